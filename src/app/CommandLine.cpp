@@ -1,0 +1,99 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <functional>
+#include <string_view>
+
+namespace lb {
+namespace {
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueName; // empty: a flag
+    std::string_view help;
+    std::function<bool(GameOptions&, const std::string&)> apply;
+};
+
+template <typename T> bool ParseNumber(const std::string& text, T& out, T min) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min) return false;
+    out = value;
+    return true;
+}
+
+const std::vector<OptionSpec>& Options() {
+    static const std::vector<OptionSpec> options = {
+        {"--help", "", "show this text and exit", [](GameOptions& o, const std::string&) { return o.help = true; }},
+        {"--headless", "", "run without a window or sound, with a fixed 1/60 s frame time",
+         [](GameOptions& o, const std::string&) { return o.headless = true; }},
+        {"--frames", "N", "run N frames, then exit (N >= 0)",
+         [](GameOptions& o, const std::string& v) {
+             int64_t n = 0;
+             if (!ParseNumber<int64_t>(v, n, 0)) return false;
+             o.frames = n;
+             return true;
+         }},
+        {"--seed", "S", "seed the random draws with the unsigned integer S",
+         [](GameOptions& o, const std::string& v) {
+             uint64_t s = 0;
+             if (!ParseNumber<uint64_t>(v, s, 0)) return false;
+             o.seed = s;
+             return true;
+         }},
+        {"--data-dir", "D", "keep saves and logs in folder D instead of the user's data folder",
+         [](GameOptions& o, const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+    };
+    return options;
+}
+
+} // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& o : Options())
+            if (o.name == arg) spec = &o;
+        if (!spec) {
+            result.error = fmt::format("unknown option '{}'", arg);
+            return result;
+        }
+        std::string value;
+        if (!spec->valueName.empty()) {
+            if (i + 1 >= args.size()) {
+                result.error = fmt::format("option {} needs a value {}", arg, spec->valueName);
+                return result;
+            }
+            value = args[++i];
+        }
+        if (!spec->apply(result.options, value)) {
+            result.error = fmt::format("bad value '{}' for option {}", value, arg);
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string UsageText() {
+    std::string text = "usage: game [options]\n\noptions:\n";
+    for (const OptionSpec& o : Options()) {
+        const std::string left = o.valueName.empty() ? std::string(o.name) : fmt::format("{} {}", o.name, o.valueName);
+        text += fmt::format("  {:<18} {}\n", left, o.help);
+    }
+    return text;
+}
+
+std::string DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/lanekeep";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/lanekeep";
+    return "lanekeep-data";
+}
+
+} // namespace lb

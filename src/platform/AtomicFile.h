@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file writes that never leave a half-written file behind: write a temporary file, flush it to
+// the disk, rename it over the target, then flush the folder so the rename itself survives a crash.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace lb {
+
+/// Called after the temporary file is durable and before the rename; returning false abandons the
+/// write (the target keeps its previous content). Tests use it to stand for a crash at that moment.
+using BeforeRenameHook = std::function<bool(const std::string& tempPath)>;
+
+/// Replaces `path` with `content` atomically. On failure returns false and fills `error` with a
+/// one-line reason; the previous file is then untouched.
+bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error,
+                         const BeforeRenameHook& beforeRename = {});
+
+/// Reads a whole file; nullopt when it does not exist or cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+/// Creates `folder` and its parents and checks that a file can be written in it. Returns an empty
+/// string on success, else a one-line reason.
+std::string PrepareWritableFolder(const std::string& folder);
+
+} // namespace lb

@@ -1,0 +1,41 @@
+#include "platform/Component.h"
+
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+
+namespace lb {
+
+Scene& Component::GetScene() const { return _node->GetScene(); }
+
+const Time& Component::GetTime() const { return _node->GetScene().GetTime(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _node->ActiveInHierarchy() && !_node->IsDestroyPending();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_node->ActiveInHierarchy() || _node->IsDestroyPending()) return;
+    if (enabled) {
+        _node->Activate(*this);
+    } else if (_onEnableCalled) {
+        _onEnableCalled = false;
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!_node->ActiveInHierarchy() || _node->IsDestroyPending()) {
+        Log::Warning("Routine not started: node {} is inactive", _node->Path());
+        return {};
+    }
+    return GetScene().Routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { GetScene().Routines().Stop(handle); }
+
+void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
+
+} // namespace lb

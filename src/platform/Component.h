@@ -1,0 +1,79 @@
+#pragma once
+// Components: the behaviour attached to scene nodes. The scene calls the hooks below; see Scene.h
+// for the order within a frame.
+//
+// Life of a component:
+//   Awake      once, when it is added to a node that is active in the hierarchy, or else when the node
+//              first becomes active.
+//   OnEnable   right after Awake, and again each time the component or its node becomes active.
+//   Start      once, at the start of the first frame that begins while the component is active
+//              (components added during Start of others start in the same frame).
+//   FixedUpdate, Update, LateUpdate  every frame while active, from the frame of Start on.
+//   OnDisable  when the component or its node is deactivated, and before OnDestroy.
+//   OnDestroy  once, at the end of the frame in which its node was destroyed (only if it had awoken).
+// Deactivation and destruction stop the component's routines.
+
+#include "platform/Routine.h"
+
+namespace lb {
+
+class Node;
+class Scene;
+class Time;
+class Collider;
+struct Contact;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// The node this component is attached to; valid for the component's whole life.
+    Node& GetNode() const { return *_node; }
+    Scene& GetScene() const;
+    const Time& GetTime() const;
+
+    bool IsEnabled() const { return _enabled; }
+    /// Enabling or disabling calls OnEnable / OnDisable when the node is active in the hierarchy.
+    void SetEnabled(bool enabled);
+    /// Enabled, on a node active in the hierarchy, and not waiting to be destroyed.
+    bool IsActiveAndEnabled() const;
+
+    /// Starts `routine` owned by this component; refused (empty handle, one warning) while inactive.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    /// Physics callbacks, delivered during the fixed step that detected them.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnContactEnter(const Contact& /*contact*/) {}
+    virtual void OnContactStay(const Contact& /*contact*/) {}
+    virtual void OnContactExit(const Contact& /*contact*/) {}
+
+private:
+    friend class Node;
+    friend class Scene;
+    friend class PhysicsWorld;
+
+    Node* _node = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _onEnableCalled = false; // between OnEnable and OnDisable
+};
+
+} // namespace lb

@@ -1,0 +1,164 @@
+#include "platform/Node.h"
+
+#include "platform/Scene.h"
+
+#include <cassert>
+#include <cmath>
+#include <deque>
+
+namespace lb {
+namespace {
+
+// 2x3 affine matrix: [a c tx; b d ty].
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    static Affine Local(Vec2 pos, float degrees, Vec2 scale) {
+        const float r = degrees * math::Deg2Rad;
+        const float cs = std::cos(r), sn = std::sin(r);
+        return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y};
+    }
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Vec2 ApplyInverse(Vec2 p) const {
+        const float det = a * d - b * c;
+        if (std::fabs(det) < 1e-12f) return {};
+        const float x = p.x - tx, y = p.y - ty;
+        return {(d * x - c * y) / det, (-b * x + a * y) / det};
+    }
+};
+
+Affine WorldMatrix(const Node* n) {
+    if (!n) return {};
+    return WorldMatrix(n->Parent()) * Affine::Local(n->LocalPosition(), n->LocalRotation(), n->LocalScale());
+}
+
+Node* FindStep(const std::vector<Node*>& start, std::string_view name) {
+    std::deque<Node*> open(start.begin(), start.end());
+    while (!open.empty()) {
+        Node* n = open.front();
+        open.pop_front();
+        if (n->IsDestroyPending()) continue;
+        if (n->Name() == name) return n;
+        open.insert(open.end(), n->Children().begin(), n->Children().end());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Node* FindByPath(const std::vector<Node*>& start, std::string_view path) {
+    const std::vector<Node*>* level = &start;
+    Node* found = nullptr;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (step.empty()) continue;
+        found = FindStep(*level, step);
+        if (!found) return nullptr;
+        level = &found->Children();
+    }
+    return found;
+}
+
+Node::Node(Scene& scene, std::string name, NodeHandle handle)
+    : _scene(&scene), _name(std::move(name)), _handle(handle) {}
+
+Node::~Node() = default;
+
+void Node::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._node = this;
+    _components.push_back(std::move(component));
+    _scene->Register(c);
+    if (_activeInHierarchy && !_destroyPending) Activate(c);
+}
+
+void Node::Activate(Component& c) {
+    if (!c._awoken) {
+        c._awoken = true;
+        c.Awake();
+    }
+    if (c._enabled && !c._onEnableCalled && _activeInHierarchy) {
+        c._onEnableCalled = true;
+        c.OnEnable();
+    }
+}
+
+void Node::Deactivate(Component& c) {
+    if (c._onEnableCalled) {
+        c._onEnableCalled = false;
+        c.OnDisable();
+    }
+    _scene->Routines().StopAll(&c);
+}
+
+void Node::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    RefreshActivity(_parent ? _parent->_activeInHierarchy : true);
+}
+
+void Node::RefreshActivity(bool parentActive) {
+    const bool now = parentActive && _activeSelf;
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    // Hooks may add components or flip this node again; index anew and stop once it has flipped.
+    for (size_t i = 0; i < _components.size() && _activeInHierarchy == now; ++i) {
+        if (now) Activate(*_components[i]);
+        else Deactivate(*_components[i]);
+    }
+    const std::vector<Node*> children = _children;
+    for (Node* child : children)
+        if (child->_parent == this) child->RefreshActivity(_activeInHierarchy);
+}
+
+void Node::SetParent(Node* parent, bool keepWorld) {
+    if (parent == _parent) return;
+    for (const Node* p = parent; p; p = p->_parent) assert(p != this && "a node cannot be its own ancestor");
+    const Vec2 worldPos = Position();
+    const float worldRot = Rotation();
+    const Vec2 worldScale = LossyScale();
+
+    auto& oldList = _parent ? _parent->_children : _scene->_roots;
+    std::erase(oldList, this);
+    _parent = parent;
+    (parent ? parent->_children : _scene->_roots).push_back(this);
+    if (parent && parent->_destroyPending) _scene->MarkPending(*this);
+
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec2 ps = parent ? parent->LossyScale() : Vec2{1, 1};
+        _localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0};
+    }
+    RefreshActivity(parent ? parent->_activeInHierarchy : true);
+}
+
+Node* Node::Find(std::string_view path) const { return FindByPath(_children, path); }
+
+std::string Node::Path() const { return _parent ? _parent->Path() + "/" + _name : _name; }
+
+Vec2 Node::Position() const { return WorldMatrix(_parent).Apply(_localPosition); }
+
+void Node::SetPosition(Vec2 world) { _localPosition = WorldMatrix(_parent).ApplyInverse(world); }
+
+float Node::Rotation() const { return (_parent ? _parent->Rotation() : 0.0f) + _localRotation; }
+
+void Node::SetRotation(float worldDegrees) {
+    _localRotation = worldDegrees - (_parent ? _parent->Rotation() : 0.0f);
+}
+
+Vec2 Node::LossyScale() const {
+    return _parent ? Vec2::Scale(_parent->LossyScale(), _localScale) : _localScale;
+}
+
+Vec2 Node::TransformPoint(Vec2 local) const { return WorldMatrix(this).Apply(local); }
+
+Vec2 Node::InverseTransformPoint(Vec2 world) const { return WorldMatrix(this).ApplyInverse(world); }
+
+} // namespace lb

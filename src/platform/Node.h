@@ -1,0 +1,141 @@
+#pragma once
+// Scene nodes: a name, an active flag, a place in the hierarchy, a 2D transform and components.
+// Nodes are created and destroyed only through their Scene, which owns them; hold a node across
+// frames by its NodeHandle, never by pointer.
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace lb {
+
+class Scene;
+
+/// Index and generation of a node slot; a handle to a destroyed node resolves to nothing.
+struct NodeHandle {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    explicit operator bool() const { return generation != 0; }
+    bool operator==(const NodeHandle&) const = default;
+};
+
+class Node {
+public:
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    ~Node();
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    NodeHandle Handle() const { return _handle; }
+    Scene& GetScene() const { return *_scene; }
+
+    // --- activation
+    bool ActiveSelf() const { return _activeSelf; }
+    /// Active itself and all its ancestors.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    /// Calls OnEnable / OnDisable on every component whose activity changes, children included.
+    void SetActive(bool active);
+    /// Destroy was called on this node or an ancestor; it disappears at the end of the frame.
+    bool IsDestroyPending() const { return _destroyPending; }
+
+    // --- hierarchy
+    Node* Parent() const { return _parent; }
+    const std::vector<Node*>& Children() const { return _children; }
+    /// Moves this node under `parent` (nullptr: a root). With keepWorld the world transform is kept.
+    void SetParent(Node* parent, bool keepWorld = false);
+    /// Descendant reached by a path of names joined by "/"; each step matches the first node of
+    /// that name at any depth below the previous one (breadth first). Skips nodes pending destroy.
+    Node* Find(std::string_view path) const;
+    /// Names from the root down to this node, joined by "/".
+    std::string Path() const;
+
+    // --- transform (2D: position, rotation in degrees counter-clockwise, scale)
+    Vec2 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec2 p) { _localPosition = p; }
+    float LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    Vec2 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vec2 s) { _localScale = s; }
+    Vec2 Position() const;
+    void SetPosition(Vec2 world);
+    float Rotation() const;
+    void SetRotation(float worldDegrees);
+    /// Product of the scales up the hierarchy (rotation ignored).
+    Vec2 LossyScale() const;
+    Vec2 TransformPoint(Vec2 local) const;
+    Vec2 InverseTransformPoint(Vec2 world) const;
+
+    // --- components
+    /// Constructs a T on this node; Awake and OnEnable run at once when the node is active.
+    template <typename T, typename... Args> T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+    /// First component of type T (or derived) on this node, or nullptr.
+    template <typename T> T* GetComponent() const {
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    /// First T on this node or its descendants (depth first); inactive nodes only with includeInactive.
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (includeInactive || _activeInHierarchy)
+            if (T* t = GetComponent<T>()) return t;
+        for (Node* child : _children)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    /// Every T on this node and its descendants, depth first.
+    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return;
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Node* child : _children) child->GetComponentsInChildren(out, includeInactive);
+    }
+    /// First T on this node or its ancestors.
+    template <typename T> T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->_parent)
+            if (T* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    Node(Scene& scene, std::string name, NodeHandle handle);
+
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActivity(bool parentActive);
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+
+    Scene* _scene;
+    std::string _name;
+    NodeHandle _handle;
+    Node* _parent = nullptr;
+    std::vector<Node*> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    Vec2 _localPosition;
+    float _localRotation = 0.0f;
+    Vec2 _localScale{1.0f, 1.0f};
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroyPending = false;
+};
+
+/// Path lookup shared by Node::Find and Scene::Find: the first step searches `start` and everything
+/// below it.
+Node* FindByPath(const std::vector<Node*>& start, std::string_view path);
+
+} // namespace lb

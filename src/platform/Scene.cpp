@@ -1,0 +1,191 @@
+#include "platform/Scene.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace lb {
+namespace {
+// A frame never runs more fixed steps than one second of scaled time needs; beyond that the
+// simulation would fall further behind with every frame.
+constexpr int MaxFixedStepsPerFrame = 50;
+constexpr double StepEpsilon = 1e-7;
+} // namespace
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    _tearingDown = true;
+    // OnDestroy hooks may create nodes; repeat until nothing is left.
+    while (!_roots.empty()) {
+        for (Node* root : std::vector<Node*>(_roots)) Destroy(*root);
+        FlushDestroyed();
+    }
+}
+
+Node& Scene::CreateNode(std::string name, Node* parent) {
+    uint32_t index;
+    if (!_freeSlots.empty()) {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(_slots.size());
+        _slots.emplace_back();
+    }
+    Slot& slot = _slots[index];
+    ++slot.generation;
+    slot.node.reset(new Node(*this, std::move(name), NodeHandle{index, slot.generation}));
+    Node& node = *slot.node;
+    ++_liveNodes;
+    if (parent) {
+        node._parent = parent;
+        node._activeInHierarchy = parent->_activeInHierarchy;
+        parent->_children.push_back(&node);
+        if (parent->_destroyPending) MarkPending(node);
+    } else {
+        _roots.push_back(&node);
+    }
+    return node;
+}
+
+Node* Scene::Instantiate(std::string_view templateName, Node* parent) {
+    const TemplateBuilder* builder = _templates.Find(templateName);
+    if (!builder) {
+        Log::Error("Unknown template {}", templateName);
+        return nullptr;
+    }
+    return &(*builder)(*this, parent);
+}
+
+Node* Scene::Get(NodeHandle handle) const {
+    if (!handle || handle.index >= _slots.size()) return nullptr;
+    const Slot& slot = _slots[handle.index];
+    return slot.generation == handle.generation ? slot.node.get() : nullptr;
+}
+
+Node* Scene::Find(std::string_view path) const { return FindByPath(_roots, path); }
+
+void Scene::MarkPending(Node& node) {
+    node._destroyPending = true;
+    for (Node* child : node._children) MarkPending(*child);
+}
+
+void Scene::Destroy(Node& node) {
+    if (node._destroyPending) return;
+    MarkPending(node);
+    _destroyQueue.push_back(node._handle);
+}
+
+void Scene::Free(Node& top) {
+    std::vector<Node*> subtree{&top};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        subtree.insert(subtree.end(), subtree[i]->_children.begin(), subtree[i]->_children.end());
+
+    for (Node* n : subtree)
+        for (size_t i = 0; i < n->_components.size(); ++i) {
+            Component& c = *n->_components[i];
+            if (c._onEnableCalled) {
+                c._onEnableCalled = false;
+                c.OnDisable();
+            }
+        }
+    for (Node* n : subtree)
+        for (size_t i = 0; i < n->_components.size(); ++i) {
+            Component& c = *n->_components[i];
+            if (c._awoken) c.OnDestroy();
+            _routines.StopAll(&c);
+        }
+    for (Node* n : subtree)
+        for (auto& system : _systems) system->OnNodeDestroyed(*n);
+
+    // Hooks may have created children under the subtree; they are marked pending and queued with it.
+    std::unordered_set<const Component*> gone;
+    std::vector<Node*> all{&top};
+    for (size_t i = 0; i < all.size(); ++i)
+        all.insert(all.end(), all[i]->_children.begin(), all[i]->_children.end());
+    for (Node* n : all)
+        for (const auto& c : n->_components) gone.insert(c.get());
+    std::erase_if(_components, [&](Component* c) { return gone.contains(c); });
+    std::erase_if(_pendingStart, [&](Component* c) { return gone.contains(c); });
+
+    std::erase(top._parent ? top._parent->_children : _roots, &top);
+    for (Node* n : all) {
+        const NodeHandle h = n->_handle;
+        _slots[h.index].node.reset();
+        _freeSlots.push_back(h.index);
+        --_liveNodes;
+    }
+}
+
+void Scene::FlushDestroyed() {
+    if (_inFrame) return;
+    while (!_destroyQueue.empty()) {
+        const std::vector<NodeHandle> batch = std::exchange(_destroyQueue, {});
+        for (const NodeHandle h : batch)
+            if (Node* n = Get(h)) Free(*n);
+    }
+}
+
+template <typename Hook> void Scene::ForEachStarted(Hook hook) {
+    // Components added during the pass have not started, so the pass ends with the first size.
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c->_started && c->IsActiveAndEnabled()) hook(*c);
+    }
+}
+
+void Scene::RunStarts() {
+    // Starts may add components; those that are active start in this same pass.
+    for (size_t i = 0; i < _pendingStart.size();) {
+        Component* c = _pendingStart[i];
+        if (c->IsActiveAndEnabled() && c->_awoken) {
+            _pendingStart.erase(_pendingStart.begin() + static_cast<std::ptrdiff_t>(i));
+            c->_started = true;
+            c->Start();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Scene::RunFixedSteps() {
+    _time._fixedAccumulator += _time._deltaTime;
+    int steps = 0;
+    while (_time._fixedAccumulator + StepEpsilon >= Time::FixedDeltaTime()) {
+        _time._fixedAccumulator -= Time::FixedDeltaTime();
+        if (++steps > MaxFixedStepsPerFrame) {
+            _time._fixedAccumulator = 0.0;
+            break;
+        }
+        _time._inFixedStep = true;
+        ForEachStarted([](Component& c) { c.FixedUpdate(); });
+        for (auto& system : _systems) system->OnFixedStep(*this, Time::FixedDeltaTime());
+        _time._inFixedStep = false;
+    }
+}
+
+void Scene::RunFrame(float realSeconds) {
+    const float dt = std::clamp(realSeconds, 0.0f, Time::MaximumDeltaTime);
+    _time._frameCount++;
+    _time._unscaledDeltaTime = dt;
+    _time._deltaTime = dt * _time._timeScale;
+    _time._unscaledTime += dt;
+    _time._time += _time._deltaTime;
+
+    _inFrame = true;
+    for (auto& system : _systems) system->OnInput(*this);
+    RunStarts();
+    RunFixedSteps();
+    ForEachStarted([](Component& c) { c.Update(); });
+    _routines.ResumeAfterUpdate();
+    ForEachStarted([](Component& c) { c.LateUpdate(); });
+    for (auto& system : _systems) system->OnAfterLateUpdate(*this);
+    for (auto& system : _systems) system->OnRender(*this);
+    _routines.ResumeEndOfFrame();
+    _inFrame = false;
+    FlushDestroyed();
+}
+
+} // namespace lb

@@ -1,0 +1,116 @@
+#pragma once
+// The scene: owner of every node, the frame clock, the routines, the templates and the systems.
+//
+// One frame (RunFrame), in this order:
+//   inputs : the real seconds since the last frame; whatever the systems read in OnInput.
+//   0. clocks advance: unscaled by the real seconds (cut at Time::MaximumDeltaTime), scaled by
+//      unscaled x time scale
+//   1. systems OnInput
+//   2. Start of every component that has not started and is active (in creation order)
+//   3. fixed steps: as many 0.02 s steps of scaled time as are due (none at time scale 0);
+//      each runs FixedUpdate of every started component, then systems OnFixedStep (physics)
+//   4. Update
+//   5. routines due after a frame (next frame, seconds, real seconds, condition, other routine)
+//   6. LateUpdate
+//   7. systems OnAfterLateUpdate (tweens)
+//   8. systems OnRender
+//   9. routines waiting for the end of the frame
+//  10. nodes destroyed during the frame: OnDisable, OnDestroy, routines stopped, then freed
+//   outputs: the scene's new state; whatever the systems drew or wrote.
+// Hooks of components on inactive nodes, disabled components and nodes pending destroy are skipped.
+
+#include "platform/Node.h"
+#include "platform/Routine.h"
+#include "platform/SceneSystem.h"
+#include "platform/Template.h"
+#include "platform/Time.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lb {
+
+class Scene {
+public:
+    Scene();
+    /// Destroys every node (OnDisable, OnDestroy) and then the systems.
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// Creates an empty node under `parent` (nullptr: a root). Allowed at any time, also mid-frame.
+    Node& CreateNode(std::string name, Node* parent = nullptr);
+    /// Builds the template `name` under `parent`; nullptr (and one error line) if it is unknown.
+    Node* Instantiate(std::string_view templateName, Node* parent = nullptr);
+    /// Marks `node` and its subtree for destruction at the end of the current frame (or of the next
+    /// frame when called between frames). Calling it again is harmless.
+    void Destroy(Node& node);
+    /// Destroys everything pending now; RunFrame does this at its end, tools may call it between
+    /// frames. Ignored when called from inside a frame.
+    void FlushDestroyed();
+
+    /// The live node for `handle`, or nullptr once it has been freed.
+    Node* Get(NodeHandle handle) const;
+    /// A node by path of names from the roots (see Node::Find).
+    Node* Find(std::string_view path) const;
+    const std::vector<Node*>& Roots() const { return _roots; }
+    size_t NodeCount() const { return _liveNodes; }
+
+    /// Runs one frame of `realSeconds` real time (see the order above).
+    void RunFrame(float realSeconds);
+
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    RoutineScheduler& Routines() { return _routines; }
+    TemplateRegistry& Templates() { return _templates; }
+
+    /// Adds a system; the scene owns it. Systems run their hooks in the order they were added.
+    template <typename T, typename... Args> T& AddSystem(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        _systems.push_back(std::move(owned));
+        return ref;
+    }
+    template <typename T> T* GetSystem() const {
+        for (const auto& s : _systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+private:
+    friend class Node;
+    friend class Component;
+
+    struct Slot {
+        std::unique_ptr<Node> node;
+        uint32_t generation = 0;
+    };
+
+    void Register(Component& c) {
+        _components.push_back(&c);
+        _pendingStart.push_back(&c);
+    }
+    void RunStarts();
+    void RunFixedSteps();
+    template <typename Hook> void ForEachStarted(Hook hook);
+    void MarkPending(Node& node);
+    void Free(Node& node);
+
+    Time _time;
+    RoutineScheduler _routines{_time};
+    TemplateRegistry _templates;
+    std::vector<Slot> _slots;
+    std::vector<uint32_t> _freeSlots;
+    std::vector<Node*> _roots;
+    std::vector<Component*> _components; // creation order; compacted when nodes are freed
+    std::vector<Component*> _pendingStart;
+    std::vector<NodeHandle> _destroyQueue;
+    std::vector<std::unique_ptr<SceneSystem>> _systems;
+    size_t _liveNodes = 0;
+    bool _inFrame = false;
+    bool _tearingDown = false;
+};
+
+} // namespace lb

@@ -25,9 +25,8 @@ int RunGame(const GameOptions& options) {
     }
     Log::OpenFile(dataDir + "/game.log");
     if (options.seed) Random::Seed(*options.seed);
-    Prefs prefs = Prefs::Open(dataDir + "/prefs.json");
-
     Scene scene;
+    scene.SetPrefs(Prefs::Open(dataDir + "/prefs.json"));
     BuildScene(scene);
     const int64_t frames = options.frames.value_or(options.headless ? 1 : 0);
     for (int64_t i = 0; i < frames; ++i) scene.RunFrame(HeadlessFrameSeconds);

@@ -20,6 +20,7 @@
 // Hooks of components on inactive nodes, disabled components and nodes pending destroy are skipped.
 
 #include "platform/Node.h"
+#include "platform/Prefs.h"
 #include "platform/Routine.h"
 #include "platform/SceneSystem.h"
 #include "platform/Template.h"
@@ -64,6 +65,9 @@ public:
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
     RoutineScheduler& Routines() { return _routines; }
+    /// The stored preferences of this run (in memory only until SetPrefs gives it a file).
+    Prefs& GetPrefs() { return _prefs; }
+    void SetPrefs(Prefs prefs) { _prefs = std::move(prefs); }
     TemplateRegistry& Templates() { return _templates; }
 
     /// Adds a system; the scene owns it. Systems run their hooks in the order they were added.
@@ -101,6 +105,7 @@ private:
     Time _time;
     RoutineScheduler _routines{_time};
     TemplateRegistry _templates;
+    Prefs _prefs;
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
     std::vector<Node*> _roots;

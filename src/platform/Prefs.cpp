@@ -18,7 +18,9 @@ constexpr int FileVersion = 1;
 
 std::optional<Prefs::Value> ParseEntry(const json& entry) {
     if (!entry.is_object() || entry.size() != 1) return std::nullopt;
-    const auto& [tag, v] = *entry.items().begin();
+    const auto it = entry.begin();
+    const std::string& tag = it.key();
+    const json& v = it.value();
     if (tag == "int" && v.is_number_integer()) return Prefs::Value(v.get<int>());
     if (tag == "float" && v.is_number()) return Prefs::Value(v.get<float>());
     if (tag == "text" && v.is_string()) return Prefs::Value(v.get<std::string>());

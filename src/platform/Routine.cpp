@@ -1,5 +1,7 @@
 #include "platform/Routine.h"
 
+#include "platform/Component.h"
+#include "platform/Node.h"
 #include "platform/Time.h"
 
 #include <utility>
@@ -115,8 +117,11 @@ RoutineState RoutineScheduler::State(RoutineHandle handle) const {
     return s.generation == handle.generation ? s.state : RoutineState::Gone;
 }
 
-bool RoutineScheduler::Due(const Routine::promise_type& p, bool endOfFrame) const {
+bool RoutineScheduler::Due(const Slot& s, bool endOfFrame) const {
     using K = Routine::WaitKind;
+    // A routine whose node is being destroyed never resumes; it is stopped when the node is freed.
+    if (s.owner && s.owner->GetNode().IsDestroyPending()) return false;
+    const Routine::promise_type& p = s.handle.promise();
     if (endOfFrame) return p.kind == K::EndOfFrame && _phase > p.waitPhase;
     if (p.kind == K::EndOfFrame || _time.FrameCount() <= p.waitFrame) return false;
     switch (p.kind) {
@@ -138,7 +143,7 @@ void RoutineScheduler::ResumeAfterUpdate() {
     // before the next frame, so reading the size anew at each step is safe.
     for (uint32_t i = 0; i < _slots.size(); ++i) {
         const Slot& s = _slots[i];
-        if (s.handle && s.state == RoutineState::Running && !s.resuming && Due(s.handle.promise(), false))
+        if (s.handle && s.state == RoutineState::Running && !s.resuming && Due(s, false))
             Resume(i);
     }
 }
@@ -147,7 +152,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
     ++_phase;
     for (uint32_t i = 0; i < _slots.size(); ++i) {
         const Slot& s = _slots[i];
-        if (s.handle && s.state == RoutineState::Running && !s.resuming && Due(s.handle.promise(), true))
+        if (s.handle && s.state == RoutineState::Running && !s.resuming && Due(s, true))
             Resume(i);
     }
 }

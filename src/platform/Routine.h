@@ -142,7 +142,7 @@ private:
 
     void Resume(uint32_t index);
     void End(uint32_t index, RoutineState state);
-    bool Due(const Routine::promise_type& p, bool endOfFrame) const;
+    bool Due(const Slot& s, bool endOfFrame) const;
 
     const Time& _time;
     std::vector<Slot> _slots;

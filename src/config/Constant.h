@@ -1,0 +1,78 @@
+#pragma once
+// Shared constants of the game: interface colours by role, the game-wide events that missions listen
+// to, stored-preference key names, and the short number text of every coin and gem label.
+
+#include "config/UnitConfig.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lb {
+
+/// The interface colours, in their authored order (content file colors.json).
+struct ConstantColors {
+    Color RedColor;
+    Color WhiteColor;
+    Color GreyColor;
+    Color HighlightNavigationBar;
+    Color HiddenNavigationBar;
+    Color DoneMissionColor;
+    Color NotDoneMissionColor;
+    Color NotEnoughFoodColor;
+    Color CommonColor;
+    Color RareColor;
+    Color EpicColor;
+    Color LegendaryColor;
+    Color FirstUnitColor;
+    Color FirstUnitInnerColor;
+    Color SecondUnitColor;
+    Color SecondUnitInnerColor;
+    Color ThirdUnitColor;
+    Color ThirdUnitInnerColor;
+    Color HideUnitColor;
+    Color HideUnitInnerColor;
+    Color NotAbleBuyEntityColor;
+    Color NotAbleInnerBuyEntityColor;
+    Color AbleBuyEntityColor;
+    Color AbleInnerBuyEntityColor;
+    Color NotAbleUpgradeCardColor;
+    Color AbleUpgradeCardColor;
+};
+
+struct ColorField {
+    std::string_view name;
+    Color ConstantColors::*member;
+};
+/// Every colour field with its name, in declaration order.
+const std::vector<ColorField>& ConstantColorFields();
+
+/// Scene component, one per scene. The scene assembly copies the authored colours in; listeners of the
+/// events are added and removed by the missions at run time.
+class Constant : public Component, public ConstantColors {
+public:
+    Event<float> EventOnEarnCoin;       // coins that reached the counter
+    Event<UnitType> EventOnKillUnit;    // an enemy unit died
+    Event<> EventOnProduceFood;         // one unit of food produced in battle
+    Event<> EventOnPerformAnUpgrade;    // a food-rate or castle-health upgrade
+    Event<EnemyType> EventOnSpawnUnit;  // the player sent a unit from this slot
+    Event<> EventWatchAds;              // a rewarded advertisement paid
+
+    static constexpr std::string_view Total_Revenue = "Total_Revenue";
+    static constexpr std::string_view CPA_COUNT_REWARDADS = "CPA count Reward ads";
+    static constexpr std::string_view CPA_COUNT_FULLADS = "CPA count full ads";
+    static constexpr std::string_view LAST_TIME_GET_GEM_REWARD = "LastTimeGetGemReward";
+    static constexpr std::string_view LAST_TIME_GET_FOOD_REWARD = "LastTimeGetFoodReward";
+
+    /// Short text of an amount: 999, 1K, 1.5K, 1,000.0K, 1M, 2.5M, 1B; below 1,000 the shortest text
+    /// of the float itself (12.5). Comma grouping, point decimals.
+    static std::string ConvertNumber(float amount);
+
+    /// A silenced diagnostic hook.
+    template <typename T> static void Log(const T& /*message*/) {}
+};
+
+} // namespace lb

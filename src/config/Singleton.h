@@ -1,0 +1,71 @@
+#pragma once
+// Scene singletons: components of which the scene holds one real instance, reached from anywhere by
+// type. The first instance to wake registers itself; a later one destroys its own node.
+
+#include "platform/Node.h"
+#include "platform/Scene.h"
+
+#include <string_view>
+
+namespace lb {
+
+/// The first active component of type T (or derived) in `scene`, searching the roots in order, depth
+/// first; nodes pending destroy are skipped. nullptr when there is none.
+template <typename T> T* FindComponentInScene(const Scene& scene) {
+    for (Node* root : scene.Roots()) {
+        std::vector<T*> found;
+        root->GetComponentsInChildren(found);
+        for (T* t : found)
+            if (!t->GetNode().IsDestroyPending()) return t;
+    }
+    return nullptr;
+}
+
+/// Base of a scene singleton. T derives from Singleton<T> and provides
+/// `static constexpr std::string_view TypeName`, the name of the node an empty instance is created on.
+template <typename T> class Singleton : public Component {
+public:
+    /// The registered instance of `scene`; when there is none (or it was destroyed), the first T found
+    /// in the scene, else a new empty T on a new node named T::TypeName. Never null.
+    static T& Instance(Scene& scene) {
+        if (T* live = Registered(scene)) return *live;
+        T* found = FindComponentInScene<T>(scene);
+        if (!found) found = &scene.CreateNode(std::string(T::TypeName)).template AddComponent<T>();
+        _scene = &scene;
+        _handle = found->GetNode().Handle();
+        return *found;
+    }
+
+    /// The registered instance of `scene` without searching or creating; nullptr when none is live.
+    static T* Registered(const Scene& scene) {
+        if (_scene != &scene) return nullptr;
+        Node* node = scene.Get(_handle);
+        if (!node || node->IsDestroyPending()) return nullptr;
+        return node->template GetComponent<T>();
+    }
+
+protected:
+    void Awake() override {
+        if (Registered(GetScene())) {
+            GetScene().Destroy(GetNode());
+            return;
+        }
+        _scene = &GetScene();
+        _handle = GetNode().Handle();
+        OnSingletonAwake();
+    }
+    void OnDestroy() override {
+        if (_scene == &GetScene() && _handle == GetNode().Handle()) {
+            _scene = nullptr;
+            _handle = {};
+        }
+    }
+    /// Awake of the registered instance only (a duplicate never gets it).
+    virtual void OnSingletonAwake() {}
+
+private:
+    inline static const Scene* _scene = nullptr;
+    inline static NodeHandle _handle{};
+};
+
+} // namespace lb

@@ -1,0 +1,90 @@
+#pragma once
+// Player input as the frame sees it: one pointer (mouse or the first finger) in reference-canvas
+// coordinates (origin bottom-left, y up, 1080 x 1920), the keys and the typed text.
+//
+// Backends and test harnesses push raw events at any time between frames; OnInput (phase 1 of the
+// frame) turns everything pushed since the previous frame into this frame's state. Systems added after
+// Input read it in their own OnInput; components read it in Update.
+
+#include "platform/Math.h"
+#include "platform/SceneSystem.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lb {
+
+/// Keys by code: printable keys are their lower-case ASCII character ('a', '1', ' ', '`').
+enum class Key : int32_t {
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Delete = 127,
+    Left = 0x1000,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+};
+constexpr Key KeyOf(char c) { return static_cast<Key>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+enum class PointerAction { Down, Move, Up, Wheel };
+
+struct PointerEvent {
+    PointerAction action = PointerAction::Move;
+    Vec2 position;     // reference-canvas coordinates
+    float wheel = 0.0f; // Wheel only: steps, positive away from the player
+};
+
+class Input : public SceneSystem {
+public:
+    // --- feeding (backends, harnesses; between frames)
+    /// Queues a pointer event for the next frame.
+    void PushPointer(PointerAction action, Vec2 canvasPoint, float wheel = 0.0f);
+    void PushKeyDown(Key key);
+    void PushKeyUp(Key key);
+    /// Queues typed text (UTF-8), as a text field receives it.
+    void PushText(std::string_view utf8);
+    /// Queues a press and a release at one point: a tap.
+    void PushTap(Vec2 canvasPoint);
+
+    // --- reading (during a frame)
+    /// Every pointer event of this frame, in the order they happened.
+    const std::vector<PointerEvent>& PointerEvents() const { return _frameEvents; }
+    Vec2 PointerPosition() const { return _pointer; }
+    bool PointerHeld() const { return _pointerHeld; }
+    /// Held now, or pressed during this frame.
+    bool GetKey(Key key) const { return _held.count(key) || _downThisFrame.count(key); }
+    /// Pressed during this frame.
+    bool GetKeyDown(Key key) const { return _downThisFrame.count(key) != 0; }
+    bool GetKeyUp(Key key) const { return _upThisFrame.count(key) != 0; }
+    const std::string& TypedText() const { return _frameText; }
+
+    void OnInput(Scene&) override;
+
+private:
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    std::vector<PointerEvent> _queuedPointer;
+    std::vector<KeyEvent> _queuedKeys;
+    std::string _queuedText;
+
+    std::vector<PointerEvent> _frameEvents;
+    std::set<Key> _held;
+    std::set<Key> _downThisFrame;
+    std::set<Key> _upThisFrame;
+    std::string _frameText;
+    Vec2 _pointer;
+    bool _pointerHeld = false;
+};
+
+} // namespace lb

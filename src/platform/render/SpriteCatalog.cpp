@@ -1,0 +1,113 @@
+#include "platform/render/SpriteCatalog.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace lb {
+namespace {
+
+// The value of attribute `name` inside the root tag, or empty.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+    size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string_view::npos) {
+        const bool boundary = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' ||
+                                         tag[at - 1] == '\r');
+        size_t eq = at + name.size();
+        while (eq < tag.size() && tag[eq] == ' ') ++eq;
+        if (boundary && eq < tag.size() && tag[eq] == '=') {
+            size_t q = eq + 1;
+            while (q < tag.size() && tag[q] == ' ') ++q;
+            if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return {};
+            const size_t end = tag.find(tag[q], q + 1);
+            if (end == std::string_view::npos) return {};
+            return tag.substr(q + 1, end - q - 1);
+        }
+        at += name.size();
+    }
+    return {};
+}
+
+// A length such as "120", "120.5" or "120px"; 0 when it is not a plain positive number.
+float Length(std::string_view text) {
+    float v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc()) return 0;
+    const std::string_view unit(end, text.data() + text.size() - end);
+    return (unit.empty() || unit == "px") && v > 0 ? v : 0;
+}
+
+std::vector<float> Numbers(std::string_view text) {
+    std::vector<float> out;
+    const char* p = text.data();
+    const char* e = p + text.size();
+    while (p < e) {
+        while (p < e && (*p == ' ' || *p == ',')) ++p;
+        if (p >= e) break;
+        float v = 0;
+        const auto [next, ec] = std::from_chars(p, e, v);
+        if (ec != std::errc()) return {};
+        out.push_back(v);
+        p = next;
+    }
+    return out;
+}
+
+} // namespace
+
+bool SpriteCatalog::ParseSvgSize(std::string_view svg, Vec2& size) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return false;
+    const size_t close = svg.find('>', open);
+    if (close == std::string_view::npos) return false;
+    const std::string_view tag = svg.substr(open, close - open);
+    const float w = Length(Attribute(tag, "width")), h = Length(Attribute(tag, "height"));
+    if (w > 0 && h > 0) {
+        size = {w, h};
+        return true;
+    }
+    const std::vector<float> box = Numbers(Attribute(tag, "viewBox"));
+    if (box.size() == 4 && box[2] > 0 && box[3] > 0) {
+        size = {box[2], box[3]};
+        return true;
+    }
+    return false;
+}
+
+std::string SpriteCatalog::Add(std::string name, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fmt::format("cannot read the art file {}", path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    Vec2 size;
+    if (!ParseSvgSize(text.str(), size))
+        return fmt::format("the art file {} is not an SVG with a width and height or a viewBox", path);
+    _sprites[std::move(name)] = SpriteInfo{path, size};
+    return {};
+}
+
+std::string SpriteCatalog::Load(const std::string& artFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(artFolder, ec)) return fmt::format("the art folder {} is missing", artFolder);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(artFolder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".svg") files.push_back(entry.path());
+    std::sort(files.begin(), files.end()); // the same names whatever order the disk lists them in
+    for (const fs::path& file : files) {
+        std::string name = fs::relative(file, artFolder).replace_extension().generic_string();
+        if (std::string problem = Add(name, file.string()); !problem.empty()) return problem;
+        if (name.rfind("icons/", 0) == 0) _sprites[file.stem().string()] = _sprites[name];
+    }
+    return {};
+}
+
+const SpriteInfo* SpriteCatalog::Find(std::string_view name) const {
+    const auto it = _sprites.find(name);
+    return it == _sprites.end() ? nullptr : &it->second;
+}
+
+} // namespace lb

@@ -11,8 +11,12 @@ namespace {
 constexpr float Pi = math::Pi;
 constexpr float BackOvershoot = 1.70158f;
 
-float InPow(float t, int n) { return std::pow(t, static_cast<float>(n)); }
-float OutPow(float t, int n) { return 1.0f - std::pow(1.0f - t, static_cast<float>(n)); }
+float InPow(float t, int n) {
+    return std::pow(t, static_cast<float>(n));
+}
+float OutPow(float t, int n) {
+    return 1.0f - std::pow(1.0f - t, static_cast<float>(n));
+}
 float InOutPow(float t, int n) {
     return t < 0.5f ? std::pow(2.0f, static_cast<float>(n - 1)) * std::pow(t, static_cast<float>(n))
                     : 1.0f - std::pow(-2.0f * t + 2.0f, static_cast<float>(n)) / 2.0f;
@@ -23,8 +27,8 @@ float OutBounce(float t) {
     constexpr float d = 2.75f;
     if (t < 1.0f / d) return n * t * t;
     // Each later bounce is a smaller parabola: (start of the bounce, height left below 1).
-    constexpr std::array<std::array<float, 3>, 3> Bounces{{{2.0f, 1.5f, 0.75f}, {2.5f, 2.25f, 0.9375f},
-                                                          {1e9f, 2.625f, 0.984375f}}};
+    constexpr std::array<std::array<float, 3>, 3> Bounces{
+        {{2.0f, 1.5f, 0.75f}, {2.5f, 2.25f, 0.9375f}, {1e9f, 2.625f, 0.984375f}}};
     for (const auto& [end, centre, base] : Bounces) {
         if (t < end / d) {
             const float u = t - centre / d;
@@ -53,7 +57,9 @@ float InOutElastic(float t) {
 }
 
 // |sin| over one and a half half-waves: up, down and up again, ending exactly at 1.
-float FlashOf(float w) { return w >= 1.0f ? 1.0f : std::fabs(std::sin(1.5f * Pi * w)); }
+float FlashOf(float w) {
+    return w >= 1.0f ? 1.0f : std::fabs(std::sin(1.5f * Pi * w));
+}
 
 struct EaseEntry {
     Ease ease;
@@ -102,8 +108,9 @@ constexpr std::array<EaseEntry, 35> Table{{
     {Ease::InOutBack, "InOutBack",
      [](float t) {
          constexpr float c = BackOvershoot * 1.525f;
-         return t < 0.5f ? (std::pow(2.0f * t, 2.0f) * ((c + 1.0f) * 2.0f * t - c)) / 2.0f
-                         : (std::pow(2.0f * t - 2.0f, 2.0f) * ((c + 1.0f) * (t * 2.0f - 2.0f) + c) + 2.0f) / 2.0f;
+         return t < 0.5f
+                    ? (std::pow(2.0f * t, 2.0f) * ((c + 1.0f) * 2.0f * t - c)) / 2.0f
+                    : (std::pow(2.0f * t - 2.0f, 2.0f) * ((c + 1.0f) * (t * 2.0f - 2.0f) + c) + 2.0f) / 2.0f;
      }},
     {Ease::InElastic, "InElastic", InElastic},
     {Ease::OutElastic, "OutElastic", OutElastic},
@@ -112,7 +119,8 @@ constexpr std::array<EaseEntry, 35> Table{{
     {Ease::OutBounce, "OutBounce", OutBounce},
     {Ease::InOutBounce, "InOutBounce",
      [](float t) {
-         return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+         return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
+                         : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
      }},
     {Ease::Flash, "Flash", [](float t) { return FlashOf(t); }},
     {Ease::InFlash, "InFlash", [](float t) { return FlashOf(InPow(t, 2)); }},
@@ -122,19 +130,24 @@ constexpr std::array<EaseEntry, 35> Table{{
 
 constexpr std::array<Ease, Table.size()> AllEaseValues = [] {
     std::array<Ease, Table.size()> all{};
-    for (size_t i = 0; i < Table.size(); ++i) all[i] = Table[i].ease;
+    for (size_t i = 0; i < Table.size(); ++i)
+        all[i] = Table[i].ease;
     return all;
 }();
 
-static_assert([] {
-    for (size_t i = 0; i < Table.size(); ++i)
-        if (static_cast<size_t>(Table[i].ease) != i) return false;
-    return static_cast<size_t>(Ease::InOutFlash) + 1 == Table.size();
-}(), "the easing table follows the enumeration");
+static_assert(
+    [] {
+        for (size_t i = 0; i < Table.size(); ++i)
+            if (static_cast<size_t>(Table[i].ease) != i) return false;
+        return static_cast<size_t>(Ease::InOutFlash) + 1 == Table.size();
+    }(),
+    "the easing table follows the enumeration");
 
 } // namespace
 
-float Evaluate(Ease ease, float t) { return Table[static_cast<size_t>(ease)].fn(math::Clamp01(t)); }
+float Evaluate(Ease ease, float t) {
+    return Table[static_cast<size_t>(ease)].fn(math::Clamp01(t));
+}
 
 std::optional<Ease> EaseFromName(std::string_view name) {
     for (const EaseEntry& e : Table)
@@ -142,8 +155,12 @@ std::optional<Ease> EaseFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view EaseName(Ease ease) { return Table[static_cast<size_t>(ease)].name; }
+std::string_view EaseName(Ease ease) {
+    return Table[static_cast<size_t>(ease)].name;
+}
 
-std::span<const Ease> AllEases() { return AllEaseValues; }
+std::span<const Ease> AllEases() {
+    return AllEaseValues;
+}
 
 } // namespace lb

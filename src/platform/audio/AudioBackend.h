@@ -1,0 +1,60 @@
+#pragma once
+// Where the audio player's sounds go: a sound device (see platform/sdl/SdlAudio.h) or nowhere
+// (NullAudioBackend), behind the same few calls.
+
+#include "platform/audio/SoundBank.h"
+
+#include <string>
+#include <vector>
+
+namespace lb {
+
+/// The game's two sources: gameplay (effects and the background loop) and interface (clicks).
+enum class AudioSource { Gameplay, Interface };
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    /// Plays `clip` once on `source`, over whatever plays there. The clip outlives the call.
+    virtual void PlayOneShot(AudioSource source, const AudioClip& clip) = 0;
+    /// Makes `clip` the source's own sound, looping until Stop; replaces the previous one.
+    virtual void PlayLoop(AudioSource source, const AudioClip& clip) = 0;
+    /// Stops the source's looping sound; one-shots ring out.
+    virtual void Stop(AudioSource source) = 0;
+    /// 0 silences everything, 1 is full volume.
+    virtual void SetMasterVolume(float volume) = 0;
+};
+
+/// One call that reached the null backend.
+struct PlayedSound {
+    enum class Kind { OneShot, Loop, Stop };
+    Kind kind;
+    AudioSource source;
+    std::string clip; // empty for Stop
+    float masterVolume;
+    bool operator==(const PlayedSound&) const = default;
+};
+
+/// No device: remembers what it was asked to play, for headless runs and tests.
+class NullAudioBackend : public AudioBackend {
+public:
+    void PlayOneShot(AudioSource source, const AudioClip& clip) override {
+        _played.push_back({PlayedSound::Kind::OneShot, source, clip.name, _volume});
+    }
+    void PlayLoop(AudioSource source, const AudioClip& clip) override {
+        _played.push_back({PlayedSound::Kind::Loop, source, clip.name, _volume});
+    }
+    void Stop(AudioSource source) override {
+        _played.push_back({PlayedSound::Kind::Stop, source, {}, _volume});
+    }
+    void SetMasterVolume(float volume) override { _volume = volume; }
+
+    const std::vector<PlayedSound>& Played() const { return _played; }
+    void Clear() { _played.clear(); }
+
+private:
+    std::vector<PlayedSound> _played;
+    float _volume = 1.0f;
+};
+
+} // namespace lb

@@ -1,0 +1,43 @@
+#include "platform/audio/AudioPlayer.h"
+
+#include "platform/Log.h"
+#include "platform/Math.h"
+
+namespace lb {
+
+AudioPlayer::AudioPlayer(SoundBank bank, std::unique_ptr<AudioBackend> backend)
+    : _bank(std::move(bank)), _backend(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {}
+
+const AudioClip* AudioPlayer::Clip(std::string_view name) {
+    const AudioClip* clip = _bank.Find(name);
+    if (!clip && _unknownReported.insert(std::string(name)).second)
+        Log::Warning("Audio: no sound named \"{}\"", name);
+    return clip;
+}
+
+bool AudioPlayer::PlayOneShot(AudioSource source, std::string_view name) {
+    const AudioClip* clip = Clip(name);
+    if (clip) _backend->PlayOneShot(source, *clip);
+    return clip != nullptr;
+}
+
+bool AudioPlayer::PlayLoop(AudioSource source, std::string_view name) {
+    const AudioClip* clip = Clip(name);
+    if (!clip) return false;
+    _backend->PlayLoop(source, *clip);
+    _current[Index(source)] = clip->name;
+    return true;
+}
+
+void AudioPlayer::Stop(AudioSource source) {
+    if (_current[Index(source)].empty()) return;
+    _backend->Stop(source);
+    _current[Index(source)].clear();
+}
+
+void AudioPlayer::SetMasterVolume(float volume) {
+    _volume = math::Clamp01(volume);
+    _backend->SetMasterVolume(_volume);
+}
+
+} // namespace lb

@@ -1,0 +1,323 @@
+#include "platform/audio/SoundBank.h"
+
+#include "platform/Math.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+// Contents: reading recipe fields; waves and envelopes; effects; tunes; the bank; WAV encoding.
+
+namespace lb {
+namespace {
+
+using nlohmann::json;
+
+// A recipe field that is missing or wrong; `what` already names the field path.
+struct RecipeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// --- reading recipe fields
+
+double Number(const json& obj, std::string_view key, const std::string& path, std::optional<double> fallback,
+              double minimum, bool minimumIncluded = true) {
+    const auto it = obj.find(key);
+    if (it == obj.end()) {
+        if (fallback) return *fallback;
+        throw RecipeError(fmt::format("{}.{}: missing", path, key));
+    }
+    if (!it->is_number()) throw RecipeError(fmt::format("{}.{}: not a number", path, key));
+    const double v = it->get<double>();
+    if (minimumIncluded ? v < minimum : v <= minimum)
+        throw RecipeError(
+            fmt::format("{}.{}: {} is below {}{}", path, key, v, minimumIncluded ? "" : "or at ", minimum));
+    return v;
+}
+
+const json& Member(const json& obj, std::string_view key, const std::string& path, json::value_t type) {
+    const auto it = obj.find(key);
+    if (it == obj.end()) throw RecipeError(fmt::format("{}.{}: missing", path, key));
+    if (it->type() != type) throw RecipeError(fmt::format("{}.{}: wrong type", path, key));
+    return *it;
+}
+
+// --- waves and envelopes
+
+enum class Wave { Sine, Square, Triangle, Saw, Noise };
+
+struct WaveName {
+    std::string_view name;
+    Wave wave;
+};
+constexpr std::array<WaveName, 5> Waves{{{"sine", Wave::Sine},
+                                         {"square", Wave::Square},
+                                         {"triangle", Wave::Triangle},
+                                         {"saw", Wave::Saw},
+                                         {"noise", Wave::Noise}}};
+
+Wave WaveOf(const json& obj, const std::string& path) {
+    const std::string name = Member(obj, "wave", path, json::value_t::string).get<std::string>();
+    for (const WaveName& w : Waves)
+        if (w.name == name) return w.wave;
+    throw RecipeError(fmt::format("{}.wave: unknown wave \"{}\"", path, name));
+}
+
+// One oscillator; the noise is a fixed sequence so the same file always makes the same sounds.
+struct Oscillator {
+    Wave wave;
+    double phase = 0.0;
+    uint32_t noise = 0x9E3779B9u;
+    float held = 0.0f;
+
+    float Next(double hz, int rate) {
+        const double before = phase;
+        phase += hz / rate;
+        phase -= std::floor(phase);
+        const float p = static_cast<float>(phase);
+        switch (wave) {
+        case Wave::Sine:
+            return std::sin(2.0f * math::Pi * p);
+        case Wave::Square:
+            return p < 0.5f ? 1.0f : -1.0f;
+        case Wave::Triangle:
+            return 4.0f * std::fabs(p - 0.5f) - 1.0f;
+        case Wave::Saw:
+            return 2.0f * p - 1.0f;
+        case Wave::Noise:
+            // A new random level at every cycle of `hz`, or every sample for 1 Hz and below.
+            if (hz <= 1.0 || phase < before) {
+                noise = noise * 1664525u + 1013904223u;
+                held = static_cast<float>(noise >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+            }
+            return held;
+        }
+        return 0.0f;
+    }
+};
+
+// Linear attack, then a fall that reaches silence exactly at the end (no click): quadratic, or
+// exponential at `decay` per second when that is above 0.
+float Envelope(double t, double length, double attack, double decay) {
+    if (t < attack) return static_cast<float>(t / attack);
+    const double tail = 1.0 - (t - attack) / std::max(1e-6, length - attack);
+    return static_cast<float>(decay > 0.0 ? std::exp(-decay * (t - attack)) * tail : tail * tail);
+}
+
+void Mix(std::vector<float>& out, size_t at, int rate, Wave wave, double from, double to, double length,
+         double attack, double decay, float volume) {
+    const size_t count = static_cast<size_t>(std::lround(length * rate));
+    if (out.size() < at + count) out.resize(at + count, 0.0f);
+    Oscillator osc{wave};
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double hz = from * std::pow(to / from, t / length); // an even glide in pitch
+        out[at + i] += osc.Next(hz, rate) * Envelope(t, length, attack, decay) * volume;
+    }
+}
+
+std::vector<int16_t> ToPcm(const std::vector<float>& mix) {
+    std::vector<int16_t> pcm(mix.size());
+    std::transform(mix.begin(), mix.end(), pcm.begin(), [](float v) {
+        return static_cast<int16_t>(std::lround(math::Clamp(v, -1.0f, 1.0f) * 32767.0f));
+    });
+    return pcm;
+}
+
+// --- effects
+
+AudioClip Effect(const std::string& name, const json& recipe, int rate, const std::string& path) {
+    if (!recipe.is_object()) throw RecipeError(fmt::format("{}: not an object", path));
+    const float volume = static_cast<float>(Number(recipe, "volume", path, 1.0, 0.0));
+    const json& voices = Member(recipe, "voices", path, json::value_t::array);
+    if (voices.empty()) throw RecipeError(fmt::format("{}.voices: empty", path));
+    std::vector<float> mix;
+    for (size_t i = 0; i < voices.size(); ++i) {
+        const std::string vp = fmt::format("{}.voices[{}]", path, i);
+        const json& v = voices[i];
+        if (!v.is_object()) throw RecipeError(fmt::format("{}: not an object", vp));
+        const Wave wave = WaveOf(v, vp);
+        const double from = Number(v, "from", vp, std::nullopt, 0.0, false);
+        const double to = Number(v, "to", vp, from, 0.0, false);
+        const double start = Number(v, "start", vp, 0.0, 0.0);
+        const double length = Number(v, "length", vp, std::nullopt, 0.0, false);
+        const double attack = std::min(length / 2.0, Number(v, "attack", vp, 0.004, 0.0));
+        const float vv = static_cast<float>(Number(v, "volume", vp, 1.0, 0.0));
+        Mix(mix, static_cast<size_t>(std::lround(start * rate)), rate, wave, from, to, length, attack, 0.0,
+            vv * volume);
+    }
+    return {name, rate, ToPcm(mix)};
+}
+
+// --- tunes
+
+// Semitones above C of a note letter.
+constexpr std::array<int, 7> LetterSemitones{9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+
+struct Note {
+    double hz = 0.0; // 0: a rest
+    int steps = 1;
+};
+
+Note ParseNote(std::string_view token, const std::string& path) {
+    Note note;
+    if (const size_t colon = token.find(':'); colon != std::string_view::npos) {
+        const std::string count(token.substr(colon + 1));
+        char* end = nullptr;
+        const long steps = std::strtol(count.c_str(), &end, 10);
+        if (count.empty() || *end != '\0' || steps < 1 || steps > 64)
+            throw RecipeError(fmt::format("{}: bad length \"{}\"", path, token));
+        note.steps = static_cast<int>(steps);
+        token = token.substr(0, colon);
+    }
+    if (token == "-") return note;
+    const bool ok = token.size() >= 2 && token[0] >= 'A' && token[0] <= 'G';
+    if (!ok) throw RecipeError(fmt::format("{}: bad note \"{}\"", path, token));
+    int semitone = LetterSemitones[static_cast<size_t>(token[0] - 'A')];
+    size_t i = 1;
+    if (token[i] == '#' || token[i] == 'b') {
+        semitone += token[i] == '#' ? 1 : -1;
+        ++i;
+    }
+    if (i + 1 != token.size() || token[i] < '0' || token[i] > '8')
+        throw RecipeError(fmt::format("{}: bad note \"{}\"", path, token));
+    const int octave = token[i] - '0';
+    const int fromA4 = (octave - 4) * 12 + semitone - 9;
+    note.hz = 440.0 * std::pow(2.0, fromA4 / 12.0);
+    return note;
+}
+
+AudioClip Tune(const std::string& name, const json& recipe, int rate, const std::string& path) {
+    if (!recipe.is_object()) throw RecipeError(fmt::format("{}: not an object", path));
+    const double tempo = Number(recipe, "tempo", path, std::nullopt, 0.0, false);
+    const double stepSeconds = Number(recipe, "step", path, 0.5, 0.0, false) * 60.0 / tempo;
+    const float volume = static_cast<float>(Number(recipe, "volume", path, 1.0, 0.0));
+    const json& tracks = Member(recipe, "tracks", path, json::value_t::array);
+    if (tracks.empty()) throw RecipeError(fmt::format("{}.tracks: empty", path));
+    std::vector<float> mix;
+    int longest = 0;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const std::string tp = fmt::format("{}.tracks[{}]", path, i);
+        const json& t = tracks[i];
+        if (!t.is_object()) throw RecipeError(fmt::format("{}: not an object", tp));
+        const Wave wave = WaveOf(t, tp);
+        const float tv = static_cast<float>(Number(t, "volume", tp, 1.0, 0.0));
+        const double decay = Number(t, "decay", tp, 3.0, 0.0);
+        const std::string notes = Member(t, "notes", tp, json::value_t::string).get<std::string>();
+        int step = 0;
+        size_t pos = 0;
+        while ((pos = notes.find_first_not_of(' ', pos)) != std::string::npos) {
+            const size_t end = std::min(notes.find(' ', pos), notes.size());
+            const Note note = ParseNote(std::string_view(notes).substr(pos, end - pos), tp + ".notes");
+            if (note.hz > 0.0) {
+                const size_t at = static_cast<size_t>(std::lround(step * stepSeconds * rate));
+                Mix(mix, at, rate, wave, note.hz, note.hz, note.steps * stepSeconds, 0.005, decay,
+                    tv * volume);
+            }
+            step += note.steps;
+            pos = end;
+        }
+        longest = std::max(longest, step);
+    }
+    // A loop is exactly its steps long, so it repeats in time.
+    mix.resize(static_cast<size_t>(std::lround(longest * stepSeconds * rate)), 0.0f);
+    return {name, rate, ToPcm(mix)};
+}
+
+void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+} // namespace
+
+// --- the bank
+
+std::optional<SoundBank> SoundBank::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = fmt::format("{}: cannot be read", path);
+        return std::nullopt;
+    }
+    json doc = json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        error = fmt::format("{}: not valid JSON", path);
+        return std::nullopt;
+    }
+    return FromJson(doc, path, error);
+}
+
+std::optional<SoundBank> SoundBank::FromJson(const json& doc, std::string_view file, std::string& error) {
+    try {
+        if (!doc.is_object()) throw RecipeError("top level: not an object");
+        SoundBank bank;
+        bank._sampleRate = static_cast<int>(Number(doc, "sampleRate", "top level", 22050.0, 8000.0));
+        const auto section = [&](std::string_view key, auto make) {
+            const auto it = doc.find(key);
+            if (it == doc.end()) return;
+            if (!it->is_object()) throw RecipeError(fmt::format("{}: not an object", key));
+            for (const auto& [name, recipe] : it->items())
+                bank.Add(make(name, recipe, bank._sampleRate, fmt::format("{}.{}", key, name)));
+        };
+        section("sounds", Effect);
+        section("tunes", Tune);
+        return bank;
+    } catch (const RecipeError& e) {
+        error = fmt::format("{}: {}", file, e.what());
+    } catch (const json::exception& e) {
+        error = fmt::format("{}: {}", file, e.what());
+    }
+    return std::nullopt;
+}
+
+const AudioClip* SoundBank::Find(std::string_view name) const {
+    const auto it = _clips.find(name);
+    return it == _clips.end() ? nullptr : &it->second;
+}
+
+void SoundBank::Add(AudioClip clip) {
+    std::string key = clip.name;
+    _clips.insert_or_assign(std::move(key), std::move(clip));
+}
+
+std::vector<std::string> SoundBank::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, clip] : _clips)
+        names.push_back(name);
+    return names;
+}
+
+// --- WAV encoding
+
+std::vector<uint8_t> EncodeWav(const AudioClip& clip) {
+    const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    const auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    PutLe(out, 36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2); // PCM
+    PutLe(out, 1, 2); // mono
+    PutLe(out, static_cast<uint32_t>(clip.sampleRate), 4);
+    PutLe(out, static_cast<uint32_t>(clip.sampleRate) * 2, 4);
+    PutLe(out, 2, 2);
+    PutLe(out, 16, 2);
+    tag("data");
+    PutLe(out, dataBytes, 4);
+    for (int16_t s : clip.samples)
+        PutLe(out, static_cast<uint16_t>(s), 2);
+    return out;
+}
+
+} // namespace lb

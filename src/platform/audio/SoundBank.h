@@ -1,0 +1,57 @@
+#pragma once
+// The game's sounds, synthesised at start from the recipes of a sounds file (assets/data/sounds.json):
+// short effects built of a few voices, and looping tunes written as note lists.
+//
+// Effect: {"volume": v, "voices": [{"wave": "sine|square|triangle|saw|noise", "from": Hz, "to": Hz,
+//          "start": s, "length": s, "attack": s, "volume": v}, ...]}
+// Tune:   {"tempo": beats per minute, "step": beats per note, "volume": v,
+//          "tracks": [{"wave": ..., "volume": v, "decay": per second, "notes": "A2 - C#3:2 Bb3 ..."}]}
+//         A note is a name and octave, "-" a rest; ":N" makes it last N steps.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lb {
+
+/// Mono 16-bit samples of one sound.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 22050;
+    std::vector<int16_t> samples;
+
+    float Seconds() const { return samples.empty() ? 0.0f : static_cast<float>(samples.size()) / sampleRate; }
+};
+
+class SoundBank {
+public:
+    SoundBank() = default;
+
+    /// Reads and synthesises the sounds file at `path`. On failure: nothing, and `error` holds one line
+    /// naming the file and the field.
+    static std::optional<SoundBank> Load(const std::string& path, std::string& error);
+    /// The same from parsed JSON; `file` names the source in messages.
+    static std::optional<SoundBank> FromJson(const nlohmann::json& doc, std::string_view file,
+                                             std::string& error);
+
+    /// The clip named `name`, or nullptr. Pointers stay valid while the bank lives.
+    const AudioClip* Find(std::string_view name) const;
+    /// Adds or replaces a clip (tests and tools).
+    void Add(AudioClip clip);
+    std::vector<std::string> Names() const;
+    int SampleRate() const { return _sampleRate; }
+
+private:
+    int _sampleRate = 22050;
+    std::map<std::string, AudioClip, std::less<>> _clips;
+};
+
+/// The clip as a WAV file in memory (PCM, mono, 16-bit), the form audio devices load.
+std::vector<uint8_t> EncodeWav(const AudioClip& clip);
+
+} // namespace lb

@@ -1,0 +1,77 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include "platform/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+
+namespace lb {
+namespace {
+
+// Channels 0 and 1 hold the two sources' loops; one-shots take any other free channel.
+constexpr int LoopChannels = 2;
+constexpr int MixChannels = 24;
+
+int LoopChannel(AudioSource source) {
+    return static_cast<int>(source);
+}
+
+class SdlAudioBackend : public AudioBackend {
+public:
+    ~SdlAudioBackend() override {
+        Mix_HaltChannel(-1);
+        for (auto& [name, chunk] : _chunks)
+            Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void PlayOneShot(AudioSource, const AudioClip& clip) override {
+        if (Mix_Chunk* chunk = Chunk(clip)) Mix_PlayChannel(-1, chunk, 0); // no free channel: skipped
+    }
+
+    void PlayLoop(AudioSource source, const AudioClip& clip) override {
+        if (Mix_Chunk* chunk = Chunk(clip)) Mix_PlayChannel(LoopChannel(source), chunk, -1);
+    }
+
+    void Stop(AudioSource source) override { Mix_HaltChannel(LoopChannel(source)); }
+
+    void SetMasterVolume(float volume) override {
+        Mix_Volume(-1, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+    }
+
+private:
+    Mix_Chunk* Chunk(const AudioClip& clip) {
+        if (auto it = _chunks.find(clip.name); it != _chunks.end()) return it->second;
+        const std::vector<uint8_t> wav = EncodeWav(clip);
+        // Loading converts to whatever format the device opened with.
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (!chunk) Log::Warning("Audio: sound \"{}\" not loaded: {}", clip.name, Mix_GetError());
+        _chunks.emplace(clip.name, chunk);
+        return chunk;
+    }
+
+    std::map<std::string, Mix_Chunk*> _chunks; // null for a clip that failed to load
+};
+
+} // namespace
+
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(int sampleRate) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info("Audio: no sound device ({}); playing silently", SDL_GetError());
+        return std::make_unique<NullAudioBackend>();
+    }
+    if (Mix_OpenAudio(sampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Info("Audio: no sound device ({}); playing silently", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return std::make_unique<NullAudioBackend>();
+    }
+    Mix_AllocateChannels(MixChannels);
+    Mix_ReserveChannels(LoopChannels);
+    return std::make_unique<SdlAudioBackend>();
+}
+
+} // namespace lb

@@ -1,0 +1,14 @@
+#pragma once
+// The sound device through SDL_mixer: the synthesised clips are handed over as in-memory WAV files.
+
+#include "platform/audio/AudioBackend.h"
+
+#include <memory>
+
+namespace lb {
+
+/// Opens the default sound device for `sampleRate`. With no device (a headless machine, no sound
+/// server) it writes one log line and returns a NullAudioBackend, so the game runs on in silence.
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(int sampleRate);
+
+} // namespace lb

@@ -1,0 +1,71 @@
+#include "platform/audio/AudioPlayer.h"
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace lb {
+namespace {
+
+using Kind = PlayedSound::Kind;
+
+class Player : public testing::Test {
+protected:
+    Player() {
+        SoundBank bank;
+        for (const char* name : {"click", "coin", "tune_a", "tune_b"})
+            bank.Add({name, 8000, {0, 100, 0}});
+        auto backend = std::make_unique<NullAudioBackend>();
+        null = backend.get();
+        player = std::make_unique<AudioPlayer>(std::move(bank), std::move(backend));
+    }
+    NullAudioBackend* null = nullptr;
+    std::unique_ptr<AudioPlayer> player;
+};
+
+TEST_F(Player, OneShotsAndLoopsReachTheirSource) {
+    EXPECT_TRUE(player->PlayOneShot(AudioSource::Interface, "click"));
+    EXPECT_TRUE(player->PlayLoop(AudioSource::Gameplay, "tune_a"));
+    EXPECT_TRUE(player->PlayOneShot(AudioSource::Gameplay, "coin"));
+    EXPECT_EQ(player->CurrentClip(AudioSource::Gameplay), "tune_a");
+    EXPECT_EQ(player->CurrentClip(AudioSource::Interface), "");
+    const std::vector<PlayedSound> expected{{Kind::OneShot, AudioSource::Interface, "click", 1.0f},
+                                            {Kind::Loop, AudioSource::Gameplay, "tune_a", 1.0f},
+                                            {Kind::OneShot, AudioSource::Gameplay, "coin", 1.0f}};
+    EXPECT_EQ(null->Played(), expected);
+}
+
+TEST_F(Player, StopEndsTheLoopOfItsOwnSourceOnly) {
+    player->PlayLoop(AudioSource::Gameplay, "tune_a");
+    player->PlayLoop(AudioSource::Gameplay, "tune_b"); // replaces the first
+    EXPECT_EQ(player->CurrentClip(AudioSource::Gameplay), "tune_b");
+    player->Stop(AudioSource::Interface); // nothing loops there
+    null->Clear();
+    player->Stop(AudioSource::Gameplay);
+    player->Stop(AudioSource::Gameplay);
+    const std::vector<PlayedSound> expected{{Kind::Stop, AudioSource::Gameplay, "", 1.0f}};
+    EXPECT_EQ(null->Played(), expected);
+    EXPECT_EQ(player->CurrentClip(AudioSource::Gameplay), "");
+}
+
+TEST_F(Player, UnknownSoundPlaysNothingAndIsReportedOnce) {
+    LogCapture log;
+    EXPECT_FALSE(player->PlayOneShot(AudioSource::Gameplay, "roar"));
+    EXPECT_FALSE(player->PlayLoop(AudioSource::Gameplay, "roar"));
+    EXPECT_TRUE(null->Played().empty());
+    EXPECT_EQ(player->CurrentClip(AudioSource::Gameplay), "");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Audio: no sound named \"roar\"");
+}
+
+TEST_F(Player, MasterVolumeIsClampedAndReachesTheBackend) {
+    for (const auto& [set, expected] :
+         {std::pair{0.0f, 0.0f}, {1.0f, 1.0f}, {-2.0f, 0.0f}, {3.0f, 1.0f}, {0.5f, 0.5f}}) {
+        player->SetMasterVolume(set);
+        EXPECT_FLOAT_EQ(player->MasterVolume(), expected);
+        player->PlayOneShot(AudioSource::Gameplay, "coin");
+        EXPECT_FLOAT_EQ(null->Played().back().masterVolume, expected);
+    }
+}
+
+} // namespace
+} // namespace lb

@@ -1,0 +1,219 @@
+#include "platform/animation/Animator.h"
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+namespace lb {
+namespace {
+
+// Cycles one Advance may run through; more would mean a clip far shorter than a frame.
+constexpr int MaxCyclesPerAdvance = 64;
+
+Vec2 Sample(const AnimationTrack& track, float t) {
+    const auto& keys = track.keys;
+    const auto after = std::upper_bound(keys.begin(), keys.end(), t,
+                                        [](float time, const Keyframe& k) { return time < k.time; });
+    if (after == keys.begin()) return keys.front().value;
+    if (after == keys.end() || track.property == TrackProperty::Active) return std::prev(after)->value;
+    const Keyframe& a = *std::prev(after);
+    const Keyframe& b = *after;
+    const float span = b.time - a.time;
+    return span > 0.0f ? Vec2::Lerp(a.value, b.value, (t - a.time) / span) : b.value;
+}
+
+} // namespace
+
+void Animator::AddClip(AnimationClip clip) {
+    auto byTime = [](const auto& x, const auto& y) { return x.time < y.time; };
+    std::stable_sort(clip.events.begin(), clip.events.end(), byTime);
+    for (auto& track : clip.tracks)
+        std::stable_sort(track.keys.begin(), track.keys.end(), byTime);
+    if (_entry.empty()) _entry = clip.name;
+    if (clip.name == _state) ++_entries; // a running playback of the old clip must notice
+    std::string name = clip.name;
+    _clips.insert_or_assign(name, std::move(clip));
+    // Templates add the Animator first and its clips after: the entry state starts with its clip.
+    if (_state.empty() && name == _entry && IsActiveAndEnabled()) {
+        Enter(name, 0.0f);
+        Pose();
+    }
+}
+
+void Animator::AddTransition(std::string from, std::string trigger, std::string to) {
+    _transitions.push_back({std::move(from), std::move(trigger), std::move(to)});
+}
+
+void Animator::SetOnEnd(std::string state, std::string next) {
+    _onEnd.insert_or_assign(std::move(state), std::move(next));
+}
+
+void Animator::SetEntryState(std::string state) {
+    _entry = std::move(state);
+}
+
+void Animator::SetHandler(std::string name, std::function<void()> handler) {
+    _handlers.insert_or_assign(std::move(name), std::move(handler));
+}
+
+void Animator::SetChannel(std::string name, std::function<void(Node&, float)> setter) {
+    _channels.insert_or_assign(std::move(name), std::move(setter));
+}
+
+void Animator::SetTrigger(std::string_view trigger) {
+    if (std::find(_pendingTriggers.begin(), _pendingTriggers.end(), trigger) == _pendingTriggers.end())
+        _pendingTriggers.emplace_back(trigger);
+}
+
+void Animator::ResetTrigger(std::string_view trigger) {
+    std::erase(_pendingTriggers, trigger);
+}
+
+void Animator::Play(std::string_view state, float time) {
+    if (!HasState(state)) {
+        Log::Warning("Animator on {} has no state {}", GetNode().Path(), state);
+        return;
+    }
+    Enter(std::string(state), time);
+    Pose();
+}
+
+const AnimationClip* Animator::Current() const {
+    const auto it = _clips.find(_state);
+    return it == _clips.end() ? nullptr : &it->second;
+}
+
+void Animator::Enter(const std::string& state, float time) {
+    _state = state;
+    _time = time;
+    ++_entries;
+    _bound.clear();
+    const AnimationClip* clip = Current();
+    if (!clip) return;
+    for (const auto& track : clip->tracks) {
+        Node* node = track.path.empty() ? &GetNode() : GetNode().Find(track.path);
+        if (!node && _warned.insert("path " + track.path).second)
+            Log::Warning("Clip {} on {} animates missing node {}", clip->name, GetNode().Path(), track.path);
+        _bound.push_back({node ? node->Handle() : NodeHandle{}});
+    }
+}
+
+void Animator::OnEnable() {
+    _pendingTriggers.clear();
+    if (!HasState(_entry)) return;
+    Enter(_entry, 0.0f);
+    Pose();
+}
+
+void Animator::Update() {
+    const float dt = GetTime().DeltaTime();
+    if (dt <= 0.0f) return; // paused: nothing moves and triggers wait
+    TakeTrigger();
+    Advance(dt * _speed);
+}
+
+bool Animator::TakeTrigger() {
+    for (size_t i = 0; i < _pendingTriggers.size(); ++i) {
+        const std::string& trigger = _pendingTriggers[i];
+        const Transition* found = nullptr;
+        for (const std::string_view from : {std::string_view(_state), AnyState}) {
+            for (const Transition& t : _transitions)
+                if (t.from == from && t.trigger == trigger && HasState(t.to)) {
+                    found = &t;
+                    break;
+                }
+            if (found) break;
+        }
+        if (!found) continue;
+        const std::string to = found->to;
+        _pendingTriggers.erase(_pendingTriggers.begin() + static_cast<std::ptrdiff_t>(i));
+        Enter(to, 0.0f);
+        return true;
+    }
+    return false;
+}
+
+bool Animator::FireEvents(float from, float to, bool closed) {
+    const uint64_t entry = _entries;
+    const AnimationClip* clip = Current();
+    for (size_t i = 0; i < clip->events.size(); ++i) {
+        const AnimationEvent& e = clip->events[i];
+        if (e.time < from) continue;
+        if (e.time > to || (e.time == to && !closed)) break;
+        const auto handler = _handlers.find(e.name);
+        if (handler == _handlers.end()) {
+            if (_warned.insert("event " + e.name).second)
+                Log::Warning("Animation event {} of clip {} has no handler on {}", e.name, clip->name,
+                             GetNode().Path());
+            continue;
+        }
+        const std::function<void()> call = handler->second; // the handler may replace itself
+        call();
+        if (_entries != entry || !IsActiveAndEnabled()) return false;
+    }
+    return true;
+}
+
+void Animator::Advance(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    float left = seconds;
+    for (int cycle = 0; cycle < MaxCyclesPerAdvance && left > 0.0f; ++cycle) {
+        const AnimationClip* clip = Current();
+        if (!clip) return;
+        const float end = std::max(clip->duration, 0.0f);
+        if (!clip->loop && _time >= end && !_onEnd.contains(_state)) break; // holds its last pose
+        if (_time + left < end) {
+            if (!FireEvents(_time, _time + left, false)) return;
+            _time += left;
+            break;
+        }
+        left -= end - _time;
+        if (!FireEvents(_time, end, true)) return;
+        if (clip->loop) {
+            if (end <= 0.0f) break;
+            _time = 0.0f;
+            continue;
+        }
+        _time = end;
+        const auto next = _onEnd.find(_state);
+        if (next == _onEnd.end() || !HasState(next->second)) break;
+        Pose(); // the clip's last pose stays on what the next clip does not animate
+        Enter(std::string(next->second), 0.0f);
+    }
+    if (IsActiveAndEnabled()) Pose();
+}
+
+void Animator::Pose() {
+    const AnimationClip* clip = Current();
+    if (!clip) return;
+    Scene& scene = GetScene();
+    for (size_t i = 0; i < clip->tracks.size() && i < _bound.size(); ++i) {
+        const AnimationTrack& track = clip->tracks[i];
+        Node* node = scene.Get(_bound[i].node);
+        if (!node || track.keys.empty()) continue;
+        const Vec2 v = Sample(track, _time);
+        switch (track.property) {
+        case TrackProperty::LocalPosition:
+            node->SetLocalPosition(v);
+            break;
+        case TrackProperty::Rotation:
+            node->SetLocalRotation(v.x);
+            break;
+        case TrackProperty::Scale:
+            node->SetLocalScale(v);
+            break;
+        case TrackProperty::Active:
+            node->SetActive(v.x >= 0.5f);
+            break;
+        case TrackProperty::Float:
+            if (const auto it = _channels.find(track.channel); it != _channels.end())
+                it->second(*node, v.x);
+            else if (_warned.insert("channel " + track.channel).second)
+                Log::Warning("Animator on {} has no channel {}", GetNode().Path(), track.channel);
+            break;
+        }
+    }
+}
+
+} // namespace lb

@@ -7,10 +7,10 @@ namespace lb {
 namespace {
 
 constexpr std::array<std::string_view, CardTypeCount> CardNames = {
-    "Pope",    "Caveman", "Triceratops", "Philosopher", "Minotaur", "Prince",        "Angel",  "Thor",
-    "Sheriff", "Artist",  "Demon",       "President",   "Composer", "Poet",          "General", "Emperor",
-    "Knight",  "Soldier", "King",        "Pharaoh",     "Fighter",  "SpaceExplorer", "Judge",  "Alien",
-    "Scientist", "Shinobi", "Android",   "Indian",      "Police",   "Dragon",
+    "Pope",      "Caveman", "Triceratops", "Philosopher", "Minotaur", "Prince",        "Angel",   "Thor",
+    "Sheriff",   "Artist",  "Demon",       "President",   "Composer", "Poet",          "General", "Emperor",
+    "Knight",    "Soldier", "King",        "Pharaoh",     "Fighter",  "SpaceExplorer", "Judge",   "Alien",
+    "Scientist", "Shinobi", "Android",     "Indian",      "Police",   "Dragon",
 };
 
 constexpr std::array<std::string_view, RarityCount> RarityNames = {"Common", "Rare", "Epic", "Legendary"};
@@ -41,7 +41,8 @@ constexpr std::array<StatRow, 14> StatRows = {{
 
 constexpr std::array<StatType, 14> StatValues = [] {
     std::array<StatType, 14> values{};
-    for (size_t i = 0; i < StatRows.size(); ++i) values[i] = StatRows[i].stat;
+    for (size_t i = 0; i < StatRows.size(); ++i)
+        values[i] = StatRows[i].stat;
     return values;
 }();
 
@@ -51,31 +52,42 @@ const StatRow* Row(StatType stat) {
     return nullptr;
 }
 
-template <typename E, size_t N> std::optional<E> ParseIndexed(const std::array<std::string_view, N>& names,
-                                                              std::string_view name) {
+template <typename E, size_t N>
+std::optional<E> ParseIndexed(const std::array<std::string_view, N>& names, std::string_view name) {
     for (size_t i = 0; i < N; ++i)
         if (names[i] == name) return static_cast<E>(i);
     return std::nullopt;
 }
 
-template <typename E, size_t N> std::string_view NameIndexed(const std::array<std::string_view, N>& names, E e) {
+template <typename E, size_t N>
+std::string_view NameIndexed(const std::array<std::string_view, N>& names, E e) {
     const auto i = static_cast<size_t>(e);
     return i < N ? names[i] : std::string_view{};
 }
 
 } // namespace
 
-std::span<const StatType> AllStatTypes() { return StatValues; }
+std::span<const StatType> AllStatTypes() {
+    return StatValues;
+}
 
-std::string_view ToString(CardType type) { return NameIndexed(CardNames, type); }
-std::string_view ToString(Rarity rarity) { return NameIndexed(RarityNames, rarity); }
+std::string_view ToString(CardType type) {
+    return NameIndexed(CardNames, type);
+}
+std::string_view ToString(Rarity rarity) {
+    return NameIndexed(RarityNames, rarity);
+}
 std::string_view ToString(StatType stat) {
     const StatRow* row = Row(stat);
     return row ? row->name : std::string_view{};
 }
 
-std::optional<CardType> ParseCardType(std::string_view name) { return ParseIndexed<CardType>(CardNames, name); }
-std::optional<Rarity> ParseRarity(std::string_view name) { return ParseIndexed<Rarity>(RarityNames, name); }
+std::optional<CardType> ParseCardType(std::string_view name) {
+    return ParseIndexed<CardType>(CardNames, name);
+}
+std::optional<Rarity> ParseRarity(std::string_view name) {
+    return ParseIndexed<Rarity>(RarityNames, name);
+}
 std::optional<StatType> ParseStatType(std::string_view name) {
     for (const StatRow& row : StatRows)
         if (row.name == name) return row.stat;

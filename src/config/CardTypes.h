@@ -9,10 +9,35 @@
 namespace lb {
 
 enum class CardType {
-    Pope = 0, Caveman = 1, Triceratops = 2, Philosopher = 3, Minotaur = 4, Prince = 5, Angel = 6, Thor = 7,
-    Sheriff = 8, Artist = 9, Demon = 10, President = 11, Composer = 12, Poet = 13, General = 14,
-    Emperor = 15, Knight = 16, Soldier = 17, King = 18, Pharaoh = 19, Fighter = 20, SpaceExplorer = 21,
-    Judge = 22, Alien = 23, Scientist = 24, Shinobi = 25, Android = 26, Indian = 27, Police = 28,
+    Pope = 0,
+    Caveman = 1,
+    Triceratops = 2,
+    Philosopher = 3,
+    Minotaur = 4,
+    Prince = 5,
+    Angel = 6,
+    Thor = 7,
+    Sheriff = 8,
+    Artist = 9,
+    Demon = 10,
+    President = 11,
+    Composer = 12,
+    Poet = 13,
+    General = 14,
+    Emperor = 15,
+    Knight = 16,
+    Soldier = 17,
+    King = 18,
+    Pharaoh = 19,
+    Fighter = 20,
+    SpaceExplorer = 21,
+    Judge = 22,
+    Alien = 23,
+    Scientist = 24,
+    Shinobi = 25,
+    Android = 26,
+    Indian = 27,
+    Police = 28,
     Dragon = 29,
 };
 inline constexpr int CardTypeCount = 30;
@@ -22,10 +47,20 @@ inline constexpr int RarityCount = 4;
 
 /// The battle statistic an effect raises. 8, 9 and 13 to 18 name no statistic.
 enum class StatType {
-    UnitDamageMultiplier = 0, UnitHealthMultiplier = 1, StrongholdHealth = 2, FoodProduction = 3,
-    GoldGainedMultiplier = 4, CriticalChance = 5, CriticalDamage = 6, BlockChance = 7,
-    ExtraGoldChance = 10, FoodOnDeathChance = 11, AdBoostMultiplier = 12, AttackSpeed = 19,
-    MovementSpeed = 20, LifeSteal = 21,
+    UnitDamageMultiplier = 0,
+    UnitHealthMultiplier = 1,
+    StrongholdHealth = 2,
+    FoodProduction = 3,
+    GoldGainedMultiplier = 4,
+    CriticalChance = 5,
+    CriticalDamage = 6,
+    BlockChance = 7,
+    ExtraGoldChance = 10,
+    FoodOnDeathChance = 11,
+    AdBoostMultiplier = 12,
+    AttackSpeed = 19,
+    MovementSpeed = 20,
+    LifeSteal = 21,
 };
 
 /// The fourteen statistics in value order.

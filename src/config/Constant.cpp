@@ -18,9 +18,12 @@ std::string FormatGrouped(float value, int decimals) {
     std::string kept = integer + fraction;
     if (roundUp) {
         int i = static_cast<int>(kept.size()) - 1;
-        for (; i >= 0 && kept[i] == '9'; --i) kept[i] = '0';
-        if (i < 0) kept.insert(kept.begin(), '1');
-        else ++kept[i];
+        for (; i >= 0 && kept[i] == '9'; --i)
+            kept[i] = '0';
+        if (i < 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[i];
     }
     integer = kept.substr(0, kept.size() - decimals);
     fraction = kept.substr(kept.size() - decimals);
@@ -72,8 +75,8 @@ const std::vector<ColorField>& ConstantColorFields() {
 
 std::string Constant::ConvertNumber(float amount) {
     struct Threshold {
-        float from;  // smallest amount shown with this suffix
-        float unit;  // divisor; amounts above it get one decimal
+        float from; // smallest amount shown with this suffix
+        float unit; // divisor; amounts above it get one decimal
         const char* suffix;
     };
     static constexpr Threshold thresholds[] = {

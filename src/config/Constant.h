@@ -54,12 +54,12 @@ const std::vector<ColorField>& ConstantColorFields();
 /// events are added and removed by the missions at run time.
 class Constant : public Component, public ConstantColors {
 public:
-    Event<float> EventOnEarnCoin;       // coins that reached the counter
-    Event<UnitType> EventOnKillUnit;    // an enemy unit died
-    Event<> EventOnProduceFood;         // one unit of food produced in battle
-    Event<> EventOnPerformAnUpgrade;    // a food-rate or castle-health upgrade
-    Event<EnemyType> EventOnSpawnUnit;  // the player sent a unit from this slot
-    Event<> EventWatchAds;              // a rewarded advertisement paid
+    Event<float> EventOnEarnCoin;      // coins that reached the counter
+    Event<UnitType> EventOnKillUnit;   // an enemy unit died
+    Event<> EventOnProduceFood;        // one unit of food produced in battle
+    Event<> EventOnPerformAnUpgrade;   // a food-rate or castle-health upgrade
+    Event<EnemyType> EventOnSpawnUnit; // the player sent a unit from this slot
+    Event<> EventWatchAds;             // a rewarded advertisement paid
 
     static constexpr std::string_view Total_Revenue = "Total_Revenue";
     static constexpr std::string_view CPA_COUNT_REWARDADS = "CPA count Reward ads";

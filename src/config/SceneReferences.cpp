@@ -33,13 +33,27 @@ bool SceneReferences::Flag(bool (ITutorialFlags::*flag)() const) const {
     return tutorial && (tutorial->*flag)();
 }
 
-bool SceneReferences::InitClickBattle() const { return Flag(&ITutorialFlags::InitClickBattle); }
-bool SceneReferences::InitClickSpawnUnit() const { return Flag(&ITutorialFlags::InitClickSpawnUnit); }
-bool SceneReferences::InitClickUpgrade() const { return Flag(&ITutorialFlags::InitClickUpgrade); }
-bool SceneReferences::InitClickUpgradeLevel() const { return Flag(&ITutorialFlags::InitClickUpgradeLevel); }
-bool SceneReferences::InitClickCollectReward() const { return Flag(&ITutorialFlags::InitClickCollectReward); }
-bool SceneReferences::InitClickGacha() const { return Flag(&ITutorialFlags::InitClickGacha); }
-bool SceneReferences::InitClickSummon() const { return Flag(&ITutorialFlags::InitClickSummon); }
+bool SceneReferences::InitClickBattle() const {
+    return Flag(&ITutorialFlags::InitClickBattle);
+}
+bool SceneReferences::InitClickSpawnUnit() const {
+    return Flag(&ITutorialFlags::InitClickSpawnUnit);
+}
+bool SceneReferences::InitClickUpgrade() const {
+    return Flag(&ITutorialFlags::InitClickUpgrade);
+}
+bool SceneReferences::InitClickUpgradeLevel() const {
+    return Flag(&ITutorialFlags::InitClickUpgradeLevel);
+}
+bool SceneReferences::InitClickCollectReward() const {
+    return Flag(&ITutorialFlags::InitClickCollectReward);
+}
+bool SceneReferences::InitClickGacha() const {
+    return Flag(&ITutorialFlags::InitClickGacha);
+}
+bool SceneReferences::InitClickSummon() const {
+    return Flag(&ITutorialFlags::InitClickSummon);
+}
 bool SceneReferences::InitGetRewardAfterDoneBattle() const {
     return Flag(&ITutorialFlags::InitGetRewardAfterDoneBattle);
 }

@@ -2,6 +2,7 @@
 // The scene registry: where every manager of the one scene is found. Each field names the node that
 // carries the manager (by handle, so a destroyed manager resolves to nothing); Get<T> resolves it.
 
+#include "config/SceneServices.h"
 #include "config/Singleton.h"
 
 #include <string>

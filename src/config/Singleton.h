@@ -9,15 +9,22 @@
 
 namespace lb {
 
-/// The first active component of type T (or derived) in `scene`, searching the roots in order, depth
-/// first; nodes pending destroy are skipped. nullptr when there is none.
+namespace detail {
+template <typename T> T* FindComponentBelow(const Node& node) {
+    if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return nullptr;
+    for (const auto& c : node.Components())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (const Node* child : node.Children())
+        if (T* t = FindComponentBelow<T>(*child)) return t;
+    return nullptr;
+}
+} // namespace detail
+
+/// The first component of type T (a class or an interface) on an active node of `scene`, searching the
+/// roots in order, depth first; nodes pending destroy are skipped. nullptr when there is none.
 template <typename T> T* FindComponentInScene(const Scene& scene) {
-    for (Node* root : scene.Roots()) {
-        std::vector<T*> found;
-        root->GetComponentsInChildren(found);
-        for (T* t : found)
-            if (!t->GetNode().IsDestroyPending()) return t;
-    }
+    for (const Node* root : scene.Roots())
+        if (T* t = detail::FindComponentBelow<T>(*root)) return t;
     return nullptr;
 }
 

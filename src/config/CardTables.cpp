@@ -1,0 +1,37 @@
+#include "config/CardTables.h"
+
+#include "platform/Log.h"
+
+namespace lb {
+
+const CardDataConfig* CardCollectionConfig::GetCardDataConfig(int id) const {
+    if (id >= 0 && id < static_cast<int>(Cards.size())) return &Cards[id];
+    Log::Error("Wrong ID Card");
+    return nullptr;
+}
+
+std::vector<int> CardDataGoogleConfig::IdsOfRarity(lb::Rarity rarity) const {
+    std::vector<int> ids;
+    for (size_t i = 0; i < CardDataList.size(); ++i)
+        if (CardDataList[i].Rarity == rarity) ids.push_back(static_cast<int>(i));
+    return ids;
+}
+
+double MainEffectMultiplier(const CardCollectionConfig& cards, const CardFactorGoogleConfig& factors, int id,
+                            int level) {
+    return factors.UpgradeFactorDataPerStatTypeAndLevel[cards.Cards[id].IndexInUpdateConfig + level]
+        .Multiplier;
+}
+
+double AdditionalEffectMultiplier(const CardCollectionConfig& cards, const CardFactorGoogleConfig& factors,
+                                  int id, int k, int level) {
+    const int row = cards.Cards[id].IndexInUpdateConfigAdditional[k] + level;
+    return factors.UpgradeFactorDataPerStatTypeAndLevel[row].Multiplier;
+}
+
+int PiecesForNextLevel(const CardUpgradeCountGoogleConfig& counts, int level) {
+    if (level >= MaxCardLevel) return 0;
+    return counts.UpgradeCountPerLevel[level + 1].Count;
+}
+
+} // namespace lb

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
     /// Registers `listener`; the id removes it again. Allowed at any time, also during a raise.
     ListenerId Add(Listener listener) {
         const ListenerId id = ++_nextId;
-        _listeners.push_back({id, std::move(listener)});
+        _listeners.push_back({id, std::make_shared<Listener>(std::move(listener))});
         return id;
     }
 
@@ -42,9 +43,10 @@ public:
         const size_t count = _listeners.size();
         for (size_t i = 0; i < count; ++i) {
             if (_listeners[i].id == 0) continue;
-            // Copy: the listener may add listeners, which can reallocate the vector under it.
-            Listener fn = _listeners[i].fn;
-            fn(args...);
+            // Hold the listener itself, not the entry: it may add listeners (moving the vector) or
+            // remove itself while it runs, and a stateful listener keeps its state between raises.
+            const std::shared_ptr<Listener> fn = _listeners[i].fn;
+            (*fn)(args...);
         }
         --_raiseDepth;
         Compact();
@@ -65,7 +67,7 @@ public:
 private:
     struct Entry {
         ListenerId id;
-        Listener fn;
+        std::shared_ptr<Listener> fn;
     };
 
     void Compact() {

@@ -60,3 +60,19 @@ TEST(Events, NestedRaisesSeeConsistentLists) {
 
 } // namespace
 } // namespace lb
+
+namespace lb {
+namespace {
+
+TEST(Events, AStatefulListenerKeepsItsStateBetweenRaises) {
+    Event<> e;
+    int seen = 0;
+    e.Add([count = 0, &seen]() mutable { seen = ++count; });
+    e.Raise();
+    e.Raise();
+    e.Raise();
+    EXPECT_EQ(seen, 3);
+}
+
+} // namespace
+} // namespace lb

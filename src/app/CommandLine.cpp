@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fmt/format.h>
@@ -43,6 +44,17 @@ const std::vector<OptionSpec>& Options() {
              o.seed = s;
              return true;
          }},
+        {"--screenshot", "FILE", "draw offscreen (no display needed), save frame N of --frames (default 1) to the PNG FILE, exit",
+         [](GameOptions& o, const std::string& v) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
+        {"--scene", "NAME", "show the scene NAME: game (the default) or gallery (every interface widget)",
+         [](GameOptions& o, const std::string& v) {
+             const auto& names = SceneNames();
+             o.scene = v;
+             return std::find(names.begin(), names.end(), v) != names.end();
+         }},
         {"--data-dir", "D", "keep saves and logs in folder D instead of the user's data folder",
          [](GameOptions& o, const std::string& v) {
              o.dataDir = v;
@@ -53,6 +65,11 @@ const std::vector<OptionSpec>& Options() {
 }
 
 } // namespace
+
+const std::vector<std::string>& SceneNames() {
+    static const std::vector<std::string> names = {"game", "gallery"};
+    return names;
+}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;

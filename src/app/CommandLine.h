@@ -14,7 +14,12 @@ struct GameOptions {
     std::optional<int64_t> frames; // run this many frames, then exit
     std::optional<uint64_t> seed;
     std::string dataDir; // empty: the user's data folder
+    std::string screenshot; // non-empty: draw offscreen, save the last frame to this PNG and exit
+    std::string scene = "game"; // one of SceneNames()
 };
+
+/// The scenes --scene can show.
+const std::vector<std::string>& SceneNames();
 
 struct ParseResult {
     GameOptions options;

@@ -1,5 +1,6 @@
 #include "platform/render/SpriteCatalog.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fmt/format.h>

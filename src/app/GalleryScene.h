@@ -1,0 +1,12 @@
+#pragma once
+// The gallery: one screen with every widget and world feature of the engine, to look at and to
+// screenshot (`game --scene gallery`).
+
+namespace lb {
+
+class Scene;
+
+/// Builds the gallery's camera, world and canvases as roots of `scene`.
+void BuildGalleryScene(Scene& scene);
+
+} // namespace lb

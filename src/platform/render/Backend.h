@@ -1,0 +1,40 @@
+#pragma once
+// What the frame loop needs from a platform: events into Input, the length of the next frame, and a
+// renderer. The loop itself (app/GameApp) is the same for every backend.
+
+#include "platform/render/NullRenderer.h"
+#include "platform/render/Renderer.h"
+
+#include <string>
+
+namespace lb {
+
+class Input;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    /// Moves the platform's pending events into `input`; false once the player has closed the window.
+    virtual bool PollEvents(Input& input) = 0;
+    /// Real seconds the next frame covers (waits for the display where there is one).
+    virtual float FrameSeconds() = 0;
+    virtual Renderer& GetRenderer() = 0;
+    /// Writes the last drawn frame to a PNG file; an empty string, or one line saying what failed.
+    virtual std::string SaveScreenshot(const std::string& path) {
+        return "this run has no picture to save (" + path + "): it draws nothing";
+    }
+};
+
+/// No window, no device: fixed 1/60 s frames and the counting null renderer.
+class NullBackend : public Backend {
+public:
+    bool PollEvents(Input&) override { return true; }
+    float FrameSeconds() override { return 1.0f / 60.0f; }
+    Renderer& GetRenderer() override { return _renderer; }
+    NullRenderer& Null() { return _renderer; }
+
+private:
+    NullRenderer _renderer;
+};
+
+} // namespace lb

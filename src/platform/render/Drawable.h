@@ -1,0 +1,83 @@
+#pragma once
+// What the render pass draws: Drawable components in the world (sorted by sorting order, see
+// RenderSystem.h) and canvas layers (the interface toolkit's canvases). DrawContext carries the target,
+// the mapping from the current space to output pixels, the clip and the inherited alpha.
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+
+#include <optional>
+
+namespace lb {
+
+class Node;
+class TextureCache;
+
+/// Axis-aligned mapping of a space with y up (world, canvas) to output pixels with y down.
+struct Projection {
+    float ax = 1, bx = 0, ay = -1, by = 0;
+    Vec2 Apply(Vec2 p) const { return {ax * p.x + bx, ay * p.y + by}; }
+    Vec2 Inverse(Vec2 px) const { return {(px.x - bx) / ax, (px.y - by) / ay}; }
+    /// Output pixels per unit of the space.
+    float Scale() const { return ax; }
+};
+
+struct DrawContext {
+    Renderer& renderer;
+    TextureCache& textures;
+    Projection projection;
+    std::optional<PixelRect> clip; // nullopt: the whole target
+    float alpha = 1.0f;            // multiplied into every colour (canvas groups)
+
+    /// The pixel quad of the local rectangle [min, max] of `node` (y up: min is bottom-left).
+    Quad NodeQuad(const Node& node, Vec2 min, Vec2 max) const;
+    /// The pixel rectangle holding the local rectangle of `node`.
+    PixelRect NodeRect(const Node& node, Vec2 min, Vec2 max) const { return NodeQuad(node, min, max).Bounds(); }
+    /// Cuts the current clip to `rect`.
+    void Narrow(const PixelRect& rect) { clip = clip ? clip->Intersect(rect) : rect; }
+    /// Sends the current clip to the renderer; false when nothing can be visible through it.
+    bool ApplyClip() const {
+        renderer.SetClip(clip);
+        return !clip || !clip->Empty();
+    }
+    Color Tint(Color c) const { return c.WithAlpha(c.a * alpha); }
+};
+
+/// How a drawable meets the sprite masks that cover its sorting order.
+enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+
+/// Base of everything drawn in the world. The render pass calls Draw with the context clipped as the
+/// masks require; a drawable only draws itself.
+class Drawable : public Component {
+public:
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+    MaskInteraction GetMaskInteraction() const { return _mask; }
+    void SetMaskInteraction(MaskInteraction m) { _mask = m; }
+    /// Properties that custom drawables read; owned by this drawable.
+    Material& GetMaterial() { return _material; }
+    const Material& GetMaterial() const { return _material; }
+
+    /// Called by the render pass while the drawable is active and enabled.
+    virtual void Draw(DrawContext& context) = 0;
+
+private:
+    int _sortingOrder = 0;
+    MaskInteraction _mask = MaskInteraction::None;
+    Material _material;
+};
+
+/// A canvas as the render pass sees it: screen-space canvases are drawn over the world in sorting order;
+/// world-space ones take their place among the world's drawables. A layer draws its own subtree except
+/// nested layers, which the render pass draws on their own.
+class CanvasLayer : public Component {
+public:
+    virtual bool IsScreenSpace() const = 0;
+    virtual int SortingOrder() const = 0;
+    /// `context` maps the layer's space (canvas units or world units) to pixels.
+    virtual void DrawLayer(DrawContext& context) = 0;
+};
+
+} // namespace lb

@@ -1,0 +1,235 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include "platform/Input.h"
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <fmt/format.h>
+
+namespace lb {
+namespace {
+
+// SDL and SDL_ttf for as long as a backend lives (both count their users).
+class SdlLibraries {
+public:
+    bool Start(Uint32 subsystems, std::string& error) {
+        if (SDL_InitSubSystem(subsystems) != 0) {
+            error = fmt::format("cannot start SDL: {}", SDL_GetError());
+            return false;
+        }
+        _subsystems = subsystems;
+        if (TTF_Init() != 0) {
+            error = fmt::format("cannot start SDL_ttf: {}", TTF_GetError());
+            return false;
+        }
+        _ttf = true;
+        return true;
+    }
+    ~SdlLibraries() {
+        if (_ttf) TTF_Quit();
+        if (_subsystems) SDL_QuitSubSystem(_subsystems);
+    }
+
+private:
+    Uint32 _subsystems = 0;
+    bool _ttf = false;
+};
+
+std::string FontOf(const SdlBackendDef& def) { return def.fontPath.empty() ? SdlRenderer::DefaultFontPath() : def.fontPath; }
+
+// ---------------------------------------------------------------- offscreen
+
+class OffscreenBackend : public Backend {
+public:
+    bool Open(const SdlBackendDef& def, std::string& error) {
+        // The software renderer needs no video driver; none is started, so no display is ever asked for.
+        if (!_libraries.Start(0, error)) return false;
+        const std::string font = FontOf(def);
+        if (error = SdlRenderer::CheckFont(font); !error.empty()) return false;
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, def.width, def.height, 32, SDL_PIXELFORMAT_RGBA8888);
+        if (_surface) _sdlRenderer = SDL_CreateSoftwareRenderer(_surface);
+        if (!_sdlRenderer) {
+            error = fmt::format("cannot make an offscreen target: {}", SDL_GetError());
+            return false;
+        }
+        _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
+        return true;
+    }
+    ~OffscreenBackend() override {
+        _renderer.reset();
+        if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+        if (_surface) SDL_FreeSurface(_surface);
+    }
+    bool PollEvents(Input&) override { return true; }
+    float FrameSeconds() override { return 1.0f / 60.0f; }
+    Renderer& GetRenderer() override { return *_renderer; }
+    std::string SaveScreenshot(const std::string& path) override {
+        if (IMG_SavePNG(_surface, path.c_str()) != 0) return fmt::format("cannot write {}: {}", path, IMG_GetError());
+        return {};
+    }
+
+private:
+    SdlLibraries _libraries;
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+};
+
+// ---------------------------------------------------------------- window
+
+Key KeyOf(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_KP_ENTER: return Key::Return;
+    default: break;
+    }
+    // Printable keys and Backspace, Tab, Return, Escape and Delete share their ASCII codes.
+    return code > 0 && code < 128 ? static_cast<Key>(code) : Key::None;
+}
+
+class WindowBackend : public Backend {
+public:
+    bool Open(const SdlBackendDef& def, std::string& error) {
+        if (!_libraries.Start(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) return false;
+        const std::string font = FontOf(def);
+        if (error = SdlRenderer::CheckFont(font); !error.empty()) return false;
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // fingers arrive once, as fingers
+        _window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                                   def.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!_window) {
+            error = fmt::format("cannot open a window: {}", SDL_GetError());
+            return false;
+        }
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_sdlRenderer) {
+            error = fmt::format("cannot draw in the window: {}", SDL_GetError());
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(_sdlRenderer, &info);
+        _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
+        SDL_StartTextInput();
+        _last = SDL_GetPerformanceCounter();
+        return true;
+    }
+    ~WindowBackend() override {
+        _renderer.reset();
+        if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+        if (_window) SDL_DestroyWindow(_window);
+    }
+
+    bool PollEvents(Input& input) override {
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                input.PushPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                                  FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                _mouse = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                input.PushPointer(PointerAction::Move, _mouse);
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                input.PushPointer(PointerAction::Wheel, _mouse, e.wheel.preciseY);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: Finger(e.tfinger, e.type, input); break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) input.PushKeyDown(KeyOf(e.key.keysym.sym));
+                else if (e.key.keysym.sym == SDLK_BACKSPACE) input.PushKeyDown(Key::Backspace);
+                break;
+            case SDL_KEYUP: input.PushKeyUp(KeyOf(e.key.keysym.sym)); break;
+            case SDL_TEXTINPUT: input.PushText(e.text.text); break;
+            default: break;
+            }
+        }
+        return open;
+    }
+
+    float FrameSeconds() override {
+        if (!_vsync) {
+            // Without a display to wait for, keep to about 60 frames a second.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _last) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds = static_cast<double>(now - _last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        _last = now;
+        return static_cast<float>(seconds);
+    }
+    Renderer& GetRenderer() override { return *_renderer; }
+
+private:
+    // Window coordinates (which may differ from output pixels on high-density screens) to the canvas.
+    Vec2 FromWindow(float x, float y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(_window, &ww, &wh);
+        const float sx = static_cast<float>(_renderer->Width()) / static_cast<float>(ww);
+        const float sy = static_cast<float>(_renderer->Height()) / static_cast<float>(wh);
+        return Letterbox::Fit(_renderer->Width(), _renderer->Height()).ToCanvas({x * sx, y * sy});
+    }
+
+    void Finger(const SDL_TouchFingerEvent& f, Uint32 type, Input& input) {
+        // The first finger down is the pointer until it lifts; other fingers are ignored.
+        if (type == SDL_FINGERDOWN && !_fingerDown) {
+            _fingerDown = true;
+            _finger = f.fingerId;
+        } else if (!_fingerDown || f.fingerId != _finger) {
+            return;
+        }
+        const Vec2 p = Letterbox::Fit(_renderer->Width(), _renderer->Height())
+                           .ToCanvas({f.x * static_cast<float>(_renderer->Width()), f.y * static_cast<float>(_renderer->Height())});
+        const PointerAction action =
+            type == SDL_FINGERDOWN ? PointerAction::Down : type == SDL_FINGERUP ? PointerAction::Up : PointerAction::Move;
+        if (type == SDL_FINGERUP) _fingerDown = false;
+        input.PushPointer(action, p);
+    }
+
+    SdlLibraries _libraries;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+    Uint64 _last = 0;
+    Vec2 _mouse;
+    SDL_FingerID _finger = 0;
+    bool _fingerDown = false;
+    bool _vsync = false;
+};
+
+template <typename T> std::unique_ptr<Backend> Make(const SdlBackendDef& def, std::string& error) {
+    auto backend = std::make_unique<T>();
+    if (!backend->Open(def, error)) return nullptr;
+    return backend;
+}
+
+} // namespace
+
+std::unique_ptr<Backend> CreateSdlWindowBackend(const SdlBackendDef& def, std::string& error) {
+    return Make<WindowBackend>(def, error);
+}
+
+std::unique_ptr<Backend> CreateSdlOffscreenBackend(const SdlBackendDef& def, std::string& error) {
+    return Make<OffscreenBackend>(def, error);
+}
+
+} // namespace lb

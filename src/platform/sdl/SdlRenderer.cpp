@@ -1,0 +1,225 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fmt/format.h>
+
+namespace lb {
+namespace {
+
+constexpr int64_t TextKeptFrames = 300; // rendered text unused this long is dropped
+
+SDL_Color ToSdl(Color c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+int FontSizeOf(float pixelSize) { return std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 400); }
+
+} // namespace
+
+class SdlRenderer::FontMetrics : public TextMetrics {
+public:
+    explicit FontMetrics(const SdlRenderer& owner) : _owner(owner) {}
+    float Width(std::string_view utf8, float pixelSize) const override {
+        const int size = FontSizeOf(pixelSize);
+        int w = 0, h = 0;
+        const std::string text(utf8);
+        if (TTF_Font* f = _owner.Font(size); f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0)
+            return static_cast<float>(w) * pixelSize / static_cast<float>(size);
+        return 0.0f;
+    }
+    float LineHeight(float pixelSize) const override {
+        const int size = FontSizeOf(pixelSize);
+        TTF_Font* f = _owner.Font(size);
+        return f ? static_cast<float>(TTF_FontLineSkip(f)) * pixelSize / static_cast<float>(size) : pixelSize;
+    }
+    float Ascent(float pixelSize) const override {
+        const int size = FontSizeOf(pixelSize);
+        TTF_Font* f = _owner.Font(size);
+        return f ? static_cast<float>(TTF_FontAscent(f)) * pixelSize / static_cast<float>(size) : pixelSize;
+    }
+
+private:
+    const SdlRenderer& _owner;
+};
+
+const TextMetrics& SdlRenderer::Metrics() const { return *_metrics; }
+
+std::string SdlRenderer::DefaultFontPath() {
+    if (const char* env = std::getenv("LB_FONT"); env && *env) return env;
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+std::string SdlRenderer::CheckFont(const std::string& fontPath) {
+    TTF_Font* f = TTF_OpenFont(fontPath.c_str(), 16);
+    if (!f) return fmt::format("cannot open the font {}: {}", fontPath, TTF_GetError());
+    TTF_CloseFont(f);
+    return {};
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
+    : _renderer(renderer), _fontPath(std::move(fontPath)), _metrics(std::make_unique<FontMetrics>(*this)) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
+    for (auto& [id, texture] : _textures) SDL_DestroyTexture(texture);
+    for (auto& [size, font] : _fonts) TTF_CloseFont(font);
+}
+
+TTF_Font* SdlRenderer::Font(int pixelSize) const {
+    if (const auto it = _fonts.find(pixelSize); it != _fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(_fontPath.c_str(), pixelSize);
+    _fonts[pixelSize] = f;
+    return f;
+}
+
+int SdlRenderer::Width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderer::Height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return h;
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    ++_frame;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::EndFrame() {
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (_frame - it->second.lastUsed > TextKeptFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    SDL_RenderPresent(_renderer);
+}
+
+void SdlRenderer::SetClip(std::optional<PixelRect> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const SDL_Rect r{clip->x, clip->y, std::max(0, clip->w), std::max(0, clip->h)};
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+void SdlRenderer::FillQuad(const Quad& quad, Color color) {
+    ++_stats.rects;
+    const SDL_Color c = ToSdl(color);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{quad.p[i].x, quad.p[i].y}, c, {0, 0}};
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, nullptr, v, 4, indices, 6);
+}
+
+void SdlRenderer::DrawTexture(TextureId texture, const Quad& quad, const UvRect& uv, Color tint) {
+    const auto it = _textures.find(texture.value);
+    if (it == _textures.end()) return;
+    ++_stats.quads;
+    const SDL_Color c = ToSdl(tint);
+    const Vec2* p = quad.p;
+    if (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) {
+        // Upright (perhaps mirrored): a plain copy, much faster than triangles in the software renderer.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(it->second, nullptr, nullptr, &tw, &th);
+        const SDL_Rect src{static_cast<int>(std::lround(uv.u0 * tw)), static_cast<int>(std::lround(uv.v0 * th)),
+                           std::max(1, static_cast<int>(std::lround((uv.u1 - uv.u0) * tw))),
+                           std::max(1, static_cast<int>(std::lround((uv.v1 - uv.v0) * th)))};
+        const int flip = (p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y < p[0].y ? SDL_FLIP_VERTICAL : 0);
+        const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+                            std::fabs(p[3].y - p[0].y)};
+        SDL_SetTextureColorMod(it->second, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(it->second, c.a);
+        SDL_RenderCopyExF(_renderer, it->second, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    const SDL_FPoint tex[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{quad.p[i].x, quad.p[i].y}, c, tex[i]};
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(it->second, 255, 255, 255);
+    SDL_SetTextureAlphaMod(it->second, 255);
+    SDL_RenderGeometry(_renderer, it->second, v, 4, indices, 6);
+}
+
+void SdlRenderer::DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color) {
+    if (utf8.empty() || color.a <= 0.0f) return;
+    ++_stats.texts;
+    const int size = FontSizeOf(pixelSize);
+    auto key = std::make_tuple(std::string(utf8), size);
+    auto it = _texts.find(key);
+    if (it == _texts.end()) {
+        TTF_Font* font = Font(size);
+        if (!font) return;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surface) return;
+        CachedText cached;
+        cached.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+        cached.width = surface->w;
+        cached.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (!cached.texture) return;
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        it = _texts.emplace(std::move(key), cached).first;
+    }
+    it->second.lastUsed = _frame;
+    const SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(it->second.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(it->second.texture, c.a);
+    const SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(it->second.width),
+                        static_cast<float>(it->second.height)};
+    SDL_RenderCopyF(_renderer, it->second.texture, nullptr, &dst);
+}
+
+TextureId SdlRenderer::LoadSvg(const std::string& path, int width, int height, std::string& error) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        error = fmt::format("cannot read the art file {}: {}", path, SDL_GetError());
+        return {};
+    }
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(file, width, height);
+    SDL_RWclose(file);
+    if (!surface) {
+        error = fmt::format("cannot draw the art file {}: {}", path, IMG_GetError());
+        return {};
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        error = fmt::format("cannot make a texture of the art file {}: {}", path, SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    _textures[++_nextTexture] = texture;
+    return TextureId{_nextTexture};
+}
+
+std::vector<uint32_t> SdlRenderer::ReadPixels() {
+    const int w = Width(), h = Height();
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), w * 4) != 0) return {};
+    return pixels;
+}
+
+} // namespace lb

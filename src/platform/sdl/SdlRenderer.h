@@ -1,0 +1,67 @@
+#pragma once
+// The Renderer on an SDL_Renderer: a window's or a software one drawing into a surface. Art comes from
+// SDL2_image (SVG rasterised at the size asked for), text from SDL2_ttf in one font; rendered text is
+// cached per string and size and dropped after a few seconds unused.
+
+#include "platform/render/Renderer.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace lb {
+
+class SdlRenderer : public Renderer {
+public:
+    /// Draws with `renderer`, which the caller owns and keeps alive longer than this object. The font
+    /// must have been opened by Open.
+    SdlRenderer(SDL_Renderer* renderer, std::string fontPath);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Checks that the font at `fontPath` opens; an empty string or one line naming the file.
+    static std::string CheckFont(const std::string& fontPath);
+    /// LB_FONT when set, else DejaVu Sans where Debian puts it.
+    static std::string DefaultFontPath();
+
+    int Width() const override;
+    int Height() const override;
+    void BeginFrame(Color clear) override;
+    void EndFrame() override;
+    void SetClip(std::optional<PixelRect> clip) override;
+    void FillQuad(const Quad& quad, Color color) override;
+    void DrawTexture(TextureId texture, const Quad& quad, const UvRect& uv, Color tint) override;
+    void DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color) override;
+    TextureId LoadSvg(const std::string& path, int width, int height, std::string& error) override;
+    const TextMetrics& Metrics() const override;
+    std::vector<uint32_t> ReadPixels() override;
+
+    SDL_Renderer* Native() const { return _renderer; }
+
+private:
+    class FontMetrics;
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        int64_t lastUsed = 0;
+    };
+
+    TTF_Font* Font(int pixelSize) const;
+
+    SDL_Renderer* _renderer;
+    std::string _fontPath;
+    mutable std::map<int, TTF_Font*> _fonts;
+    std::unique_ptr<FontMetrics> _metrics;
+    std::map<uint32_t, SDL_Texture*> _textures;
+    std::map<std::tuple<std::string, int>, CachedText, std::less<>> _texts;
+    uint32_t _nextTexture = 0;
+    int64_t _frame = 0;
+};
+
+} // namespace lb

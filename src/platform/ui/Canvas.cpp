@@ -1,0 +1,56 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/Node.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/RectTransform.h"
+
+namespace lb {
+
+void Canvas::Awake() {
+    RectTransform* rt = GetNode().GetComponent<RectTransform>();
+    if (!rt) rt = &GetNode().AddComponent<RectTransform>();
+    if (IsScreenSpace()) rt->SetSizeDelta({ReferenceWidth, ReferenceHeight});
+}
+
+void Canvas::LayoutTree() {
+    Node& node = GetNode();
+    if (IsScreenSpace()) {
+        auto* rt = node.GetComponent<RectTransform>();
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetPivot({0.5f, 0.5f});
+        rt->SetSizeDelta({ReferenceWidth, ReferenceHeight});
+        node.SetPosition({ReferenceWidth * 0.5f, ReferenceHeight * 0.5f});
+        node.SetRotation(0.0f);
+    }
+    for (Node* child : node.Children()) RectTransform::LayoutTree(*child);
+}
+
+void Canvas::DrawLayer(DrawContext& context) {
+    LayoutTree();
+    DrawNode(GetNode(), context);
+}
+
+void Canvas::DrawNode(Node& node, DrawContext context) {
+    if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return;
+    if (&node != &GetNode() && node.GetComponent<CanvasLayer>()) return; // drawn as its own layer
+    if (const auto* group = node.GetComponent<CanvasGroup>(); group && group->IsEnabled()) context.alpha *= group->Alpha();
+    if (context.alpha <= 0.0f) return;
+    const auto* rt = node.GetComponent<RectTransform>();
+    if (rt) {
+        if (const auto* mask = node.GetComponent<RectMask>(); mask && mask->IsEnabled())
+            context.Narrow(context.NodeRect(node, rt->RectMin(), rt->RectMax()));
+        if (context.clip && context.clip->Empty()) return;
+        for (const auto& c : node.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(c.get());
+            if (graphic && graphic->IsEnabled() && context.ApplyClip()) graphic->DrawGraphic(context, *rt);
+        }
+    }
+    for (Node* child : node.Children()) DrawNode(*child, context);
+}
+
+Vec2 CanvasPointOf(const Node& node) {
+    const auto* rt = node.GetComponent<RectTransform>();
+    return rt ? rt->WorldCenter() : node.Position();
+}
+
+} // namespace lb

@@ -1,0 +1,43 @@
+#pragma once
+// Text labels with rich text (see RichText.h), drawn in the node's rectangle.
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RichText.h"
+
+#include <string>
+
+namespace lb {
+
+class SpriteCatalog;
+
+class Label : public Graphic {
+public:
+    Label() { SetRaycastTarget(false); }
+
+    const std::string& Text() const { return _text; }
+    void SetText(std::string text);
+    float FontSize() const { return _def.fontSize; }
+    /// Font size in canvas units (the height of one line of capitals and descenders).
+    void SetFontSize(float size) { _def.fontSize = size; _dirty = true; }
+    void SetAlignment(TextAlign align, TextVerticalAlign vertical = TextVerticalAlign::Middle) {
+        _def.align = align;
+        _def.verticalAlign = vertical;
+        _dirty = true;
+    }
+    /// Breaks lines at spaces to fit the rectangle's width.
+    void SetWrap(bool wrap) { _def.wrap = wrap; _dirty = true; }
+
+    /// The layout for the current text and rectangle, measured with `metrics`.
+    const TextLayout& Layout(const TextMetrics& metrics, const SpriteCatalog* catalog, Vec2 boxSize);
+    void DrawGraphic(DrawContext& context, const RectTransform& rect) override;
+
+private:
+    std::string _text;
+    std::vector<RichRun> _runs;
+    TextLayoutDef _def;
+    TextLayout _layout;
+    const TextMetrics* _laidWith = nullptr;
+    bool _dirty = true;
+};
+
+} // namespace lb

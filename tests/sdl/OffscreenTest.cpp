@@ -1,0 +1,169 @@
+// Offscreen pixel checks: what the software renderer really draws. No display is used.
+
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteCatalog.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace lb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 540 x 960 pixels: half the reference canvas, so a canvas point (x, y) is pixel (x / 2, 480 - y / 2).
+class Offscreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0); // should anything ask for video, there is none
+        art = fs::temp_directory_path() / "lb_sdl_art";
+        fs::create_directories(art);
+        WriteSquare("red", "#ff0000");
+        WriteSquare("blue", "#0000ff");
+        ASSERT_EQ(catalog.Load(art.string()), "");
+        std::string error;
+        backend = CreateSdlOffscreenBackend({}, error);
+        ASSERT_TRUE(backend) << error;
+        scene = std::make_unique<Scene>();
+        scene->AddSystem<RenderSystem>(backend->GetRenderer(), catalog);
+        Node& cam = scene->CreateNode("Camera");
+        cam.AddComponent<Camera>().SetBackgroundColor(Color::White());
+    }
+    void TearDown() override {
+        scene.reset();
+        backend.reset();
+    }
+    void WriteSquare(const std::string& name, const std::string& fill) {
+        std::ofstream(art / (name + ".svg")) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                             << R"(<rect width="100" height="100" fill=")" << fill << R"("/></svg>)";
+    }
+    // The pixel at output (x, y) as 0xRRGGBB after drawing one frame.
+    uint32_t At(int x, int y) {
+        if (pixels.empty()) {
+            scene->RunFrame(1.0f / 60);
+            pixels = backend->GetRenderer().ReadPixels();
+        }
+        return pixels.at(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) >> 8;
+    }
+    Node& Canvas() { return CreateCanvas(*scene, "Canvas").GetNode(); }
+
+    fs::path art;
+    SpriteCatalog catalog;
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<Scene> scene;
+    std::vector<uint32_t> pixels;
+};
+
+TEST_F(Offscreen, AColourTagDrawsItsRunInThatColour) {
+    Node& canvas = Canvas();
+    CreateLabel(canvas, {{"label", {0, 0}, {0, 0}, {0, 0}, {1000, 200}, {40, 1000}},
+                         "MMMMMM <color=#00C000>MMMMMM</color>", 80, Color::Black(), TextAlign::Left});
+    // Label box: pixels x 20..520, y 380..480; the first run on the left, the green one on the right.
+    auto count = [&](int x0, int x1, auto pred) {
+        int n = 0;
+        for (int y = 380; y < 480; ++y)
+            for (int x = x0; x < x1; ++x) n += pred(At(x, y));
+        return n;
+    };
+    auto green = [](uint32_t p) { return ((p >> 16) & 0xFF) < 60 && ((p >> 8) & 0xFF) > 150 && (p & 0xFF) < 60; };
+    auto black = [](uint32_t p) { return p == 0x000000; };
+    const int leftGreen = count(20, 150, green), rightGreen = count(300, 520, green);
+    const int leftBlack = count(20, 150, black), rightBlack = count(300, 520, black);
+    EXPECT_EQ(leftGreen, 0);
+    EXPECT_GT(leftBlack, 100);
+    EXPECT_GT(rightGreen, 100);
+    EXPECT_EQ(rightBlack, 0);
+}
+
+TEST_F(Offscreen, AnImageAtFillHalfCoversOnlyItsLeftHalf) {
+    Node& canvas = Canvas();
+    // Canvas 200..1000 x 800..1000 -> pixels 100..500 x 460..560.
+    CreateImage(canvas, {{"bar", {0, 0}, {0, 0}, {0, 0}, {800, 200}, {200, 800}}, "red", Color::White(), 0.5f});
+    EXPECT_EQ(At(110, 500), 0xFF0000u);
+    EXPECT_EQ(At(295, 500), 0xFF0000u);
+    EXPECT_EQ(At(305, 500), 0xFFFFFFu); // just right of the middle
+    EXPECT_EQ(At(490, 500), 0xFFFFFFu);
+}
+
+TEST_F(Offscreen, AHigherSortingOrderDrawsOnTop) {
+    auto sprite = [&](const char* name, int order, Vec2 at) {
+        Node& n = scene->CreateNode(name);
+        n.SetPosition(at);
+        auto& s = n.AddComponent<SpriteRenderer>();
+        s.SetSprite(name);
+        s.SetSortingOrder(order);
+    };
+    sprite("blue", 2, {0, 0});  // made first, drawn last
+    sprite("red", 1, {0.5f, 0});
+    // 96 pixels per unit; the squares overlap around the centre (270, 480).
+    EXPECT_EQ(At(270, 480), 0x0000FFu);
+    EXPECT_EQ(At(340, 480), 0xFF0000u); // only the red one reaches here
+    // Canvases too: the canvas with the higher order is drawn over the world and the lower canvas.
+    Node& high = CreateCanvas(*scene, "High", CanvasMode::ScreenSpace, 3).GetNode();
+    Node& low = CreateCanvas(*scene, "Low", CanvasMode::ScreenSpace, 1).GetNode();
+    CreateImage(high, {{"a", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}}, "red"});
+    CreateImage(low, {{"b", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}}, "blue"});
+    pixels.clear();
+    EXPECT_EQ(At(20, 940), 0xFF0000u);
+}
+
+TEST_F(Offscreen, MasksClipSpritesAndScrollViews) {
+    Node& maskNode = scene->CreateNode("mask");
+    maskNode.AddComponent<SpriteMask>().SetSize({1, 1}); // pixels 222..318 x 432..528
+    Node& s = scene->CreateNode("red");
+    auto& red = s.AddComponent<SpriteRenderer>();
+    red.SetSprite("red");
+    red.SetSize({3, 3});
+    red.SetMaskInteraction(MaskInteraction::VisibleInsideMask);
+    Node& canvas = Canvas();
+    ScrollView& scroll = CreateScrollView(canvas, {{{"view", {0, 0}, {0, 0}, {0, 0}, {200, 200}, {0, 0}}, "", Color::Clear()},
+                                                   {1000, 1000}});
+    CreateImage(*scroll.Content(), {RectDef::Fill("content"), "blue"});
+    EXPECT_EQ(At(270, 480), 0xFF0000u);
+    EXPECT_EQ(At(240, 450), 0xFF0000u);
+    EXPECT_EQ(At(200, 480), 0xFFFFFFu); // inside the sprite, outside the mask
+    EXPECT_EQ(At(270, 420), 0xFFFFFFu);
+    EXPECT_EQ(At(50, 910), 0x0000FFu); // inside the viewport (pixels 0..100 x 860..960)
+    EXPECT_EQ(At(150, 910), 0xFFFFFFu); // the content goes on, the viewport does not
+    EXPECT_EQ(At(50, 800), 0xFFFFFFu);
+}
+
+TEST_F(Offscreen, BrokenArtAndMissingFontsNameTheFile) {
+    std::ofstream(art / "broken.svg") << "<svg width=\"10\" height=\"10\"><path d=\"M 0 0 L";
+    std::string error;
+    backend->GetRenderer().LoadSvg((art / "missing.svg").string(), 10, 10, error);
+    EXPECT_NE(error.find("missing.svg"), std::string::npos) << error;
+    EXPECT_NE(SdlRenderer::CheckFont("/nowhere/font.ttf").find("/nowhere/font.ttf"), std::string::npos);
+    EXPECT_EQ(SdlRenderer::CheckFont(SdlRenderer::DefaultFontPath()), "");
+    SdlBackendDef def;
+    def.fontPath = "/nowhere/font.ttf";
+    EXPECT_FALSE(CreateSdlOffscreenBackend(def, error));
+    EXPECT_NE(error.find("/nowhere/font.ttf"), std::string::npos);
+}
+
+TEST_F(Offscreen, SavesTheFrameAsPng) {
+    scene->RunFrame(1.0f / 60);
+    const fs::path file = art / "shot.png";
+    ASSERT_EQ(backend->SaveScreenshot(file.string()), "");
+    std::ifstream in(file, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_NE(backend->SaveScreenshot((art / "no/such/folder/shot.png").string()), "");
+}
+
+} // namespace
+} // namespace lb

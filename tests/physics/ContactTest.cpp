@@ -173,13 +173,14 @@ TEST(Hazards, AListenerThatDestroysTheOtherNodeLeavesItUncalledAndHearsItsExit) 
     PhysicsScene s;
     Node& a = s.Ball("a", {0, 0});
     Node& b = s.Ball("b", {0.5f, 0});
+    const NodeHandle bHandle = b.Handle();
     a.GetComponent<Recorder>()->then = [&](const std::string& what, Collider& other) {
         if (what == "ContactEnter") s.scene.Destroy(other.GetNode());
     };
     s.Step();               // a is told first (its collider was created first) and b is then skipped
     s.scene.RunFrame(0.0f); // b is freed at the end of this frame
     EXPECT_THAT(s.Take(), ElementsAre("a ContactEnter b", "a ContactExit b"));
-    EXPECT_EQ(s.scene.Get(b.Handle()), nullptr);
+    EXPECT_EQ(s.scene.Get(bHandle), nullptr);
     EXPECT_EQ(s.world.TouchingPairCount(), 0u);
     s.Step(3);
     EXPECT_THAT(s.Take(), IsEmpty());

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +31,8 @@ class Offscreen : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0); // should anything ask for video, there is none
-        art = fs::temp_directory_path() / "lb_sdl_art";
+        // One folder per test process: CTest runs the tests of this program side by side.
+        art = fs::temp_directory_path() / ("lb_sdl_art_" + std::to_string(getpid()));
         fs::create_directories(art);
         WriteSquare("red", "#ff0000");
         WriteSquare("blue", "#0000ff");
@@ -45,6 +48,7 @@ protected:
     void TearDown() override {
         scene.reset();
         backend.reset();
+        fs::remove_all(art);
     }
     void WriteSquare(const std::string& name, const std::string& fill) {
         std::ofstream(art / (name + ".svg")) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"

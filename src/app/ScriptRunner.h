@@ -1,0 +1,84 @@
+#pragma once
+// Scripted sessions: a text file of commands that drives the running scene, for testers and designers.
+//
+//   # a comment; blank lines are skipped
+//   frames 120                 120 frames of 1/60 s
+//   seconds 2.5                as many 1/60 s frames as cover 2.5 s
+//   click BattleUI/_battleBtn  press and release at the centre of the node, then one frame
+//   key 1                      press and release a key (a character, or Return, Escape, Space, ...)
+//   screenshot idle.png        the last drawn frame as a PNG
+//   dump state.json            the state of the session as JSON (see Dump)
+//
+// A path is names joined by "/", each step the first node of that name at any depth below the
+// previous one. The whole script is read before anything runs, so a bad line fails at once. A click on
+// a missing, inactive or covered node, a bad line or a failed file write ends the run with one line
+// naming the script line ("script.txt:7: ...").
+
+#include "platform/Input.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lb {
+
+class Scene;
+
+struct ScriptResult {
+    bool ok = true;
+    /// On failure: "FILE:LINE: what went wrong" (or "FILE: ..." when the file cannot be read).
+    std::string message;
+};
+
+struct ScriptRunnerDef {
+    /// Runs one frame of `seconds`; empty: Scene::RunFrame. The game polls its backend here.
+    std::function<void(float seconds)> runFrame;
+    /// Saves the last drawn frame to the PNG `path`; returns "" or one line saying what failed.
+    /// Empty: every screenshot fails.
+    std::function<std::string(const std::string& path)> screenshot;
+    /// Class name of the current screen; empty: "".
+    std::function<std::string()> currentScreen;
+    /// The battle's state ({begin, dungeon, own, enemy, ownCastle, enemyCastle, food, coinCollected});
+    /// empty: null.
+    std::function<nlohmann::ordered_json()> battle;
+    /// Screen class names; nodes named after one are listed in dumps, as are nodes named "_...".
+    std::vector<std::string> screenClassNames;
+};
+
+/// Drives `scene` through `input`; both must outlive the runner. Between frames only.
+class ScriptRunner {
+public:
+    static constexpr float FrameSeconds = 1.0f / 60.0f;
+
+    ScriptRunner(Scene& scene, Input& input, ScriptRunnerDef def = {});
+
+    /// Reads and runs the script at `path`; messages name the file as given.
+    ScriptResult RunFile(const std::string& path);
+    /// Runs script `text`; `source` names it in messages.
+    ScriptResult Run(std::string_view text, std::string_view source);
+
+    /// {screen, data (the live player record as stored), prefs (every key and value), timeScale,
+    /// battle, nodes: {path: {active, rect: {x, y, w, h} in window pixels, y down}}}.
+    nlohmann::ordered_json Dump() const;
+    /// Frames run by scripts so far.
+    int64_t FramesRun() const { return _frames; }
+
+    /// The key a script names ("a", "1", "`", "Return", "Escape", "Space", "Left", ...), or Key::None.
+    static Key KeyFromName(std::string_view name);
+
+private:
+    /// "" or one line saying what is wrong with the click.
+    std::string Click(const std::string& path);
+    void Frames(int64_t count);
+
+    Scene& _scene;
+    Input& _input;
+    ScriptRunnerDef _def;
+    int64_t _frames = 0;
+};
+
+} // namespace lb

@@ -1,0 +1,101 @@
+#include "presentation/CoinCollectAnimation.h"
+
+#include "config/SceneReferences.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/Image.h"
+#include "save/DataManager.h"
+
+namespace lb {
+namespace {
+
+// An integer from `first` (inclusive) towards `second` (exclusive), whichever is larger.
+int RangeFromTo(int first, int second) {
+    if (first <= second) return Random::Range(first, second);
+    return first - Random::Range(0, first - second);
+}
+
+} // namespace
+
+void CoinCollectAnimation::PlayAnimation(Vec2 /*targetEndingPosition*/, float amountCoin) {
+    PlayAnimation(amountCoin, false);
+}
+
+void CoinCollectAnimation::PlayAnimation(float amountCoin, bool gem) {
+    Scene& scene = GetScene();
+    TweenSystem& tweens = TweenSystem::Of(scene);
+    for (NodeHandle icon : _def.CoinVisual)
+        tweens.KillTarget(icon, true);
+
+    const size_t count = _def.CoinVisual.size();
+    if (count == 0) { // nothing to fly: pay at once rather than lose the amount
+        Credit(amountCoin, gem);
+        Save();
+        return;
+    }
+    GetNode().SetActive(true);
+    const float share = amountCoin / static_cast<float>(count);
+    SceneReferences::Instance(scene).PlayOneShotTargetAudio(_def._coinSpawnSound);
+
+    const Vec2 origin = GetNode().Position();
+    const Node* counter = scene.Get(_def._targetEndingPosition);
+    const Vec2 target = counter ? counter->Position() : origin;
+    for (size_t i = 0; i < count; ++i) {
+        const NodeHandle icon = _def.CoinVisual[i];
+        const int n = static_cast<int>(i);
+        const float delay = IconDelaySeconds * static_cast<float>(i);
+        const TweenDef spring{.target = icon, .delay = delay, .ease = Ease::OutBack, .realTime = true};
+        TweenDef scale = spring, fade = spring, spread = spring;
+        scale.duration = 0.3f;
+        fade.duration = 0.8f;
+        spread.duration = 0.5f;
+        tweens.Scale(icon, {1.0f, 1.0f}, scale);
+        tweens.Fade(icon, 1.0f, fade);
+        const Vec2 offset{static_cast<float>(RangeFromTo(-100 - 10 * n, 100 + 10 * n)),
+                          static_cast<float>(RangeFromTo(100, -250 + 30 * n))};
+        tweens.Move(icon, origin + offset, spread);
+        tweens.Move(icon, target,
+                    {.target = icon,
+                     .duration = FlightSeconds,
+                     .delay = delay + SpreadSeconds,
+                     .ease = Ease::Linear,
+                     .realTime = true,
+                     // The icons may outlive the panel: land only while the panel lives.
+                     .onComplete = [this, live = &scene, self = GetNode().Handle(), i, share, gem] {
+                         if (live->Get(self)) Land(i, share, gem);
+                     }});
+    }
+}
+
+void CoinCollectAnimation::Land(size_t index, float share, bool gem) {
+    Scene& scene = GetScene();
+    Credit(share, gem);
+    SceneReferences::Instance(scene).PlayOneShotTargetAudio(_def._coinCollectSound);
+    if (Node* icon = scene.Get(_def.CoinVisual[index])) {
+        icon->SetLocalPosition({});
+        icon->SetLocalScale({});
+        if (auto* image = icon->GetComponent<Image>()) image->SetColor(Color::White().WithAlpha(0.0f));
+    }
+    if (index + 1 == _def.CoinVisual.size()) {
+        GetNode().SetActive(false);
+        Save();
+    }
+}
+
+void CoinCollectAnimation::Save() const {
+    SceneReferences& refs = SceneReferences::Instance(GetScene());
+    if (auto* data = refs.Get<DataManager>(refs.DataManager)) data->SaveData();
+}
+
+void CoinCollectAnimation::Credit(float amount, bool gem) const {
+    SceneReferences& refs = SceneReferences::Instance(GetScene());
+    auto* data = refs.Get<DataManager>(refs.DataManager);
+    if (!data) return;
+    if (gem)
+        data->IncreaseGem(amount);
+    else
+        data->IncreaseCoin(amount);
+}
+
+} // namespace lb

@@ -1,0 +1,45 @@
+#pragma once
+// The coin (or gem) burst: icons spring out of the panel and fly to a counter, and each landing icon
+// credits its equal share of the amount; the record is saved once the last one has landed. Runs on
+// real time, so pausing or speeding up the game does not change it.
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Node.h"
+
+#include <string>
+#include <vector>
+
+namespace lb {
+
+struct CoinCollectAnimationDef {
+    std::vector<NodeHandle> CoinVisual; // the icons, each with an Image; their count N splits the amount
+    std::string _coinSpawnSound;        // clip played once when the burst starts
+    std::string _coinCollectSound;      // clip played as each icon lands
+    NodeHandle _targetEndingPosition;   // the counter the icons fly to
+};
+
+/// On the panel that holds the icons.
+class CoinCollectAnimation : public Component {
+public:
+    static constexpr float IconDelaySeconds = 0.05f; // between two icons
+    static constexpr float SpreadSeconds = 0.4f;     // from an icon's start until it heads for the counter
+    static constexpr float FlightSeconds = 0.6f;     // to the counter
+
+    explicit CoinCollectAnimation(CoinCollectAnimationDef def = {}) : _def(std::move(def)) {}
+
+    /// A burst of coins; `targetEndingPosition` is not used (the icons fly to the authored counter).
+    void PlayAnimation(Vec2 targetEndingPosition, float amountCoin);
+    /// A burst of `amountCoin` coins, or gems when `gem` is set. A burst still in flight is settled
+    /// first (its remaining shares are credited at once), so nothing is ever lost.
+    void PlayAnimation(float amountCoin, bool gem);
+
+private:
+    void Land(size_t index, float share, bool gem);
+    void Credit(float amount, bool gem) const;
+    void Save() const;
+
+    CoinCollectAnimationDef _def;
+};
+
+} // namespace lb

@@ -1,0 +1,40 @@
+#include "screens/TutorialManager.h"
+
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "screens/IRatePrompt.h"
+
+#include <algorithm>
+#include <string>
+
+namespace lb {
+
+void TutorialManager::Awake() {
+    const Prefs& prefs = GetScene().GetPrefs();
+    for (size_t i = 0; i < Keys.size(); ++i)
+        _flags[i] = prefs.GetInt(std::string(Keys[i]), 0) != 0;
+}
+
+void TutorialManager::Done(TutorialFlag flag) {
+    GetScene().GetPrefs().SetInt(std::string(Keys[Index(flag)]), 1);
+    _flags[Index(flag)] = true;
+}
+
+void TutorialManager::ClickSummonDone() {
+    Done(TutorialFlag::ClickSummon);
+    if (GetScene().GetPrefs().GetInt(std::string(RatedKey), 0) == 1) return;
+    if (Node* node = GetScene().Get(_def.RateGame))
+        if (auto* prompt = node->GetComponent<IRatePrompt>()) prompt->OpenPopUp();
+}
+
+bool TutorialManager::CheckDoneAllTutorial() const {
+    return std::all_of(_flags.begin(), _flags.begin() + StepCount, [](bool done) { return done; });
+}
+
+void TutorialManager::SetupTutorial() {
+    Prefs& prefs = GetScene().GetPrefs();
+    for (size_t i = 0; i < StepCount; ++i)
+        prefs.SetInt(std::string(Keys[i]), _flags[i] ? 1 : 0);
+}
+
+} // namespace lb

@@ -1,0 +1,219 @@
+#include "app/ScriptRunner.h"
+
+#include "config/SceneReferences.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteCatalog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiSystem.h"
+#include "save/DataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace lb {
+namespace {
+
+struct KeyProbe : Component {
+    int presses = 0;
+    void Update() override { presses += GetScene().GetSystem<Input>()->GetKeyDown(KeyOf('a')); }
+};
+
+/// A 540 x 960 window over a canvas with a screen holding two buttons, the second one under a cover,
+/// and a hidden third one; a registry with a save game.
+class Script : public testing::Test {
+protected:
+    Script() {
+        input = &scene.AddSystem<Input>();
+        scene.AddSystem<UiSystem>();
+        scene.AddSystem<RenderSystem>(renderer, catalog);
+        Node& canvas = CreateCanvas(scene, "Canvas").GetNode();
+        Node& screen = CreateRect(canvas, RectDef::Fill("BattleUI"));
+        Button& play = CreateButton(
+            screen,
+            {.image = {.rect = {"_playBtn", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}}},
+             .label = {.text = "Play"}});
+        play.OnClick().Add([this] { ++playClicks; });
+        Button& shop = CreateButton(
+            screen,
+            {.image = {
+                 .rect = {"_shopBtn", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 300}}}});
+        shop.OnClick().Add([this] { ++shopClicks; });
+        CreateImage(screen,
+                    {.rect = {"_cover", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {0, 300}}});
+        CreateButton(screen, {.image = {.rect = {"_hiddenBtn"}}}).GetNode().SetActive(false);
+        CreateLabel(screen,
+                    {.rect = {"Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {0, -300}}});
+        scene.CreateNode("World").AddComponent<KeyProbe>();
+        refs = &scene.CreateNode("Registry").AddComponent<SceneReferences>();
+        Node& dataNode = scene.CreateNode("Data");
+        data = &dataNode.AddComponent<DataManager>();
+        refs->DataManager = dataNode.Handle();
+    }
+    ScriptRunner Runner(ScriptRunnerDef def = {}) {
+        def.screenClassNames = {"BattleUI", "UpgradeUI"};
+        return ScriptRunner(scene, *input, std::move(def));
+    }
+    std::string TempFile(const std::string& name) const {
+        return (std::filesystem::temp_directory_path() /
+                ("lb-script-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name))
+            .string();
+    }
+
+    LogCapture log; // the save game reports the missing tables
+    NullRenderer renderer{540, 960};
+    SpriteCatalog catalog;
+    Scene scene;
+    Input* input = nullptr;
+    SceneReferences* refs = nullptr;
+    DataManager* data = nullptr;
+    int playClicks = 0;
+    int shopClicks = 0;
+};
+
+TEST_F(Script, ClicksGoThroughTheRealInputPathAndRefuseWhatATapCannotReach) {
+    const struct {
+        const char* path;
+        const char* failure; // nullptr: the click lands
+        int playClicks;
+    } cases[] = {
+        {"_playBtn", nullptr, 1},
+        {"BattleUI/_playBtn", nullptr, 2},
+        {"_playBtn/Text", nullptr, 3}, // the caption sends the tap to its button
+        {"_shopBtn", "s.txt:1: click _shopBtn: covered by Canvas/BattleUI/_cover at (540, 1260)", 3},
+        {"_hiddenBtn", "s.txt:1: click _hiddenBtn: the node is inactive", 3},
+        {"UpgradeUI/_playBtn", "s.txt:1: click UpgradeUI/_playBtn: no such node", 3},
+        {"Caption", "s.txt:1: click Caption: the node takes no taps", 3},
+    };
+    ScriptRunner runner = Runner();
+    for (const auto& c : cases) {
+        const ScriptResult result = runner.Run(std::string("click ") + c.path, "s.txt");
+        EXPECT_EQ(result.ok, c.failure == nullptr) << c.path;
+        EXPECT_EQ(result.message, c.failure ? c.failure : "") << c.path;
+        EXPECT_EQ(playClicks, c.playClicks) << c.path;
+    }
+    EXPECT_EQ(shopClicks, 0);
+}
+
+TEST_F(Script, AFailureEndsTheRunAtItsLine) {
+    ScriptRunner runner = Runner();
+    const ScriptResult result =
+        runner.Run("frames 2\n# the shop is covered\n\nclick _shopBtn\nframes 10\n", "s.txt");
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.starts_with("s.txt:4: click _shopBtn: covered")) << result.message;
+    EXPECT_EQ(runner.FramesRun(), 2);
+}
+
+TEST_F(Script, BadLinesFailBeforeAnythingRuns) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"jump 3", "unknown command \"jump\""},
+        {"frames -1", "frames needs a whole number of frames, not \"-1\""},
+        {"frames 2 3", "frames needs a whole number of frames, not \"2 3\""},
+        {"seconds soon", "seconds needs a number of seconds, not \"soon\""},
+        {"click", "click needs a node path"},
+        {"dump", "dump needs a file name"},
+        {"key Hyper", "key does not know the key \"Hyper\""},
+    };
+    for (const auto& c : cases) {
+        ScriptRunner runner = Runner();
+        const ScriptResult result =
+            runner.Run(std::string("frames 5\n# note\n\n") + c.line + "\nframes 5", "bad.txt");
+        EXPECT_FALSE(result.ok) << c.line;
+        EXPECT_TRUE(result.message.starts_with(std::string("bad.txt:4: ") + c.message)) << result.message;
+        EXPECT_EQ(runner.FramesRun(), 0) << c.line;
+    }
+    const ScriptResult missing = Runner().RunFile(TempFile("absent.txt"));
+    EXPECT_EQ(missing.message, TempFile("absent.txt") + ": the script cannot be read");
+}
+
+TEST_F(Script, FramesSecondsAndKeys) {
+    ScriptRunner runner = Runner();
+    const ScriptResult result =
+        runner.Run("frames 3\r\n  seconds 0.5  \nseconds 0.01\nkey a\nkey Return\n", "s.txt");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(runner.FramesRun(), 3 + 30 + 1 + 1 + 1);
+    EXPECT_NEAR(scene.GetTime().UnscaledNow(), 36.0 / 60.0, 1e-4);
+    EXPECT_EQ(scene.Find("World")->GetComponent<KeyProbe>()->presses, 1);
+    const struct {
+        const char* name;
+        Key key;
+    } keys[] = {{"a", KeyOf('a')},       {"A", KeyOf('a')},     {"1", KeyOf('1')},   {"`", KeyOf('`')},
+                {"Escape", Key::Escape}, {"Space", Key::Space}, {"Left", Key::Left}, {"Esc", Key::None}};
+    for (const auto& k : keys)
+        EXPECT_EQ(ScriptRunner::KeyFromName(k.name), k.key) << k.name;
+}
+
+TEST_F(Script, ScreenshotsGoToTheHookAndFailWithoutOne) {
+    std::vector<std::string> shots;
+    ScriptRunner runner = Runner({.screenshot = [&](const std::string& path) {
+        shots.push_back(path);
+        return path == "bad.png" ? std::string("cannot write bad.png") : std::string();
+    }});
+    EXPECT_TRUE(runner.Run("screenshot idle view.png", "s.txt").ok);
+    EXPECT_EQ(runner.Run("frames 1\nscreenshot bad.png", "s.txt").message, "s.txt:2: cannot write bad.png");
+    EXPECT_EQ(shots, (std::vector<std::string>{"idle view.png", "bad.png"}));
+    EXPECT_EQ(Runner().Run("screenshot a.png", "s.txt").message,
+              "s.txt:1: screenshot a.png: this run draws nothing");
+}
+
+TEST_F(Script, DumpHoldsTheSessionState) {
+    ScriptRunner runner = Runner({.currentScreen = [] { return std::string("BattleUI"); },
+                                  .battle =
+                                      [] {
+                                          return nlohmann::ordered_json{{"begin", true}, {"food", 3}};
+                                      }});
+    scene.RunFrame(1.0f / 60.0f);
+    data->Data.Coin = 12.5f;
+    scene.GetPrefs().SetInt("ClickBattle", 1);
+    scene.GetPrefs().SetFloat("Total_Revenue", 0.1f);
+    scene.GetTime().SetTimeScale(1.5f);
+    const std::string path = TempFile("state.json");
+    const ScriptResult result = runner.Run("dump " + path, "s.txt");
+    ASSERT_TRUE(result.ok) << result.message;
+    const auto dump = nlohmann::ordered_json::parse(ReadWholeFile(path).value_or("{}"));
+    std::filesystem::remove(path);
+
+    std::vector<std::string> members;
+    for (const auto& [key, _] : dump.items())
+        members.push_back(key);
+    EXPECT_EQ(members, (std::vector<std::string>{"screen", "data", "prefs", "timeScale", "battle", "nodes"}));
+    EXPECT_EQ(dump["screen"], "BattleUI");
+    EXPECT_EQ(dump["data"]["Coin"], 12.5);
+    EXPECT_EQ(dump["data"].size(), 23u);
+    EXPECT_EQ(dump["prefs"]["ClickBattle"], 1);
+    EXPECT_EQ(dump["prefs"]["Total_Revenue"], 0.1);
+    EXPECT_EQ(dump["timeScale"], 1.5);
+    EXPECT_EQ(dump["battle"]["food"], 3);
+
+    const auto& nodes = dump["nodes"];
+    EXPECT_FALSE(nodes.contains("Canvas/BattleUI/Caption")) << "only named nodes and screens";
+    EXPECT_EQ(nodes["Canvas/BattleUI"]["active"], true);
+    EXPECT_EQ(nodes["Canvas/BattleUI/_hiddenBtn"]["active"], false);
+    // A 200 x 100 button at the canvas centre, in a 540 x 960 window (scale 0.5, y down).
+    EXPECT_EQ(nodes["Canvas/BattleUI/_playBtn"]["rect"],
+              (nlohmann::ordered_json{{"x", 220.0}, {"y", 455.0}, {"w", 100.0}, {"h", 50.0}}));
+    EXPECT_EQ(nodes["Canvas/BattleUI"]["rect"],
+              (nlohmann::ordered_json{{"x", 0.0}, {"y", 0.0}, {"w", 540.0}, {"h", 960.0}}));
+
+    // Without hooks: an empty screen name and no battle.
+    const auto bare = Runner().Dump();
+    EXPECT_EQ(bare["screen"], "");
+    EXPECT_TRUE(bare["battle"].is_null());
+    const ScriptResult unwritable =
+        Runner().Run("dump " + TempFile("no-such-folder") + "/state.json", "s.txt");
+    EXPECT_TRUE(unwritable.message.starts_with("s.txt:1: dump ")) << unwritable.message;
+}
+
+} // namespace
+} // namespace lb

@@ -1,0 +1,344 @@
+#include "config/Constant.h"
+#include "config/SceneReferences.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "presentation/ButtonAnimation.h"
+#include "presentation/CoinCollectAnimation.h"
+#include "presentation/SetupCamera.h"
+#include "presentation/SoundManager.h"
+#include "save/DataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace lb {
+namespace {
+
+using Kind = PlayedSound::Kind;
+
+// Binary-exact frames keep the frame on which a timed step ends unambiguous.
+constexpr float Frame = 1.0f / 64.0f;
+
+/// The registry with colours, a save game and the sound manager over a recording audio player. Every
+/// test runs at time scale 0: what this folder animates must ignore pausing.
+class Presentation : public testing::Test {
+protected:
+    Presentation() {
+        SoundBank bank;
+        for (const char* name : {"click_down", "click_up", "spawn", "collect", "tune_a", "tune_b"})
+            bank.Add({name, 8000, {0, 100, 0}});
+        auto backend = std::make_unique<NullAudioBackend>();
+        audio = backend.get();
+        scene.AddSystem<AudioPlayer>(std::move(bank), std::move(backend));
+        refs = &scene.CreateNode("Registry").AddComponent<SceneReferences>();
+        Node& constantNode = scene.CreateNode("Constant");
+        colors = &constantNode.AddComponent<Constant>();
+        refs->Constant = constantNode.Handle();
+        for (const ColorField& field : ConstantColorFields()) // a distinct colour per role
+            colors->*field.member =
+                Color{static_cast<float>(&field - ConstantColorFields().data()) / 32.0f, 0, 0, 1};
+        Node& dataNode = scene.CreateNode("Data");
+        data = &dataNode.AddComponent<DataManager>();
+        refs->DataManager = dataNode.Handle();
+        Node& soundNode = scene.CreateNode("Sound");
+        sound = &soundNode.AddComponent<SoundManager>();
+        refs->SoundManager = soundNode.Handle();
+        scene.GetTime().SetTimeScale(0.0f);
+        Run(Frame); // everything has started
+        audio->Clear();
+    }
+
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += Frame)
+            scene.RunFrame(Frame);
+    }
+    bool Saved() const { return const_cast<Scene&>(scene).GetPrefs().HasKey("datagame"); }
+    std::vector<PlayedSound> Heard(Kind kind) const {
+        std::vector<PlayedSound> out;
+        for (const PlayedSound& p : audio->Played())
+            if (p.kind == kind) out.push_back(p);
+        return out;
+    }
+
+    LogCapture log; // the save game reports the missing tables; keep the output clean
+    Scene scene;
+    NullAudioBackend* audio = nullptr;
+    SceneReferences* refs = nullptr;
+    Constant* colors = nullptr;
+    DataManager* data = nullptr;
+    SoundManager* sound = nullptr;
+};
+
+// ---------------------------------------------------------------- button press
+
+class Press : public Presentation {
+protected:
+    Press() {
+        Node& button = scene.CreateNode("Button");
+        outer = &button.AddComponent<Image>();
+        Node& rectNode = scene.CreateNode("Inner", &button);
+        rectNode.SetLocalPosition({0, 30});
+        inner = &rectNode.AddComponent<Image>();
+        Node& fade = scene.CreateNode("Fade", &button);
+        fade.SetActive(false);
+        fadeIcon = fade.Handle();
+        anim = &button.AddComponent<ButtonAnimation>(
+            ButtonAnimationDef{._rect = rectNode.Handle(), ._originalOffset = -10.0f, ._fadeIcon = fadeIcon});
+        rect = rectNode.Handle();
+    }
+    Image* outer = nullptr;
+    Image* inner = nullptr;
+    NodeHandle rect;
+    NodeHandle fadeIcon;
+    ButtonAnimation* anim = nullptr;
+};
+
+TEST_F(Press, ActionRunsOnceAfterTheDipAndTapsDuringItAreIgnored) {
+    int runs = 0;
+    anim->PlayAnimation([&] { ++runs; });
+    Run(4 * Frame);
+    anim->PlayAnimation([&] { runs += 100; }); // within the 0.15 s
+    Run(5 * Frame);                            // 0.14 s
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(anim->IsPlayingAnimation());
+    Run(2 * Frame);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(anim->IsPlayingAnimation());
+    EXPECT_EQ(scene.Get(rect)->LocalPosition(), (Vec2{0, 30})) << "the inner part comes back to rest";
+    anim->PlayAnimation([&] { ++runs; }); // after the dip: a new press
+    Run(11 * Frame);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(Heard(Kind::OneShot),
+              (std::vector<PlayedSound>(2, {Kind::OneShot, AudioSource::Interface, "click_down", 1.0f})));
+}
+
+TEST_F(Press, FrameSteppedVariantDipsAndRunsTheActionOnce) {
+    int runs = 0;
+    anim->IEPlayAnimation([&] { ++runs; });
+    anim->PlayAnimation([&] { runs += 100; });
+    Run(1.0f);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(anim->IsPlayingAnimation());
+    EXPECT_EQ(scene.Get(anim->GetNode().Handle())->LocalPosition(), (Vec2{}));
+    const std::vector<std::string> clicks{Heard(Kind::OneShot)[0].clip, Heard(Kind::OneShot)[1].clip};
+    EXPECT_EQ(clicks, (std::vector<std::string>{"click_down", "click_up"}));
+}
+
+TEST_F(Press, AffordabilityColours) {
+    using C = ConstantColors;
+    const struct {
+        int index; // -1: AbleClickUpgrade
+        bool able;
+        Color C::*outer;
+        Color C::*inner;
+        bool ableClick;
+        bool fadeShown;
+    } cases[] = {
+        {-1, true, &C::AbleBuyEntityColor, &C::AbleInnerBuyEntityColor, true, false},
+        {-1, false, &C::NotAbleBuyEntityColor, &C::NotAbleInnerBuyEntityColor, true, false},
+        {0, true, &C::FirstUnitColor, &C::FirstUnitInnerColor, true, false},
+        {1, true, &C::SecondUnitColor, &C::SecondUnitInnerColor, true, false},
+        {2, true, &C::ThirdUnitColor, &C::ThirdUnitInnerColor, true, false},
+        {1, false, &C::HideUnitColor, &C::HideUnitInnerColor, false, true},
+    };
+    for (const auto& c : cases) {
+        outer->SetColor(Color::White());
+        inner->SetColor(Color::White());
+        anim->AbleClickBuyUnit(0, true); // reset the availability
+        outer->SetColor(Color::White());
+        if (c.index < 0)
+            anim->AbleClickUpgrade(c.able);
+        else
+            anim->AbleClickBuyUnit(c.index, c.able);
+        EXPECT_EQ(outer->GetColor(), colors->*c.outer) << c.index << " " << c.able;
+        EXPECT_EQ(inner->GetColor(), colors->*c.inner) << c.index << " " << c.able;
+        EXPECT_EQ(anim->GetAbleClick(), c.ableClick) << c.index << " " << c.able;
+        EXPECT_EQ(scene.Get(fadeIcon)->ActiveSelf(), c.fadeShown) << c.index << " " << c.able;
+    }
+    anim->AbleClickBuyUnit(0, true);
+    outer->SetColor(Color::White());
+    anim->AbleClickBuyUnit(3, false);
+    EXPECT_EQ(outer->GetColor(), Color::White()) << "no fourth slot";
+    EXPECT_TRUE(anim->GetAbleClick());
+}
+
+TEST_F(Press, RepeatedAffordablePunchesComeBackToNormalScale) {
+    anim->AbleClickBuyUnit(0, true);
+    Run(5 * Frame);
+    anim->AbleClickBuyUnit(0, false);
+    anim->AbleClickBuyUnit(0, true);
+    Run(1.0f);
+    EXPECT_EQ(anim->GetNode().LocalScale(), (Vec2{1, 1}));
+}
+
+// ---------------------------------------------------------------- coin burst
+
+class Burst : public Presentation {
+protected:
+    void Build(int icons) {
+        Random::Seed(3);
+        Node& panelNode = scene.CreateNode("Panel");
+        panelNode.SetPosition({500, 900});
+        Node& counter = scene.CreateNode("Counter");
+        counter.SetPosition({100, 1800});
+        CoinCollectAnimationDef def{._coinSpawnSound = "spawn",
+                                    ._coinCollectSound = "collect",
+                                    ._targetEndingPosition = counter.Handle()};
+        for (int i = 0; i < icons; ++i) {
+            Node& icon = scene.CreateNode("Coin", &panelNode);
+            icon.AddComponent<Image>().SetColor(Color::White().WithAlpha(0.0f));
+            icon.SetLocalScale({});
+            def.CoinVisual.push_back(icon.Handle());
+        }
+        panel = &panelNode.AddComponent<CoinCollectAnimation>(def);
+        panelNode.SetActive(false); // hidden until a burst shows it
+        panelHandle = panelNode.Handle();
+    }
+    CoinCollectAnimation* panel = nullptr;
+    NodeHandle panelHandle;
+};
+
+TEST_F(Burst, EqualSharesLandOneByOneAndTheRecordIsSavedAfterTheLast) {
+    for (const bool gem : {false, true}) {
+        SCOPED_TRACE(gem ? "gems" : "coins");
+        scene.GetPrefs().DeleteAll();
+        data->Data = DataGame::NewPlayer();
+        Build(10);
+        audio->Clear();
+        panel->PlayAnimation(50.0f, gem);
+        EXPECT_TRUE(scene.Get(panelHandle)->ActiveSelf());
+        float& wallet = gem ? data->Data.Gem : data->Data.Coin;
+        std::vector<float> seen;
+        for (int frame = 0; frame < 128 && wallet < 50.0f; ++frame) {
+            scene.RunFrame(Frame);
+            if (seen.empty() || seen.back() != wallet) seen.push_back(wallet);
+            if (wallet < 50.0f) {
+                EXPECT_FALSE(Saved()) << "saved before the last icon, at " << wallet;
+            }
+        }
+        EXPECT_EQ(seen, (std::vector<float>{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50}));
+        EXPECT_EQ(gem ? data->Data.Coin : data->Data.Gem, 0.0f);
+        ASSERT_TRUE(Saved());
+        EXPECT_NE(scene.GetPrefs().GetString("datagame").find(gem ? "\"Gem\":50" : "\"Coin\":50"),
+                  std::string::npos);
+        EXPECT_FALSE(scene.Get(panelHandle)->ActiveSelf());
+        EXPECT_EQ(Heard(Kind::OneShot).size(), 11u) << "one spawn sound and ten landings";
+        Run(1.0f);
+        EXPECT_EQ(wallet, 50.0f);
+    }
+}
+
+TEST_F(Burst, OneIconDeliversEverythingOneSecondAfterTheStart) {
+    Build(1);
+    panel->PlayAnimation({0, 0}, 7.0f);
+    Run(0.96f);
+    EXPECT_EQ(data->Data.Coin, 0.0f);
+    Run(0.06f);
+    EXPECT_EQ(data->Data.Coin, 7.0f);
+    EXPECT_TRUE(Saved());
+}
+
+// Sound behaviour beyond the plain reading: a second burst on the same panel would otherwise kill the
+// first one's flights and lose their shares.
+TEST_F(Burst, ASecondBurstSettlesTheFirstOneAndNothingIsLost) {
+    Build(10);
+    panel->PlayAnimation(50.0f, false);
+    Run(0.5f);
+    panel->PlayAnimation(20.0f, false);
+    Run(2.0f);
+    EXPECT_FLOAT_EQ(data->Data.Coin, 70.0f);
+    EXPECT_FALSE(scene.Get(panelHandle)->ActiveSelf());
+}
+
+TEST_F(Burst, WithoutIconsTheAmountIsPaidAtOnce) {
+    Build(0);
+    panel->PlayAnimation(12.0f, true);
+    EXPECT_EQ(data->Data.Gem, 12.0f);
+    EXPECT_TRUE(Saved());
+}
+
+// ---------------------------------------------------------------- sound
+
+TEST_F(Presentation, OneShotsAndClicksGoToTheirSources) {
+    refs->PlayOneShotTargetAudio("spawn");
+    refs->PlayButtonClickSoundTapDown();
+    refs->PlayButtonClickSoundTapUp();
+    const std::vector<PlayedSound> expected{{Kind::OneShot, AudioSource::Gameplay, "spawn", 1.0f},
+                                            {Kind::OneShot, AudioSource::Interface, "click_down", 1.0f},
+                                            {Kind::OneShot, AudioSource::Interface, "click_up", 1.0f}};
+    EXPECT_EQ(audio->Played(), expected);
+}
+
+TEST_F(Presentation, DelayedBackgroundStartsAfterItsRealTimeDelayUnlessStopped) {
+    AudioPlayer& player = *scene.GetSystem<AudioPlayer>();
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, float>> plays; // clip and delay, in order
+        const char* stop;                                 // stopped at 2 s, or nullptr
+        const char* at4;                                  // what loops at 4.9 s
+        const char* at6;                                  // and at 6 s
+    } cases[] = {
+        {"no stop", {{"tune_a", 5.0f}}, nullptr, "", "tune_a"},
+        {"stopped before the delay", {{"tune_a", 5.0f}}, "tune_a", "", ""},
+        {"stop names another clip", {{"tune_a", 5.0f}}, "tune_b", "", ""},
+        {"immediate", {{"tune_a", 0.0f}}, nullptr, "tune_a", "tune_a"},
+        {"stop leaves another clip", {{"tune_b", 0.0f}}, "tune_a", "tune_b", "tune_b"},
+        {"stop ends its own clip", {{"tune_b", 0.0f}}, "tune_b", "", ""},
+        {"a newer start replaces a pending one", {{"tune_a", 5.0f}, {"tune_b", 5.0f}}, "tune_b", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.Stop(AudioSource::Gameplay);
+        for (const auto& [clip, delay] : c.plays)
+            sound->PlayBackgroundTargetAudio(clip, delay);
+        Run(2.0f);
+        if (c.stop) refs->StopBackgroundTargetAudio(c.stop);
+        Run(2.9f);
+        EXPECT_EQ(player.CurrentClip(AudioSource::Gameplay), c.at4);
+        Run(1.1f);
+        EXPECT_EQ(player.CurrentClip(AudioSource::Gameplay), c.at6);
+    }
+}
+
+// ---------------------------------------------------------------- camera fit
+
+TEST(CameraFit, SizeShowsTheDistanceBetweenTheCastles) {
+    const struct {
+        float own, enemy, aspect, size;
+    } cases[] = {
+        {0, 20, 16.0f / 9.0f, 5.625f},
+        {10, -10, 16.0f / 9.0f, 5.625f},
+        {-4, 6, 9.0f / 16.0f, 10.0f / (2 * 9.0f / 16.0f)},
+        {3, 3, 1.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(SetupCamera::OrthographicSizeFor(c.own, c.enemy, c.aspect), c.size)
+            << c.own << " " << c.enemy;
+}
+
+TEST(CameraFit, FitsOnTheFirstFrameAndOnRequest) {
+    Scene scene;
+    Node& cameraNode = scene.CreateNode("Camera");
+    Camera& camera = cameraNode.AddComponent<Camera>();
+    Node& own = scene.CreateNode("Own");
+    own.SetPosition({-8, 1});
+    Node& enemy = scene.CreateNode("Enemy");
+    enemy.SetPosition({12, -3});
+    auto& fit = scene.CreateNode("Fit").AddComponent<SetupCamera>(
+        SetupCameraDef{cameraNode.Handle(), own.Handle(), enemy.Handle()});
+    EXPECT_FLOAT_EQ(camera.OrthographicSize(), 5.0f) << "not before the first frame";
+    scene.RunFrame(Frame);
+    EXPECT_FLOAT_EQ(camera.OrthographicSize(), 20.0f / (2 * Camera::Aspect()));
+    enemy.SetPosition({2, 0});
+    fit.UpdateOrthographicSize();
+    EXPECT_FLOAT_EQ(camera.OrthographicSize(), 10.0f / (2 * Camera::Aspect()));
+}
+
+} // namespace
+} // namespace lb

@@ -1,5 +1,8 @@
 #include "battle/Cheating.h"
 
+#include "battle/ArtifactEntity.h"
+#include "battle/EffectEntity.h"
+#include "battle/WarFactory.h"
 #include "platform/Scene.h"
 
 namespace lb {
@@ -13,6 +16,20 @@ void Cheating::BoostSpeedGame(bool boost) {
 }
 
 bool Cheating::UsingTestingScene() { return _instance && _instance->_usingTestingScene; }
+
+EffectEntity* Cheating::SpawnEffect(int index) {
+    if (!_instance || !_instance->_warFactory) return nullptr;
+    EffectEntity* effect = _instance->_warFactory->EffectEntity(index);
+    if (effect) _instance->_nonEntity.Add(*effect);
+    return effect;
+}
+
+ArtifactEntity* Cheating::SpawnArtifact(int index) {
+    if (!_instance || !_instance->_warFactory) return nullptr;
+    ArtifactEntity* artifact = _instance->_warFactory->ArtifactEntity(index);
+    if (artifact) _instance->_nonEntity.Add(*artifact);
+    return artifact;
+}
 
 void Cheating::SetTimeScale(float scale) {
     _timeScale = scale;

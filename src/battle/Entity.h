@@ -1,0 +1,167 @@
+#pragma once
+// A fighting unit of either side (and the base of the castles): it walks under physics toward a
+// waypoint and then its target, picks the nearest opposing unit or the opposing castle, attacks on a
+// timer through its attack animation ("LaunchAttack" event), takes hits, dies and, as an enemy outside
+// a dungeon, drops coins.
+//
+// Template set-up (done by the scene assembly): a root node carrying a Rigidbody, the body's
+// CircleCollider, a NoCollisionByFriend, a SortingGroup, a TargetPoint (on the root or a child), an
+// Animator somewhere below, and the Entity (or EntityArcher) built from an EntityDef naming the nodes.
+// The Animator's clips call the handlers "EnabledMove", "DisabledMove", "LaunchAttack", "PrepareIntro"
+// and "EnabledTargetPointCollider", which the unit registers at its creation step.
+
+#include "battle/ComponentRef.h"
+#include "battle/EnemyState.h"
+#include "battle/EntityStatsss.h"
+#include "battle/GameBehavior.h"
+#include "battle/TypeEntity.h"
+#include "config/UnitConfig.h"
+#include "platform/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace lb {
+
+class Animator;
+class Canvas;
+class CircleCollider;
+class EntityFactory;
+class HealthBar;
+class Rigidbody;
+class SortingGroup;
+class SpriteRenderer;
+class TargetPoint;
+
+/// The authored part of a unit (or castle). Node handles name nodes of the same template.
+struct EntityDef {
+    TypeEntity _typeEntity = TypeEntity::Own; // decides which waypoint list the creation step uses
+    EntityStatsss entityStats;
+    NodeHandle healthBar;                       // node carrying the HealthBar
+    NodeHandle _canvasWorld;                    // node carrying the unit's world-space Canvas (may be empty)
+    NodeHandle _model;                          // the visual model; every position test uses it
+    std::vector<NodeHandle> _visual;            // SpriteRenderer nodes that flash on a hit
+    std::vector<NodeHandle> _visualColorChange; // SpriteRenderer nodes tinted with the side's colour
+    std::string _attackSound;                   // sound name; empty plays nothing
+    NodeHandle _rigidbody;                      // node carrying the Rigidbody
+    NodeHandle _sortingLayer;                   // node carrying the SortingGroup
+    bool _useArtifactTesting = false;
+    int _effectHitIndex = -1;
+    NodeHandle _colliderBody; // node carrying the body's CircleCollider (its radius is BodySize)
+};
+
+class Entity : public GameBehavior {
+public:
+    explicit Entity(EntityDef def = {}) : _def(std::move(def)) {}
+
+    bool GameUpdate() override;
+    bool GameFixedUpdate() override;
+    /// Leaves its side's list, destroys its health bar and goes back to its factory (destroyed).
+    void Recycle() override;
+
+    /// The creation step; the factory runs it right after instancing (it runs once).
+    virtual void Create();
+    /// `speed` is the walking force; the unit does not walk until its entry clip calls EnabledMove.
+    virtual void Initialize(float scale, float speed);
+    /// Sets the unit up; `attackSpeed` is the attack duration in seconds. Call after SpawnOn.
+    void InitStat(float health, float damage, float attackSpeed, float targetingRange, Color colorEntity,
+                  TypeEntity typeEntity, lb::UnitType unitType, EnemyType enemyType);
+    void SpawnOn(Vec2 position);
+    /// Chooses the target; true when one is set.
+    bool AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType);
+    /// Reach test; also decides whether the unit walks this frame.
+    bool TrackTargetEntity(const ComponentRef<TargetPoint>& target);
+    virtual void Attack();
+    /// Delivers the attack; called by the attack clip at its hit frame.
+    virtual void LaunchAttack();
+    /// Takes a hit; ignored when `source` is gone or has no health left.
+    virtual void ApplyDamage(float damage, Entity* source);
+    bool IsDead() const { return _health <= 0.0f; }
+
+    void EnabledMove();
+    void DisabledMove() { _canMove = false; }
+    void PrepareIntro() {}
+    void EnabledTargetPointCollider() {}
+    /// Push-list maintenance, reported by NoCollisionByFriend.
+    void AddingPushEntity(Entity& entity);
+    void RemovePushEntity(Entity& entity);
+    void AdjustLayer();
+    void SetTargetPoint(TargetPoint* target);
+
+    Vec2 GetModelPosition() const;
+    TypeEntity GetTypeEntity() const { return _typeEntity; }
+    float BodySize() const;
+    /// The TargetPoint found on this unit at its creation step.
+    TargetPoint* OwnTargetPoint() const { return _ownTargetPoint.Get(); }
+    TargetPoint* CurrentTarget() const { return _target.Get(); }
+    EntityFactory* OriginFactory() const { return _originFactory; }
+    void SetOriginFactory(EntityFactory* factory) { _originFactory = factory; }
+    float Health() const { return _health; }
+    /// Outside writes (surrender, console) go here; the next step acts on them.
+    void SetHealth(float health) { _health = health; }
+    float MaxHealth() const { return maxHealth; }
+    float LaunchProgress() const { return _launchProgress; }
+    void SetLaunchProgress(float progress) { _launchProgress = progress; }
+    bool CanMove() const { return _canMove; }
+    float TargetingRange() const { return _targetingRange; }
+    Vec2 TargetPointMoveTo() const { return _targetPointMoveTo; }
+    EnemyType GetEnemyType() const { return _enemyType; }
+    const EntityDef& Def() const { return _def; }
+
+    EntityStatsss entityStats;
+    bool IsValidTarget = true;
+    bool PassRandomPoint = false;
+    bool CanPush = false;
+    lb::UnitType UnitType = lb::UnitType::Melee;
+    float speed = 0.0f;
+    float maxHealth = 0.0f;
+    EnemyState enemyState = EnemyState::Moving;
+
+    /// Slot in the driver's list of its side; kept by the driver (-1 when not listed).
+    int ListIndex = -1;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    /// Plays `_attackSound` unless in the test scene.
+    void PlayAttackSound();
+    /// Tints the `_visual` sprites, punches the model's scale by `scale`, and restores both.
+    void FlashHit(Color tint, float scale);
+    void BindNodes();
+    /// Binds the named nodes again (the template may have gained components since Awake).
+    void Rebind();
+    void TintAll(const std::vector<ComponentRef<SpriteRenderer>>& sprites, Color c);
+
+    EntityDef _def;
+    ComponentRef<Animator> animator;
+    ComponentRef<HealthBar> healthBar;
+    ComponentRef<Canvas> _canvasWorld;
+    ComponentRef<TargetPoint> _target;
+    ComponentRef<TargetPoint> _targetCacheInAttack;
+    ComponentRef<TargetPoint> _ownTargetPoint;
+    ComponentRef<Rigidbody> _rigidbody;
+    ComponentRef<SortingGroup> _sortingLayer;
+    ComponentRef<CircleCollider> _colliderBody;
+    std::vector<ComponentRef<SpriteRenderer>> _visual;
+    std::vector<ComponentRef<SpriteRenderer>> _visualColorChange;
+    std::vector<NodeHandle> _amountEntityPush;
+    std::vector<Color> _colorVisualCache;
+    NodeHandle _model;
+    float _targetingRange = 1.5f;
+    float _launchProgress = 0.0f;
+    TypeEntity _typeEntity = TypeEntity::Own;
+    float _health = 0.0f;
+    bool _canMove = false;
+    bool _stillInCastle = false;
+    EnemyType _enemyType = EnemyType::Small;
+    EntityFactory* _originFactory = nullptr;
+    Vec2 _targetPointMoveTo;
+    Vec2 _cacheScale{0.25f, 0.25f};
+    bool _bound = false;
+    bool _created = false;
+};
+
+} // namespace lb

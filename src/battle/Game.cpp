@@ -1,0 +1,541 @@
+#include "battle/Game.h"
+
+#include "battle/ArtifactEntity.h"
+#include "battle/BattleStatsRefresh.h"
+#include "battle/Castle.h"
+#include "battle/CastleVisualData.h"
+#include "battle/Cheating.h"
+#include "battle/CoinFall.h"
+#include "battle/EffectEntity.h"
+#include "battle/Entity.h"
+#include "battle/EntityFactory.h"
+#include "battle/IBattleScreen.h"
+#include "battle/IDungeonScreen.h"
+#include "battle/InstanceVisualEntity.h"
+#include "battle/Shell.h"
+#include "battle/TargetPoint.h"
+#include "battle/WarFactory.h"
+#include "config/Constant.h"
+#include "config/SceneReferences.h"
+#include "config/ScriptTableObjectReference.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "save/DataManager.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace lb {
+
+namespace {
+
+const std::vector<Entity*> NoEntities;
+StatCastleAndFood NoStats;
+
+float Pow(float base, int exponent) {
+    return std::pow(base, static_cast<float>(exponent));
+}
+
+Constant* ConstantOf(Scene& scene) {
+    SceneReferences* refs = Game::References(scene);
+    return refs ? refs->Get<Constant>(refs->Constant) : nullptr;
+}
+
+} // namespace
+
+Game::Game(GameDef def) : _def(std::move(def)) {
+    _spawnEnemy = [](EntityFactory* factory, EnemyType type) {
+        SpawnEnemy(factory, type, TypeEntity::Enemy);
+    };
+}
+
+// --- life
+
+void Game::Awake() {
+    if (!GetNode().GetComponent<BattleStatsRefresh>()) GetNode().AddComponent<BattleStatsRefresh>();
+}
+
+void Game::OnEnable() {
+    _instance = this;
+}
+
+void Game::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void Game::Start() {
+    StartRoutine(IEStart());
+}
+
+Routine Game::IEStart() {
+    co_await wait::EndOfFrame{};
+    const DataGame* data = Data();
+    const AuthoredTables* tables = Tables();
+    if (data && tables) _statCastleAndFood = StatCastleAndFood::Build(*data, *tables);
+    UpdateEnvironmenVisual();
+    UpdateCastleVisual();
+}
+
+SceneReferences* Game::References(Scene& scene) {
+    if (SceneReferences* refs = SceneReferences::Registered(scene)) return refs;
+    return FindComponentInScene<SceneReferences>(scene);
+}
+
+const DataGame* Game::Data() const {
+    SceneReferences* refs = References(GetScene());
+    const DataManager* manager = refs ? refs->Get<DataManager>(refs->DataManager) : nullptr;
+    return manager ? &manager->Data : nullptr;
+}
+
+const AuthoredTables* Game::Tables() const {
+    SceneReferences* refs = References(GetScene());
+    return refs ? refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference) : nullptr;
+}
+
+const EvolveConfig* Game::Timeline() const {
+    const DataGame* data = Data();
+    const AuthoredTables* tables = Tables();
+    if (!data || !tables) return nullptr;
+    const auto index = static_cast<size_t>(data->CurrentTimeline);
+    return index < tables->TimelineEvolveConfig.size() ? &tables->TimelineEvolveConfig[index] : nullptr;
+}
+
+Castle* Game::CastleAt(NodeHandle handle) const {
+    Node* node = LiveNode(GetScene(), handle);
+    return node ? node->GetComponent<Castle>() : nullptr;
+}
+
+IBattleScreen* Game::GetBattleScreen() const {
+    Node* node = LiveNode(GetScene(), _def.BattleScreen);
+    return node ? node->GetComponent<IBattleScreen>() : nullptr;
+}
+
+IDungeonScreen* Game::GetDungeonScreen() const {
+    Node* node = LiveNode(GetScene(), _def.DungeonScreen);
+    return node ? node->GetComponent<IDungeonScreen>() : nullptr;
+}
+
+const GameScenario* Game::Scenario() const {
+    const std::span<const GameScenario> list = _dungeonBattle ? _def._scenarioDungeon : _def._scenario;
+    if (_indexScenario < 0 || static_cast<size_t>(_indexScenario) >= list.size()) {
+        Log::Error("no scenario at index {}", _indexScenario);
+        return nullptr;
+    }
+    const GameScenario& s = list[static_cast<size_t>(_indexScenario)];
+    return s.waves.empty() ? nullptr : &s;
+}
+
+// --- the battle
+
+void Game::PlayGame(bool dungeonBattle) {
+    if (_instance) _instance->PlayGameNow(dungeonBattle);
+}
+
+void Game::PlayGameNow(bool dungeonBattle) {
+    Scene& scene = GetScene();
+    _dungeonBattle = dungeonBattle;
+    const std::pair<NodeHandle, bool> shown[] = {{_def._environmentDungeonPlaceHolder, dungeonBattle},
+                                                 {_def._boundBattleDungeon, dungeonBattle},
+                                                 {_def._environmentPlaceHolder, !dungeonBattle},
+                                                 {_def._boundBattleBasic, !dungeonBattle}};
+    for (const auto& [handle, active] : shown)
+        if (Node* node = LiveNode(scene, handle)) node->SetActive(active);
+    UpdateStatFoodAndCastle();
+    _coinCollected = 0.0f;
+    if (Castle* own = CastleAt(_def.OwnCastle)) own->Reset(true);
+    if (Castle* enemy = CastleAt(_def.EnemyCastle)) {
+        enemy->Reset(!dungeonBattle);
+        enemy->GetNode().SetActive(!dungeonBattle);
+    }
+    StartRoutine(IEPlayGame());
+    _beginGame = true;
+    Log::Info("Enter");
+}
+
+Routine Game::IEPlayGame() {
+    const GameScenario* scenario = Scenario();
+    if (!scenario) co_return;
+    co_await wait::Seconds{scenario->SpawnTime};
+    _activeScenario = scenario->Begin();
+    _scenarioSpent = false;
+    _beginScenario = true;
+}
+
+Routine Game::ResetLoopScenario() {
+    const GameScenario* scenario = Scenario();
+    if (!scenario) co_return;
+    co_await wait::Seconds{scenario->LoopCooldownTime};
+    _activeScenario = scenario->Begin();
+    _scenarioSpent = false;
+    _beginScenario = true;
+}
+
+void Game::Update() {
+    _inStep = true;
+    RefreshPositions();
+    if (_beginGame) {
+        if (_beginScenario) {
+            if (!_scenarioSpent)
+                _scenarioSpent = !_activeScenario.Progress(GetTime().DeltaTime(), _spawnEnemy);
+            if (_scenarioSpent && EnemyEntities.empty()) {
+                Log::Info("Victory!");
+                _beginScenario = false;
+                if (_dungeonBattle)
+                    DoneGameDungeon(true);
+                else
+                    StartRoutine(ResetLoopScenario());
+            }
+        }
+        if (_beginGame) {
+            if (Castle* own = CastleAt(_def.OwnCastle)) own->GameUpdate();
+            if (_beginGame)
+                if (Castle* enemy = CastleAt(_def.EnemyCastle)) enemy->GameUpdate();
+        }
+    }
+    if (_beginGame) {
+        _entitiesOwn.GameUpdate();
+        _entitiesOwn.GameFixedUpdate();
+        _entitiesEnemy.GameUpdate();
+        _entitiesEnemy.GameFixedUpdate();
+    }
+    _nonEntity.GameUpdate();
+    _nonEntity.GameFixedUpdate();
+    _inStep = false;
+}
+
+void Game::StopBattle() {
+    Cheating::PauseGame(false);
+    if (!Cheating::Instance()) GetScene().GetTime().SetTimeScale(1.0f);
+    _beginGame = false;
+    _beginScenario = false;
+}
+
+void Game::DoneGame(TypeCastle typeCastle) {
+    Game* g = _instance;
+    if (!g) return;
+    g->StopBattle();
+    if (Castle* own = g->CastleAt(g->_def.OwnCastle)) own->DoneGame();
+    if (Castle* enemy = g->CastleAt(g->_def.EnemyCastle)) enemy->DoneGame();
+    (typeCastle == TypeCastle::EnemyCastle ? g->_entitiesEnemy : g->_entitiesOwn).Clear();
+    g->StartRoutine(g->IEDoneGame(typeCastle));
+}
+
+Routine Game::IEDoneGame(TypeCastle typeCastle) {
+    co_await wait::RealSeconds{2.0f};
+    (typeCastle == TypeCastle::EnemyCastle ? _entitiesOwn : _entitiesEnemy).Clear();
+    if (IBattleScreen* screen = GetBattleScreen())
+        screen->DoneGame(typeCastle);
+    else
+        Log::Info("battle over without a battle screen");
+}
+
+void Game::DoneGameDungeon(bool victory) {
+    Game* g = _instance;
+    if (!g) return;
+    g->StopBattle();
+    if (Castle* own = g->CastleAt(g->_def.OwnCastle)) own->DoneGame();
+    (victory ? g->_entitiesEnemy : g->_entitiesOwn).Clear();
+    g->StartRoutine(g->IEDoneGameDungeon(victory));
+}
+
+Routine Game::IEDoneGameDungeon(bool victory) {
+    co_await wait::RealSeconds{2.0f};
+    (victory ? _entitiesOwn : _entitiesEnemy).Clear();
+    if (IDungeonScreen* screen = GetDungeonScreen())
+        screen->DoneGame(victory);
+    else
+        Log::Info("dungeon over without a dungeon screen");
+}
+
+void Game::SetupIndexScenario(int index) {
+    if (_instance) _instance->_indexScenario = index;
+}
+
+int Game::GetCurrentIndexScenario() {
+    return _instance ? _instance->_indexScenario : 0;
+}
+bool Game::GetGameBegin() {
+    return _instance && _instance->_beginGame;
+}
+bool Game::InDungeonBattle() {
+    return _instance && _instance->_dungeonBattle;
+}
+bool Game::GetNoFood() {
+    return _instance && _instance->NoFood;
+}
+
+// --- spawning
+
+void Game::SpawnOwn(EnemyType type, TypeEntity /*typeEntity*/) {
+    Game* g = _instance;
+    if (!g || !g->_beginGame || !g->_def._ownEntityFactory) return;
+    const DataGame* data = g->Data();
+    const EvolveConfig* timeline = g->Timeline();
+    if (!data || !timeline) return;
+    const AgeConfig& age = timeline->AgeConfigs[static_cast<size_t>(data->CurrentAge)];
+    const UnitConfig& unit = age.Units[static_cast<size_t>(type)];
+    Entity* entity = g->_def._ownEntityFactory->GetByPrefab(unit.UnitPrefab, EnemyType::Small);
+    if (!entity) return;
+    Vec2 at;
+    if (Castle* own = g->CastleAt(g->_def.OwnCastle))
+        if (Node* spawn = LiveNode(g->GetScene(), own->GetCastleDef().InstantiateTransform))
+            at = spawn->Position();
+    entity->SpawnOn(at + Vec2{0.0f, Random::Range(-0.2f, 0.2f)});
+
+    const StatCastleAndFood& m = g->_statCastleAndFood;
+    const bool firstSlotOfFirstAge =
+        type == EnemyType::Small && data->CurrentTimeline == 0 && data->CurrentAge == 0;
+    const float c = firstSlotOfFirstAge ? 1.1f : Pow(3.0f, data->CurrentAge);
+    entity->InitStat(unit.Hp * c * m.UnitHealthMultiplier, unit.Damage * m.UnitDamageMultiplier,
+                     unit.AttackDuration * age.BuffOwnEntity, unit.AttackRange, age.PlayerUnitColor,
+                     TypeEntity::Own, unit.UnitType, type);
+    g->AddToList(g->OwnEntities, g->_ownPositions, *entity);
+    g->_entitiesOwn.Add(*entity);
+    if (Constant* constant = ConstantOf(g->GetScene())) constant->EventOnSpawnUnit.Raise(type);
+}
+
+void Game::SpawnEnemy(EntityFactory* factory, EnemyType type, TypeEntity /*typeEntity*/) {
+    Game* g = _instance;
+    if (!g || !g->_beginGame || !factory) return;
+    g->SpawnEnemyNow(factory, type);
+}
+
+void Game::SpawnEnemyNow(EntityFactory* factory, EnemyType type) {
+    const DataGame* data = Data();
+    const EvolveConfig* timeline = Timeline();
+    if (!data || !timeline) return;
+    Vec2 at;
+    float jitter = 0.0f;
+    if (_dungeonBattle) {
+        at = PointOf(*this, _def._randomInstantiatePositionEnemy);
+        jitter = Random::Range(-0.3f, 0.3f);
+    } else {
+        if (Castle* enemy = CastleAt(_def.EnemyCastle))
+            if (Node* spawn = LiveNode(GetScene(), enemy->GetCastleDef().InstantiateTransform))
+                at = spawn->Position();
+        jitter = Random::Range(-0.2f, 0.2f);
+    }
+    const AgeConfig& age = timeline->AgeConfigs[static_cast<size_t>(data->CurrentBattle - 1)];
+    const UnitConfig& unit = age.Units[static_cast<size_t>(type)];
+    Entity* entity = factory->GetByPrefab(unit.UnitPrefab, EnemyType::Small);
+    if (!entity) return;
+
+    const int t = data->CurrentTimeline;
+    const float h = t == 0 ? 1.0f : Pow(1.2f, t) * Pow(3.0f, data->CurrentAge);
+    const float g = t == 0 ? 1.0f : Pow(1.2f, t);
+    const float k = type == EnemyType::Medium ? 1.1f : Pow(3.0f, data->CurrentBattle - 1);
+    entity->SpawnOn(at + Vec2{0.0f, jitter});
+    entity->InitStat(unit.Hp * h, unit.Damage * g * k, unit.AttackDuration, unit.AttackRange,
+                     age.EnemyUnitColor, TypeEntity::Enemy, unit.UnitType, type);
+    AddToList(EnemyEntities, _enemyPositions, *entity);
+    _entitiesEnemy.Add(*entity);
+}
+
+template <typename T> T* Game::Track(T* behavior) {
+    if (behavior) _nonEntity.Add(*behavior);
+    return behavior;
+}
+
+Shell* Game::SpawnShell() {
+    Game* g = _instance;
+    return g && g->_def._warFactory ? g->Track(g->_def._warFactory->Shell()) : nullptr;
+}
+
+ArtifactEntity* Game::SpawnArtifact(int index) {
+    Game* g = _instance;
+    return g && g->_def._warFactory ? g->Track(g->_def._warFactory->ArtifactEntity(index)) : nullptr;
+}
+
+EffectEntity* Game::SpawnEffect(int index) {
+    Game* g = _instance;
+    return g && g->_def._warFactory ? g->Track(g->_def._warFactory->EffectEntity(index)) : nullptr;
+}
+
+EffectEntity* Game::SpawnEffectDie() {
+    Game* g = _instance;
+    return g && g->_def._warFactory ? g->Track(g->_def._warFactory->EffectEntityDie()) : nullptr;
+}
+
+CoinFall* Game::SpawnCoinFall() {
+    Game* g = _instance;
+    return g && g->_def._warFactory ? g->Track(g->_def._warFactory->CoinFall()) : nullptr;
+}
+
+InstanceVisualEntity* Game::SpawnDie() {
+    Game* g = _instance;
+    return g && g->_def._warFactory ? g->Track(g->_def._warFactory->Die()) : nullptr;
+}
+
+// --- lists
+
+void Game::AddToList(std::vector<Entity*>& list, std::vector<Vec2>& positions, Entity& entity) {
+    entity.ListIndex = static_cast<int>(list.size());
+    list.push_back(&entity);
+    positions.push_back(entity.GetNode().Position());
+}
+
+void Game::RemoveFromList(std::vector<Entity*>& list, std::vector<Vec2>& positions, Entity& entity) {
+    const int i = entity.ListIndex;
+    if (i < 0 || static_cast<size_t>(i) >= list.size() || list[static_cast<size_t>(i)] != &entity) return;
+    const auto slot = static_cast<size_t>(i);
+    list[slot] = list.back();
+    positions[slot] = positions.back();
+    list[slot]->ListIndex = i;
+    list.pop_back();
+    positions.pop_back();
+    entity.ListIndex = -1;
+}
+
+void Game::RecycleEntityOwn(Entity& entity) {
+    if (_instance) _instance->RemoveFromList(_instance->OwnEntities, _instance->_ownPositions, entity);
+}
+
+void Game::RecycleEntityEnemy(Entity& entity) {
+    if (_instance) _instance->RemoveFromList(_instance->EnemyEntities, _instance->_enemyPositions, entity);
+}
+
+const std::vector<Entity*>& Game::GetOwnEntity() {
+    return _instance ? _instance->OwnEntities : NoEntities;
+}
+const std::vector<Entity*>& Game::GetnemyEntity() {
+    return _instance ? _instance->EnemyEntities : NoEntities;
+}
+
+void Game::Refresh(const std::vector<Entity*>& list, std::vector<Vec2>& positions) {
+    for (size_t i = 0; i < list.size(); ++i)
+        positions[i] = list[i]->GetNode().Position();
+}
+
+void Game::RefreshPositions() {
+    Refresh(OwnEntities, _ownPositions);
+    Refresh(EnemyEntities, _enemyPositions);
+}
+
+TargetPoint* Game::NearestTarget(Vec2 position, TypeEntity side) {
+    Game* g = _instance;
+    if (!g || side == TypeEntity::Castle) return nullptr;
+    const std::vector<Entity*>& list = side == TypeEntity::Own ? g->OwnEntities : g->EnemyEntities;
+    std::vector<Vec2>& positions = side == TypeEntity::Own ? g->_ownPositions : g->_enemyPositions;
+    if (!g->_inStep) Refresh(list, positions); // between steps anything may have moved
+    // Plain scan over packed positions: the nearest, the earlier one on a tie.
+    const Vec2* p = positions.data();
+    const size_t n = positions.size();
+    size_t best = n;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < n; ++i) {
+        const float dx = p[i].x - position.x, dy = p[i].y - position.y;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best < n ? list[best]->OwnTargetPoint() : nullptr;
+}
+
+Vec2 Game::PointOf(const Game& game, const std::vector<NodeHandle>& points) {
+    if (points.empty()) return {};
+    const int i = Random::Range(0, static_cast<int>(points.size()));
+    const Node* node = LiveNode(game.GetScene(), points[static_cast<size_t>(i)]);
+    return node ? node->Position() : Vec2{};
+}
+
+Vec2 Game::GetRandomPointOwn() {
+    return _instance ? PointOf(*_instance, _instance->_def._randomInitPositionOwn) : Vec2{};
+}
+
+Vec2 Game::GetRandomPointEnemy() {
+    return _instance ? PointOf(*_instance, _instance->_def._randomInitPositionEnemy) : Vec2{};
+}
+
+// --- coins, castles, stats and looks
+
+void Game::AddCoinToCollect(float amount) {
+    if (_instance) _instance->_coinCollected += std::floor(amount);
+}
+
+float Game::GetCoinCollected() {
+    return _instance ? _instance->_coinCollected : 0.0f;
+}
+
+Castle* Game::GetCastle(int type) {
+    if (!_instance) return nullptr;
+    if (type == 1) return _instance->CastleAt(_instance->_def.OwnCastle);
+    if (type == 2) return _instance->CastleAt(_instance->_def.EnemyCastle);
+    return nullptr;
+}
+
+StatCastleAndFood& Game::GetStatCastleAndFood() {
+    return _instance ? _instance->_statCastleAndFood : NoStats;
+}
+
+void Game::ResetStatFoodAndCastle() {
+    if (!_instance) return;
+    const DataGame* data = _instance->Data();
+    const AuthoredTables* tables = _instance->Tables();
+    if (data && tables) _instance->_statCastleAndFood.ResetStatFoodAndCastle(*data, *tables);
+}
+
+void Game::UpdateStatFoodAndCastle() {
+    if (!_instance) return;
+    if (const DataGame* data = _instance->Data())
+        _instance->_statCastleAndFood.UpdateStatFoodAndCastle(*data);
+}
+
+void Game::UpdateStatFoodAndCastleByCard() {
+    if (!_instance) return;
+    const DataGame* data = _instance->Data();
+    const AuthoredTables* tables = _instance->Tables();
+    if (data && tables) _instance->_statCastleAndFood.UpdateStatFoodAndCastleByCard(*data, *tables);
+}
+
+void Game::RestoreCastle() {
+    if (Castle* own = GetCastle(1)) own->RestoreCastle();
+    if (Castle* enemy = GetCastle(2)) enemy->RestoreCastle();
+}
+
+void Game::UpdateEnvironmenVisual() {
+    Game* g = _instance;
+    if (!g) return;
+    Scene& scene = g->GetScene();
+    Node* holder = LiveNode(scene, g->_def._environmentPlaceHolder);
+    const EvolveConfig* timeline = g->Timeline();
+    if (!holder || !timeline) return;
+    const std::vector<Node*> children = holder->Children();
+    for (size_t i = children.size(); i > 1; --i)
+        scene.Destroy(*children[i - 1]);
+    std::array<NodeHandle, 6> environments{};
+    for (size_t i = 0; i < timeline->AgeConfigs.size() && i < environments.size(); ++i)
+        if (Node* map = scene.Instantiate(timeline->AgeConfigs[i].MapPrefab, holder))
+            environments[i] = map->Handle();
+    if (IBattleScreen* screen = g->GetBattleScreen())
+        screen->UpdateEnvironmentData(environments);
+    else
+        Log::Info("environments built without a battle screen");
+}
+
+void Game::UpdateCastleVisual() {
+    Game* g = _instance;
+    if (!g) return;
+    const DataGame* data = g->Data();
+    const EvolveConfig* timeline = g->Timeline();
+    if (!data || !timeline) return;
+    Scene& scene = g->GetScene();
+    auto apply = [&](Castle* castle, int ageIndex) {
+        if (!castle || ageIndex < 0 || static_cast<size_t>(ageIndex) >= timeline->AgeConfigs.size()) return;
+        if (timeline->AgeConfigs[static_cast<size_t>(ageIndex)].BasePrefab.empty()) return;
+        // The look is read from an instance of the age's castle template, built inactive and dropped.
+        Node& holder = scene.CreateNode("CastleLook");
+        holder.SetActive(false);
+        if (Node* look =
+                scene.Instantiate(timeline->AgeConfigs[static_cast<size_t>(ageIndex)].BasePrefab, &holder))
+            if (const auto* visual = look->GetComponentInChildren<CastleVisualData>(true))
+                castle->UpdateVisual(*visual);
+        scene.Destroy(holder);
+    };
+    apply(GetCastle(1), data->CurrentAge);
+    apply(GetCastle(2), data->CurrentBattle - 1);
+}
+
+} // namespace lb

@@ -1,0 +1,189 @@
+#pragma once
+// The battle driver, one per scene. It owns the running battle: the two lists of living units, the
+// three behaviour collections it ticks every frame, the enemy scenario's progress, the battle stats and
+// the coins picked up. Its operations are class-level and act on the live driver (none: they do
+// nothing and return empty values).
+//
+// Contents: GameDef (authored references); class-level operations (battle, spawning, lists and
+// lookups, stats and looks); the per-frame step (Update): scenario, castles, unit collections, then
+// the collection of everything else, which runs also between battles.
+
+#include "battle/ComponentRef.h"
+#include "battle/GameBehaviorCollection.h"
+#include "battle/GameScenario.h"
+#include "battle/StatCastleAndFood.h"
+#include "battle/TypeCastle.h"
+#include "battle/TypeEntity.h"
+#include "config/UnitConfig.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+#include <span>
+#include <vector>
+
+namespace lb {
+
+class ArtifactEntity;
+class Castle;
+class SceneReferences;
+class Scene;
+class CoinFall;
+class EffectEntity;
+class Entity;
+class EntityFactory;
+class IBattleScreen;
+class IDungeonScreen;
+class InstanceVisualEntity;
+class Shell;
+class TargetPoint;
+class WarFactory;
+struct AgeConfig;
+struct AuthoredTables;
+struct EvolveConfig;
+struct DataGame;
+
+/// The driver's authored references. Scenario arrays and factories are owned by the scene assembly
+/// and must outlive the scene; nodes are of the driver's scene.
+struct GameDef {
+    NodeHandle OwnCastle;   // node carrying the own Castle
+    NodeHandle EnemyCastle; // node carrying the enemy Castle
+    std::span<const GameScenario> _scenario;
+    std::span<const GameScenario> _scenarioDungeon;
+    std::vector<NodeHandle> _randomInitPositionEnemy;
+    std::vector<NodeHandle> _randomInitPositionOwn;
+    std::vector<NodeHandle> _randomInstantiatePositionEnemy;
+    EntityFactory* _ownEntityFactory = nullptr;
+    WarFactory* _warFactory = nullptr;
+    NodeHandle _environmentPlaceHolder;
+    NodeHandle _environmentDungeonPlaceHolder;
+    NodeHandle _boundBattleBasic;
+    NodeHandle _boundBattleDungeon;
+    NodeHandle BattleScreen;  // node carrying an IBattleScreen (may be set later through Game)
+    NodeHandle DungeonScreen; // node carrying an IDungeonScreen
+};
+
+class Game : public Component {
+public:
+    explicit Game(GameDef def = {});
+
+    // --- battle
+    static void PlayGame(bool dungeonBattle);
+    static void SetupIndexScenario(int index);
+    static int GetCurrentIndexScenario();
+    /// Ends a normal battle; `typeCastle` is the castle that fell.
+    static void DoneGame(TypeCastle typeCastle);
+    static void DoneGameDungeon(bool victory);
+    static bool GetGameBegin();
+    static bool InDungeonBattle();
+
+    // --- spawning (nothing happens while no battle runs)
+    static void SpawnOwn(EnemyType type, TypeEntity typeEntity);
+    static void SpawnEnemy(EntityFactory* factory, EnemyType type, TypeEntity typeEntity);
+    /// A fresh object of the war factory, already in the non-entity collection; the caller
+    /// initialises it. nullptr without a driver or factory.
+    static lb::Shell* SpawnShell();
+    static lb::ArtifactEntity* SpawnArtifact(int index);
+    static lb::EffectEntity* SpawnEffect(int index);
+    static lb::EffectEntity* SpawnEffectDie();
+    static lb::CoinFall* SpawnCoinFall();
+    static lb::InstanceVisualEntity* SpawnDie();
+    /// Removes the unit from its list (the last one moves into its slot).
+    static void RecycleEntityOwn(Entity& entity);
+    static void RecycleEntityEnemy(Entity& entity);
+
+    // --- coins, lists and lookups
+    /// Adds floor(amount).
+    static void AddCoinToCollect(float amount);
+    static float GetCoinCollected();
+    /// 1: own castle, 2: enemy castle, anything else: nullptr.
+    static Castle* GetCastle(int type);
+    /// The live lists (not copies); valid until the next spawn or removal.
+    static const std::vector<Entity*>& GetOwnEntity();
+    static const std::vector<Entity*>& GetnemyEntity();
+    static Vec2 GetRandomPointOwn();
+    static Vec2 GetRandomPointEnemy();
+    static bool GetNoFood();
+    /// Toggles NoFood (for a control; nothing in the game calls it).
+    void SetupNoFood() { NoFood = !NoFood; }
+    /// The nearest unit of `side` (see TargetPoint::GetBuffered).
+    static TargetPoint* NearestTarget(Vec2 position, TypeEntity side);
+
+    // --- stats and looks
+    static StatCastleAndFood& GetStatCastleAndFood();
+    static void ResetStatFoodAndCastle();
+    static void UpdateStatFoodAndCastle();
+    static void UpdateStatFoodAndCastleByCard();
+    static void RestoreCastle();
+    static void UpdateEnvironmenVisual();
+    static void UpdateCastleVisual();
+
+    /// The live driver, or nullptr.
+    static Game* Instance() { return _instance; }
+    /// The player record and the tables through the scene registry (nullptr when absent).
+    const DataGame* Data() const;
+    const AuthoredTables* Tables() const;
+    /// Element CurrentTimeline of the timelines (nullptr when the record or tables are absent).
+    const EvolveConfig* Timeline() const;
+    /// The scene's registry without creating one; nullptr when the scene has none.
+    static SceneReferences* References(Scene& scene);
+    GameDef& Def() { return _def; }
+    const GameBehaviorCollection& EntitiesOwn() const { return _entitiesOwn; }
+    const GameBehaviorCollection& EntitiesEnemy() const { return _entitiesEnemy; }
+    const GameBehaviorCollection& NonEntity() const { return _nonEntity; }
+    bool BeginScenario() const { return _beginScenario; }
+    /// The screens named in the GameDef; nullptr (the calls then only log) while none is set.
+    IBattleScreen* GetBattleScreen() const;
+    IDungeonScreen* GetDungeonScreen() const;
+
+    bool NoFood = false;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    Routine IEStart();
+    Routine IEPlayGame();
+    Routine ResetLoopScenario();
+    Routine IEDoneGame(TypeCastle typeCastle);
+    Routine IEDoneGameDungeon(bool victory);
+
+    void PlayGameNow(bool dungeonBattle);
+    void SpawnEnemyNow(EntityFactory* factory, EnemyType type);
+    void StopBattle();
+    void AddToList(std::vector<Entity*>& list, std::vector<Vec2>& positions, Entity& entity);
+    void RemoveFromList(std::vector<Entity*>& list, std::vector<Vec2>& positions, Entity& entity);
+    void RefreshPositions();
+    static void Refresh(const std::vector<Entity*>& list, std::vector<Vec2>& positions);
+    const GameScenario* Scenario() const;
+    Castle* CastleAt(NodeHandle handle) const;
+    template <typename T> T* Track(T* behavior);
+    static Vec2 PointOf(const Game& game, const std::vector<NodeHandle>& points);
+
+    static inline Game* _instance = nullptr;
+
+    GameDef _def;
+    std::vector<Entity*> OwnEntities;
+    std::vector<Entity*> EnemyEntities;
+    // Positions of the listed units, kept beside the lists for the nearest-target scan.
+    std::vector<Vec2> _ownPositions;
+    std::vector<Vec2> _enemyPositions;
+    StatCastleAndFood _statCastleAndFood;
+    GameBehaviorCollection _entitiesOwn;
+    GameBehaviorCollection _entitiesEnemy;
+    GameBehaviorCollection _nonEntity;
+    GameScenario::State _activeScenario;
+    SpawnEnemyFn _spawnEnemy;
+    bool _dungeonBattle = false;
+    bool _beginGame = false;
+    bool _beginScenario = false;
+    float _coinCollected = 0.0f;
+    int _indexScenario = 0;
+    bool _inStep = false;        // positions are fresh while the step runs
+    bool _scenarioSpent = false; // Progress reported the last cycle spent; it is not advanced again
+};
+
+} // namespace lb

@@ -1,0 +1,43 @@
+#pragma once
+// The small health display of a unit: a fast and a slow bar, shown for 2 s of real time after a hit.
+
+#include "battle/ComponentRef.h"
+#include "platform/Component.h"
+
+#include <string>
+
+namespace lb {
+
+class Image;
+class Label;
+
+struct HealthBarDef {
+    NodeHandle sliderHealth;     // node carrying the fast bar's Image
+    NodeHandle sliderHealthSlow; // node carrying the slow bar's Image
+    float speed = 1.0f;          // slow-bar drain, fill fraction per second
+    NodeHandle _debugText;       // node carrying a Label (may be empty)
+    NodeHandle _visual;          // the node shown and hidden
+};
+
+class HealthBar : public Component {
+public:
+    explicit HealthBar(HealthBarDef def = {}) : _def(def) {}
+
+    /// Fast fill = value; shows the bar for 2 s of real time.
+    void SetValue(float value);
+    void DebugText(const std::string& value);
+    void DisableVisual();
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    HealthBarDef _def;
+    ComponentRef<Image> _sliderHealth;
+    ComponentRef<Image> _sliderHealthSlow;
+    ComponentRef<Label> _debugText;
+    float _timeHide = 0.0f;
+};
+
+} // namespace lb

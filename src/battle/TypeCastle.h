@@ -1,0 +1,7 @@
+#pragma once
+
+namespace lb {
+
+enum class TypeCastle { OwnCastle = 0, EnemyCastle = 1 };
+
+} // namespace lb

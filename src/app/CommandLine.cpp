@@ -60,6 +60,15 @@ const std::vector<OptionSpec>& Options() {
              o.dataDir = v;
              return !v.empty();
          }},
+        {"--battle", "N", "start battle N (1 to 6) of the current timeline at once; keys 1, 2, 3 send units",
+         [](GameOptions& o, const std::string& v) {
+             int n = 0;
+             if (!ParseNumber<int>(v, n, 1) || n > 6) return false;
+             o.battle = n;
+             return true;
+         }},
+        {"--dungeon", "", "with --battle: a dungeon battle",
+         [](GameOptions& o, const std::string&) { return o.dungeon = true; }},
     };
     return options;
 }
@@ -95,6 +104,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
+    if (result.options.dungeon && !result.options.battle) result.error = "option --dungeon needs --battle N";
     return result;
 }
 

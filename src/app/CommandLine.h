@@ -16,6 +16,8 @@ struct GameOptions {
     std::string dataDir; // empty: the user's data folder
     std::string screenshot; // non-empty: draw offscreen, save the last frame to this PNG and exit
     std::string scene = "game"; // one of SceneNames()
+    std::optional<int> battle; // watch and play this battle (1 to 6) instead of the game
+    bool dungeon = false;      // with battle: a dungeon battle
 };
 
 /// The scenes --scene can show.

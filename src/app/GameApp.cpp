@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/BattleScene.h"
+#include "app/BattleWatch.h"
 #include "app/GalleryScene.h"
 #include "platform/Assets.h"
 #include "platform/AtomicFile.h"
@@ -53,6 +55,7 @@ int RunGame(const GameOptions& options) {
     const std::unique_ptr<Backend> backend = OpenBackend(options, error);
     if (!backend) return Fail(error);
 
+    std::unique_ptr<BattleSetup> battleSetup; // what the battle scene points into: outlives the scene
     Scene scene;
     scene.SetPrefs(Prefs::Open(dataDir + "/prefs.json"));
     Input& input = scene.AddSystem<Input>();
@@ -61,7 +64,13 @@ int RunGame(const GameOptions& options) {
     if (!options.headless || !options.screenshot.empty())
         if (const std::string problem = render.Textures().CheckAll(); !problem.empty()) return Fail(problem);
 
-    if (options.scene == "gallery")
+    if (options.battle) {
+        // Without a window there are no keys: the watcher sends the units itself.
+        const bool autoPlay = options.headless || !options.screenshot.empty();
+        const std::string problem =
+            BuildBattleWatchScene(scene, battleSetup, *options.battle, options.dungeon, autoPlay);
+        if (!problem.empty()) return Fail(problem);
+    } else if (options.scene == "gallery")
         BuildGalleryScene(scene);
     else
         BuildGameScene(scene);

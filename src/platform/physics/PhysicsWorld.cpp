@@ -61,6 +61,7 @@ PhysicsWorld::Impl::Impl(Scene& s, const PhysicsWorldDef& d)
     : scene(s), def(d), world(b2Vec2(d.gravity.x, d.gravity.y)) {
     world.SetContactListener(this);
     world.SetContactFilter(this);
+    world.SetContinuousPhysics(d.continuousPhysics);
 }
 
 Collider* PhysicsWorld::Impl::Resolve(uint64_t packed) const {

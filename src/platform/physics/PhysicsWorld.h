@@ -30,6 +30,9 @@ struct PhysicsWorldDef {
     Vec2 gravity{0.0f, 0.0f};
     int velocityIterations = 8;
     int positionIterations = 3;
+    /// Sweeps fast bodies against static ones so they cannot tunnel; slow walkers can do without it,
+    /// and a crowd pressed against static walls then steps several times faster.
+    bool continuousPhysics = true;
 };
 
 class PhysicsWorld : public SceneSystem {

@@ -1,0 +1,156 @@
+// The cost of a battle frame: BM_BattleFrame/N runs one whole frame (driver, units, animators,
+// health bars, physics with its callbacks; no drawing) of the game's battlefield with N living units a
+// side; BM_BareBox2D/N steps the same number of circle bodies alone in a Box2D world, for comparison.
+//
+// Both lay the units out on the same grid (both sides facing each other across the middle, the lane's
+// walls off so that 1000 a side fit), walk them toward the other side, warm up for a second and
+// then measure the same number of 0.02 s frames, each with exactly one physics step.
+
+#include "app/BattleScene.h"
+#include "battle/Castle.h"
+#include "battle/Entity.h"
+#include "battle/Game.h"
+#include "platform/Assets.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace {
+
+constexpr float Step = 0.02f;
+constexpr int WarmUpFrames = 50;
+constexpr int MeasuredFrames = 200;
+constexpr float Spacing = 0.3f;
+constexpr int Rows = 20; // y from -2.85 to 2.85
+
+/// Grid cell `i` of one side (sign -1: own, left; +1: enemy, right), clear of the castles.
+std::vector<lb::Vec2> Grid(int count, float sign) {
+    std::vector<lb::Vec2> cells;
+    for (int column = 0; static_cast<int>(cells.size()) < count; ++column)
+        for (int row = 0; row < Rows && static_cast<int>(cells.size()) < count; ++row) {
+            const lb::Vec2 p{sign * (0.4f + column * Spacing), (row - (Rows - 1) * 0.5f) * Spacing};
+            const float ax = p.x < 0 ? -p.x : p.x;
+            if (ax > 1.2f && ax < 3.4f && p.y > -0.8f && p.y < 0.8f) continue; // the castle's outline
+            cells.push_back(p);
+        }
+    return cells;
+}
+
+struct BattleBench {
+    std::unique_ptr<lb::BattleSetup> setup; // outlives the scene
+    lb::Scene scene;
+    lb::GameScenario quiet;
+
+    explicit BattleBench(int perSide) {
+        lb::Log::SetStderrLevel(lb::LogLevel::Warning);
+        lb::Random::Seed(3);
+        std::string error;
+        setup = lb::BattleSetup::Load(lb::AssetPath("data"), lb::AssetPath("art"), error);
+        if (!setup) {
+            std::fprintf(stderr, "bench_battle: %s\n", error.c_str());
+            std::exit(1);
+        }
+        const lb::Battlefield field = setup->Build(scene);
+        // No scenario spawns during the measurement: the units are placed by hand.
+        quiet = setup->Scenarios().front();
+        quiet.SpawnTime = 1e9f;
+        scene.Get(field.Game)->GetComponent<lb::Game>()->Def()._scenario = std::span(&quiet, 1);
+        scene.Find("BoundBattleBasic")->SetActive(false);
+        scene.RunFrame(Step); // the driver's first frame builds its stats
+        lb::Game::PlayGame(false);
+        lb::EntityFactory* enemyFactory = setup->Factory("EnemyEntityFactory");
+        for (int i = 0; i < perSide; ++i) {
+            lb::Game::SpawnOwn(lb::EnemyType::Small, lb::TypeEntity::Own);
+            lb::Game::SpawnEnemy(enemyFactory, lb::EnemyType::Small, lb::TypeEntity::Enemy);
+        }
+        const auto own = Grid(perSide, -1.0f), enemy = Grid(perSide, 1.0f);
+        for (int i = 0; i < perSide; ++i) {
+            Place(*lb::Game::GetOwnEntity()[static_cast<size_t>(i)], own[static_cast<size_t>(i)]);
+            Place(*lb::Game::GetnemyEntity()[static_cast<size_t>(i)], enemy[static_cast<size_t>(i)]);
+        }
+        for (int castle : {1, 2})
+            lb::Game::GetCastle(castle)->SetHealth(1e12f);
+        for (int i = 0; i < WarmUpFrames; ++i)
+            scene.RunFrame(Step);
+    }
+    static void Place(lb::Entity& unit, lb::Vec2 at) {
+        unit.SpawnOn(at);
+        unit.SetHealth(1e12f); // every unit lives through the measurement
+    }
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    const int perSide = static_cast<int>(state.range(0));
+    BattleBench bench(perSide);
+    for (auto _ : state)
+        bench.scene.RunFrame(Step);
+    const auto living = lb::Game::GetOwnEntity().size() + lb::Game::GetnemyEntity().size();
+    if (living != static_cast<size_t>(2 * perSide)) state.SkipWithError("units died during the measurement");
+    state.counters["units"] = static_cast<double>(living);
+}
+BENCHMARK(BM_BattleFrame)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Iterations(MeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BareBox2D(benchmark::State& state) {
+    const int perSide = static_cast<int>(state.range(0));
+    b2World world(b2Vec2(0.0f, 0.0f));
+    std::vector<std::pair<b2Body*, float>> bodies; // body, walking direction
+    for (float sign : {-1.0f, 1.0f})
+        for (const lb::Vec2 p : Grid(perSide, sign)) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(p.x, p.y);
+            def.fixedRotation = true;
+            def.linearDamping = 2.0f; // as the unit template's body
+            b2Body* body = world.CreateBody(&def);
+            b2CircleShape circle;
+            circle.m_radius = 0.125f;
+            b2FixtureDef fixture;
+            fixture.shape = &circle;
+            fixture.density = 1.0f;
+            fixture.friction = 0.4f;
+            fixture.filter.categoryBits = static_cast<uint16>(sign < 0 ? 1u << 8 : 1u << 9);
+            body->CreateFixture(&fixture);
+            b2MassData mass;
+            body->GetMassData(&mass);
+            mass.mass = 1.0f;
+            body->SetMassData(&mass);
+            bodies.emplace_back(body, -sign);
+        }
+    auto frame = [&] {
+        for (auto& [body, direction] : bodies) {
+            body->ApplyForceToCenter(b2Vec2(direction * 1.1f, 0.0f), true);
+            b2Vec2 v = body->GetLinearVelocity();
+            if (v.Length() > 0.25f) body->SetLinearVelocity(0.25f / v.Length() * v);
+        }
+        world.Step(Step, 8, 3);
+    };
+    for (int i = 0; i < WarmUpFrames; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
+    state.counters["units"] = static_cast<double>(bodies.size());
+}
+BENCHMARK(BM_BareBox2D)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Iterations(MeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

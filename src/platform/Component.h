@@ -74,6 +74,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _onEnableCalled = false; // between OnEnable and OnDisable
+    bool _released = false;       // its node is being freed
 };
 
 } // namespace lb

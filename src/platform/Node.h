@@ -132,6 +132,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
+    bool _freeing = false; // its destroy hooks have run; released at the end of the flush
 };
 
 /// Path lookup shared by Node::Find and Scene::Find: the first step searches `start` and everything

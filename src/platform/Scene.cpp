@@ -3,7 +3,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace lb {
 namespace {
@@ -81,6 +80,7 @@ void Scene::Free(Node& top) {
     std::vector<Node*> subtree{&top};
     for (size_t i = 0; i < subtree.size(); ++i)
         subtree.insert(subtree.end(), subtree[i]->_children.begin(), subtree[i]->_children.end());
+    for (Node* n : subtree) n->_freeing = true;
 
     for (Node* n : subtree)
         for (size_t i = 0; i < n->_components.size(); ++i) {
@@ -99,17 +99,23 @@ void Scene::Free(Node& top) {
     for (Node* n : subtree)
         for (auto& system : _systems) system->OnNodeDestroyed(*n);
 
-    // Hooks may have created children under the subtree; they are marked pending and queued with it.
-    std::unordered_set<const Component*> gone;
-    std::vector<Node*> all{&top};
+    // Hooks may have created children under the subtree; they are marked pending and go with it.
+    std::erase(top._parent ? top._parent->_children : _roots, &top);
+    top._parent = nullptr;
+    _freeing.push_back(&top);
+}
+
+void Scene::Release() {
+    // One compaction of the component lists for the whole batch: freeing node by node would scan
+    // every component of the scene once per destroyed node.
+    if (_freeing.empty()) return;
+    std::vector<Node*> all = std::exchange(_freeing, {});
     for (size_t i = 0; i < all.size(); ++i)
         all.insert(all.end(), all[i]->_children.begin(), all[i]->_children.end());
     for (Node* n : all)
-        for (const auto& c : n->_components) gone.insert(c.get());
-    std::erase_if(_components, [&](Component* c) { return gone.contains(c); });
-    std::erase_if(_pendingStart, [&](Component* c) { return gone.contains(c); });
-
-    std::erase(top._parent ? top._parent->_children : _roots, &top);
+        for (const auto& c : n->_components) c->_released = true;
+    std::erase_if(_components, [](const Component* c) { return c->_released; });
+    std::erase_if(_pendingStart, [](const Component* c) { return c->_released; });
     for (Node* n : all) {
         const NodeHandle h = n->_handle;
         _slots[h.index].node.reset();
@@ -123,8 +129,9 @@ void Scene::FlushDestroyed() {
     while (!_destroyQueue.empty()) {
         const std::vector<NodeHandle> batch = std::exchange(_destroyQueue, {});
         for (const NodeHandle h : batch)
-            if (Node* n = Get(h)) Free(*n);
+            if (Node* n = Get(h); n && !n->_freeing) Free(*n);
     }
+    Release();
 }
 
 template <typename Hook> void Scene::ForEachStarted(Hook hook) {

@@ -101,6 +101,7 @@ private:
     template <typename Hook> void ForEachStarted(Hook hook);
     void MarkPending(Node& node);
     void Free(Node& node);
+    void Release();
 
     Time _time;
     RoutineScheduler _routines{_time};
@@ -112,6 +113,7 @@ private:
     std::vector<Component*> _components; // creation order; compacted when nodes are freed
     std::vector<Component*> _pendingStart;
     std::vector<NodeHandle> _destroyQueue;
+    std::vector<Node*> _freeing; // detached subtrees whose hooks have run, released after the batch
     std::vector<std::unique_ptr<SceneSystem>> _systems;
     size_t _liveNodes = 0;
     bool _inFrame = false;

@@ -18,6 +18,7 @@ struct GameOptions {
     std::string scene = "game"; // one of SceneNames()
     std::optional<int> battle; // watch and play this battle (1 to 6) instead of the game
     bool dungeon = false;      // with battle: a dungeon battle
+    std::string script; // non-empty: run this scripted session instead of --frames, then exit
 };
 
 /// The scenes --scene can show.

@@ -3,6 +3,8 @@
 #include "app/BattleScene.h"
 #include "app/BattleWatch.h"
 #include "app/GalleryScene.h"
+#include "app/GameScene.h"
+#include "app/ScriptRunner.h"
 #include "platform/Assets.h"
 #include "platform/AtomicFile.h"
 #include "platform/Input.h"
@@ -23,11 +25,10 @@
 namespace lb {
 namespace {
 
-void BuildGameScene(Scene& scene) { scene.CreateNode("Game"); }
-
-// Headless: the null backend. A screenshot: the offscreen target. Otherwise: the window.
+// Headless: the null backend. A screenshot or a script (which may take pictures): the offscreen
+// target. Otherwise: the window.
 std::unique_ptr<Backend> OpenBackend(const GameOptions& options, std::string& error) {
-    if (!options.screenshot.empty()) return CreateSdlOffscreenBackend({}, error);
+    if (!options.screenshot.empty() || !options.script.empty()) return CreateSdlOffscreenBackend({}, error);
     if (options.headless) return std::make_unique<NullBackend>();
     return CreateSdlWindowBackend({}, error);
 }
@@ -42,10 +43,7 @@ int Fail(const std::string& problem) {
 
 int RunGame(const GameOptions& options) {
     const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
-    if (const std::string problem = PrepareWritableFolder(dataDir); !problem.empty()) {
-        fmt::print(stderr, "game: {}\n", problem);
-        return 1;
-    }
+    if (const std::string problem = PrepareWritableFolder(dataDir); !problem.empty()) return Fail(problem);
     Log::OpenFile(dataDir + "/game.log");
     if (options.seed) Random::Seed(*options.seed);
 
@@ -55,13 +53,15 @@ int RunGame(const GameOptions& options) {
     const std::unique_ptr<Backend> backend = OpenBackend(options, error);
     if (!backend) return Fail(error);
 
-    std::unique_ptr<BattleSetup> battleSetup; // what the battle scene points into: outlives the scene
+    // What the scene points into (content, factories): declared first, so it outlives the scene.
+    std::unique_ptr<BattleSetup> battleSetup;
+    GameSceneParts gameParts;
     Scene scene;
     scene.SetPrefs(Prefs::Open(dataDir + "/prefs.json"));
     Input& input = scene.AddSystem<Input>();
     scene.AddSystem<UiSystem>();
     RenderSystem& render = scene.AddSystem<RenderSystem>(backend->GetRenderer(), catalog);
-    if (!options.headless || !options.screenshot.empty())
+    if (!options.headless || !options.screenshot.empty() || !options.script.empty())
         if (const std::string problem = render.Textures().CheckAll(); !problem.empty()) return Fail(problem);
 
     if (options.battle) {
@@ -70,21 +70,41 @@ int RunGame(const GameOptions& options) {
         const std::string problem =
             BuildBattleWatchScene(scene, battleSetup, *options.battle, options.dungeon, autoPlay);
         if (!problem.empty()) return Fail(problem);
-    } else if (options.scene == "gallery")
+    } else if (options.scene == "gallery") {
         BuildGalleryScene(scene);
-    else
-        BuildGameScene(scene);
+    } else if (const std::string problem = BuildGameScene(scene, gameParts); !problem.empty()) {
+        return Fail(problem);
+    }
 
-    // The one frame loop: a window runs until it is closed (or for --frames), everything else for
+    // One frame: the backend's events, then the scene. A script steps its own frames of 1/60 s.
+    auto frame = [&](float seconds) {
+        if (!backend->PollEvents(input)) return false;
+        scene.RunFrame(seconds);
+        return true;
+    };
+
+    if (!options.script.empty()) {
+        render.SetDrawEveryFrame(false); // draws only the frames it takes pictures of
+        ScriptRunnerDef def;
+        def.runFrame = [&](float seconds) { frame(seconds); };
+        def.screenshot = [&](const std::string& path) {
+            render.Draw(scene);
+            return backend->SaveScreenshot(path);
+        };
+        def.battle = [] { return BattleState(); };
+        ScriptRunner runner(scene, input, def);
+        const ScriptResult result = runner.RunFile(options.script);
+        Log::Info("Ran {} frames of {}", runner.FramesRun(), options.script);
+        if (!result.ok) return Fail(result.message);
+        return 0;
+    }
+
+    // The frame loop: a window runs until it is closed (or for --frames), everything else for
     // --frames (default 1).
     const bool windowed = options.screenshot.empty() && !options.headless;
     const int64_t frames = options.frames.value_or(windowed ? -1 : 1);
     int64_t ran = 0;
-    while (frames < 0 || ran < frames) {
-        if (!backend->PollEvents(input)) break;
-        scene.RunFrame(backend->FrameSeconds());
-        ++ran;
-    }
+    while ((frames < 0 || ran < frames) && frame(backend->FrameSeconds())) ++ran;
     Log::Info("Ran {} frames", ran);
     if (!options.screenshot.empty()) {
         if (const std::string problem = backend->SaveScreenshot(options.screenshot); !problem.empty()) return Fail(problem);

@@ -80,3 +80,42 @@ TEST_F(GameProcess, AnUnwritableDataFolderStopsWithOneLineNamingIt) {
 
 } // namespace
 } // namespace lb
+
+namespace lb {
+namespace {
+
+class ScriptedSession : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() /
+               ("lb-script-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(_dir); }
+    test::GameRun Run(const std::string& script) {
+        { std::ofstream(_dir / "s.txt") << script; }
+        return test::RunGame("--headless --seed 1 --data-dir '" + (_dir / "data").string() + "' --script '" +
+                             (_dir / "s.txt").string() + "'");
+    }
+    std::filesystem::path _dir;
+};
+
+TEST_F(ScriptedSession, RunsToTheEndAndDumpsTheState) {
+    const std::string dump = (_dir / "state.json").string();
+    const test::GameRun run = Run("# start\nframes 30\nseconds 0.5\ndump " + dump + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(dump);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* member : {"\"screen\"", "\"data\"", "\"prefs\"", "\"timeScale\"", "\"battle\"", "\"nodes\""})
+        EXPECT_NE(text.find(member), std::string::npos) << member;
+}
+
+TEST_F(ScriptedSession, ABadLineEndsTheRunNamingIt) {
+    const test::GameRun run = Run("frames 2\nfly away\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("s.txt:2:"), std::string::npos) << run.output;
+}
+
+} // namespace
+} // namespace lb

@@ -102,6 +102,10 @@ void RenderSystem::DrawItems(std::vector<Item>& items, DrawContext& context) {
 }
 
 void RenderSystem::OnRender(Scene& scene) {
+    if (_drawEveryFrame) Draw(scene);
+}
+
+void RenderSystem::Draw(Scene& scene) {
     const Letterbox box = CurrentLetterbox();
     const PixelRect canvasRect = box.Rect();
     Camera* camera = MainCamera(scene);

@@ -27,7 +27,12 @@ public:
     /// Both must outlive the system; the renderer's size may change between frames (window resize).
     RenderSystem(Renderer& renderer, const SpriteCatalog& catalog) : _renderer(renderer), _textures(renderer, catalog) {}
 
+    /// Draws the frame, unless drawing every frame is turned off.
     void OnRender(Scene& scene) override;
+    /// Draws the scene as it stands now (also between frames).
+    void Draw(Scene& scene);
+    /// Scripted sessions turn this off and draw only the frames they take pictures of.
+    void SetDrawEveryFrame(bool draw) { _drawEveryFrame = draw; }
 
     Renderer& GetRenderer() { return _renderer; }
     TextureCache& Textures() { return _textures; }
@@ -38,6 +43,7 @@ public:
     static Camera* MainCamera(const Scene& scene);
 
 private:
+    bool _drawEveryFrame = true;
     struct Item {
         int order = 0;
         Component* component = nullptr; // a Drawable, a CanvasLayer, or nullptr for a group

@@ -1,0 +1,47 @@
+#include "screens/HeaderUI.h"
+
+#include "config/Constant.h"
+#include "config/SceneReferences.h"
+#include "platform/Scene.h"
+#include "platform/ui/Label.h"
+#include "save/DataManager.h"
+
+#include <cmath>
+
+namespace lb {
+
+std::string HeaderUI::CoinText(float amount) {
+    return "<sprite name=\"Coin\">" + Constant::ConvertNumber(amount);
+}
+
+std::string HeaderUI::GemText(float amount) {
+    return "<sprite name=\"Gem\">" + Constant::ConvertNumber(amount);
+}
+
+void HeaderUI::Start() {
+    const SceneReferences& refs = SceneReferences::Instance(GetScene());
+    if (const auto* wallet = refs.Get<DataManager>(refs.DataManager)) {
+        // Shown floored, as the wallet itself passes them.
+        UpdateTextCoin(std::floor(wallet->Data.Coin));
+        UpdateTextGem(std::floor(wallet->Data.Gem));
+    }
+}
+
+void HeaderUI::UpdateTextCoin(float amount) {
+    SetText(_textCoin, CoinText(amount));
+}
+
+void HeaderUI::UpdateTextGem(float amount) {
+    SetText(_textGem, GemText(amount));
+}
+
+void HeaderUI::UpdateTextHeader(const std::string& value) {
+    SetText(_textHeader, value);
+}
+
+void HeaderUI::SetText(NodeHandle label, std::string text) {
+    Node* node = GetScene().Get(label);
+    if (auto* l = node ? node->GetComponent<Label>() : nullptr) l->SetText(std::move(text));
+}
+
+} // namespace lb

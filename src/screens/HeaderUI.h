@@ -1,0 +1,46 @@
+#pragma once
+// The top bar: coin and gem counters and the screen title. The wallet writes the counters after
+// every change; each screen that has a title writes it when entered.
+
+#include "config/SceneServices.h"
+#include "platform/Component.h"
+#include "platform/Node.h"
+
+#include <string>
+
+namespace lb {
+
+struct HeaderUIDef {
+    NodeHandle _textCoin;   // Label
+    NodeHandle _textGem;    // Label
+    NodeHandle _textHeader; // Label
+};
+
+/// Scene component on the node SceneReferences::HeaderUI names; fills the counters from the wallet on
+/// its first frame.
+class HeaderUI : public Component, public IHeaderLabels {
+public:
+    explicit HeaderUI(const HeaderUIDef& def)
+        : _textCoin(def._textCoin), _textGem(def._textGem), _textHeader(def._textHeader) {}
+
+    /// "<sprite name=\"Coin\">" followed by the short number of `amount`.
+    void UpdateTextCoin(float amount) override;
+    /// "<sprite name=\"Gem\">" followed by the short number of `amount`.
+    void UpdateTextGem(float amount) override;
+    void UpdateTextHeader(const std::string& value);
+
+    static std::string CoinText(float amount);
+    static std::string GemText(float amount);
+
+protected:
+    void Start() override;
+
+private:
+    void SetText(NodeHandle label, std::string text);
+
+    NodeHandle _textCoin;
+    NodeHandle _textGem;
+    NodeHandle _textHeader;
+};
+
+} // namespace lb

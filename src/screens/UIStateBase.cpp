@@ -1,0 +1,23 @@
+#include "screens/UIStateBase.h"
+
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "screens/UIManager.h"
+
+namespace lb {
+
+void UIStateBase::EnterState(UIManager& stateMachine) {
+    _uiManager = stateMachine.GetNode().Handle();
+    elapsedTime = 0.0f;
+}
+
+void UIStateBase::UpdateState() {
+    elapsedTime += GetTime().DeltaTime();
+}
+
+UIManager* UIStateBase::GetUIManager() const {
+    Node* node = GetScene().Get(_uiManager);
+    return node ? node->GetComponent<UIManager>() : nullptr;
+}
+
+} // namespace lb

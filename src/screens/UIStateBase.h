@@ -1,0 +1,37 @@
+#pragma once
+// Base of every screen: the state machine enters it, forwards the frame hooks while it is current and
+// leaves it. A screen's node is active exactly while the screen is current (the start screen aside,
+// which the scene must build active).
+
+#include "platform/Component.h"
+#include "platform/Node.h"
+
+namespace lb {
+
+class UIManager;
+
+class UIStateBase : public Component {
+public:
+    /// Seconds of scaled frame time since the screen was entered; nothing reads it.
+    float elapsedTime = 0.0f;
+
+    /// Called by UIManager only. Stores the machine and zeroes elapsedTime; overrides call it first.
+    virtual void EnterState(UIManager& stateMachine);
+    /// Every frame while current (unless the machine's StopUpdate is set); advances elapsedTime.
+    virtual void UpdateState();
+    /// Every physics step while current.
+    virtual void FixedUpdateState() {}
+    /// After every frame while current.
+    virtual void LateUpdateState() {}
+    /// Called by UIManager just before the screen's node is deactivated.
+    virtual void ExitState() {}
+
+    /// The machine that entered this screen, or nullptr before the first entry or once it is gone.
+    UIManager* GetUIManager() const;
+
+protected:
+    /// The node of the machine that entered the screen (set on entry).
+    NodeHandle _uiManager;
+};
+
+} // namespace lb

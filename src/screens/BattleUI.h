@@ -1,0 +1,156 @@
+#pragma once
+// The battle screen, the game's starting screen: choose one of six battles, start it, watch it with
+// the toolbar, and collect its coins from the victory or defeat popup (doubled after a rewarded
+// advertisement). It is also the driver's battle screen, and most of the tutorial's gating happens on
+// entry and at the start button.
+//
+// Sections: definition · screen hooks · battle flow · battle choice and background sweep · controls
+
+#include "battle/IBattleScreen.h"
+#include "screens/UIStateBase.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace lb {
+
+class Constant;
+class DataManager;
+class NavigationBar;
+class SceneReferences;
+class ToolBarInGame;
+class TutorialManager;
+struct DataGame;
+
+/// The screen's scene references and settings. Buttons carry a Button (and a ButtonAnimation where they
+/// dip), texts a Label. Any handle may be empty; its part then does nothing.
+struct BattleUIDef {
+    NodeHandle _battleBtn;
+    NodeHandle _toolBar; // carries the ToolBarInGame
+    NodeHandle _victoryPopup;
+    NodeHandle _defeatPopup;
+    NodeHandle _backInVictoryBtn;
+    NodeHandle _backInDefeatBtn;
+    NodeHandle _collectMoreInVictoryBtn;
+    NodeHandle _collectMoreInDefeatBtn;
+    NodeHandle _textCoinCollected;
+    NodeHandle _coinCollectAnimation; // carries the CoinCollectAnimation aimed at `_coinInHeader`
+    NodeHandle _coinInHeader;
+    NodeHandle _previousBattle;
+    NodeHandle _nextBattle;
+    NodeHandle _textBattleIndex;
+    NodeHandle _textCoinCollectVictory;
+    NodeHandle _textCoinCollectDefeat;
+    NodeHandle _transitionEnvironment;       // a world Drawable whose material gets "_TimeTransition"
+    NodeHandle _maskEnvironment;             // a world node with a SpriteMask
+    float _configCachePosition = 2.0f;       // a quarter of the distance the mask slides, in world units
+    float _timeTransitionEnvironment = 1.5f; // sweep progress per second
+    NodeHandle _missionUI;
+    NodeHandle _textMissionIndex;
+    std::string _victorySound = "victory";
+    std::string _startBattleSound = "battle_start";
+    NodeHandle _surrenderBtn;
+    NodeHandle _openSurrenderBtn;
+    NodeHandle _exitSurrenderBtn;
+    NodeHandle _surrenderPlaceholder;
+    NodeHandle _boostSpeedGame;
+    NodeHandle _textBoostSpeedGame;
+    NodeHandle CoinCollectPlaceHolder;
+    NodeHandle RateGame; // carries an IRatePrompt (may be empty)
+};
+
+class BattleUI : public UIStateBase, public IBattleScreen {
+public:
+    static constexpr int BattleCount = 6;
+    static constexpr float BoostSeconds = 300.0f;
+    static constexpr std::array<int, BattleCount> ScenarioOfBattle{0, 1, 2, 0, 1, 2};
+    static constexpr float MusicDelaySeconds = 5.0f;
+    static constexpr float TutorialFallbackCoins = 12.0f;
+    static constexpr std::string_view TimeTransitionProperty = "_TimeTransition";
+
+    explicit BattleUI(BattleUIDef def = {}) : _def(std::move(def)) {}
+
+    // --- screen hooks (called by UIManager)
+    void EnterState(UIManager& stateMachine) override;
+    void UpdateState() override;
+
+    // --- battle flow
+    /// The start button's action after its dip: the tutorial's gate, the scenario, the music, the battle.
+    void StartBattle();
+    /// Switches to the in-battle view (called when a battle starts).
+    void PlayGame();
+    /// Shows the result; called by the driver 2 s after a castle fell.
+    void DoneGame(TypeCastle typeCastle) override;
+    /// Leaves popup `index` (1 victory, 2 defeat) and pays the coins, doubled when `moreCoin`.
+    void BackToMain(int index, bool moreCoin);
+    /// Rewarded advertisement for the doubled coins of popup `index`.
+    void CollectMore(int index);
+
+    // --- battle choice and background sweep
+    void UpdateEnvironmentData(const std::array<NodeHandle, 6>& environment) override;
+    Vec2 CoinCollectPlaceHolderPosition() const override;
+    void ReloadPreviousAndNextBtn();
+    void PreviousBattle();
+    void NextBattle();
+    /// Sweeps from the old to the new background; `next` is +1 or -1 (CurrentBattle already changed).
+    Routine TransitionEnvironment(int next);
+    static float Remap(float inValue, float inMin, float inMax, float outMin, float outMax) {
+        return outMin + (inValue - inMin) * (outMax - outMin) / (inMax - inMin);
+    }
+
+    // --- missions and tutorial
+    void UpdateMissionIndex(int index);
+    void UpdateTutorialGacha();
+    NodeHandle GetMissionUI() const { return _def._missionUI; }
+    Routine DelayCompleteMission();
+
+    // --- controls
+    void BoostSpeedGame();
+    void OpenSurrender();
+    void ExitSurrender();
+    void Surrender();
+
+    bool IsBoostSpeedGame() const { return _isBoostSpeedGame; }
+    float BoostTime() const { return _boostTime; }
+    bool InTransitionEnvironment() const { return _inTransitionEnvironment; }
+    bool AutoTransitionEnvironment() const { return _autoTransitionEnvironment; }
+    const std::array<NodeHandle, 6>& Environment() const { return _environment; }
+    const BattleUIDef& Def() const { return _def; }
+
+    /// "<sprite name="Rewind">MM:SS" of a remaining boost time.
+    static std::string BoostTimeText(float seconds);
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    SceneReferences* References() const;
+    DataManager* Data() const;
+    Constant* GetConstant() const;
+    TutorialManager* Tutorial() const;
+    NavigationBar* Navigation() const;
+    ToolBarInGame* ToolBar() const;
+    void SetActive(NodeHandle node, bool active) const;
+    bool IsActive(NodeHandle node) const;
+    void SetText(NodeHandle label, std::string text) const;
+    void ShowBattleIndex() const;
+    void ShowEnvironment(int battle) const;
+    void PointHint(NodeHandle at) const;
+    void EndTransition(Node* old);
+    void OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action);
+
+    BattleUIDef _def;
+    std::array<NodeHandle, 6> _environment{};
+    std::string _musicClip; // the battle music that was started, stopped at the result
+    bool _autoTransitionEnvironment = false;
+    bool _inTransitionEnvironment = false;
+    bool _isBoostSpeedGame = false;
+    float _boostTime = 0.0f;
+    // The sweep's running state, so that leaving the screen mid-sweep can put things back.
+    NodeHandle _sweepOld;
+    float _maskX0 = 0.0f;
+};
+
+} // namespace lb

@@ -1,0 +1,189 @@
+#include "ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace lb::test {
+namespace {
+
+using Flag = TutorialFlag;
+const std::initializer_list<TutorialFlag> Veteran = {
+    Flag::ClickSpawnUnit,     Flag::ClickBattle, Flag::ClickUpgrade, Flag::ClickUpgradeLevel,
+    Flag::ClickCollectReward, Flag::ClickGacha,  Flag::ClickSummon,  Flag::GetRewardAfterDoneBattle};
+
+struct BattleUITest : ::testing::Test, ScreenFixture {
+    BattleUITest() : ScreenFixture(Veteran) {}
+    void Win() {
+        screen->DoneGame(TypeCastle::EnemyCastle);
+        Frames(1);
+    }
+};
+
+TEST_F(BattleUITest, WinningUnlocksTheNextBattleOnlyFromTheHighestUnlockedOne) {
+    const struct {
+        int current, unlocked;
+        int unlockedAfter, currentAfter;
+        bool sweep;
+    } cases[] = {{6, 6, 6, 6, false}, {3, 5, 5, 3, false}, {2, 2, 3, 3, true}, {5, 5, 6, 6, true}};
+    for (const auto& c : cases) {
+        data->Data.CurrentBattle = c.current;
+        data->Data.BattleUnlocked = c.unlocked;
+        Win();
+        screen->BackToMain(1, false);
+        EXPECT_EQ(data->Data.BattleUnlocked, c.unlockedAfter) << c.current << "/" << c.unlocked;
+        EXPECT_EQ(data->Data.CurrentBattle, c.currentAfter) << c.current << "/" << c.unlocked;
+        EXPECT_EQ(screen->InTransitionEnvironment(), c.sweep) << c.current << "/" << c.unlocked;
+        EXPECT_EQ(Text(scene, def._textBattleIndex), "Battle " + std::to_string(c.currentAfter));
+        Seconds(1.0f);
+        EXPECT_FALSE(screen->InTransitionEnvironment());
+        screen->BackToMain(1, false); // a second return plays no second sweep
+        EXPECT_FALSE(screen->InTransitionEnvironment());
+    }
+}
+
+TEST_F(BattleUITest, EnteringSelectsTheHighestUnlockedBattle) {
+    data->Data.CurrentBattle = 2;
+    data->Data.BattleUnlocked = 4;
+    Reenter();
+    EXPECT_EQ(data->Data.CurrentBattle, 4);
+    EXPECT_EQ(Text(scene, def._textBattleIndex), "Battle 4");
+    EXPECT_TRUE(Shown(scene, def._previousBattle));
+    EXPECT_FALSE(Shown(scene, def._nextBattle));
+
+    screen->PreviousBattle();
+    EXPECT_EQ(data->Data.CurrentBattle, 3);
+    EXPECT_TRUE(Shown(scene, def._nextBattle));
+    screen->PreviousBattle(); // ignored while the sweep runs
+    EXPECT_EQ(data->Data.CurrentBattle, 3);
+}
+
+TEST_F(BattleUITest, BoostCountsDownOnRealTimeOnlyDuringBattlesAndSurvivesARestart) {
+    Tap(def._battleBtn);
+    EXPECT_TRUE(Game::GetGameBegin());
+    Tap(def._boostSpeedGame);
+    Seconds(3.0f); // the advertisement
+    Frames(1);
+    EXPECT_TRUE(screen->IsBoostSpeedGame());
+    EXPECT_EQ(TimeScale(), 1.5f);
+    EXPECT_TRUE(data->Data.BoostSpeedGame);
+    const float bought = screen->BoostTime();
+    Seconds(10.0f);
+    EXPECT_NEAR(screen->BoostTime(), bought - 10.0f, 0.05f);
+    EXPECT_EQ(Text(scene, def._textBoostSpeedGame), BattleUI::BoostTimeText(screen->BoostTime()));
+
+    // The battle ends with about 290 s left; nothing counts between battles.
+    Game::GetCastle(2)->SetHealth(0.0f);
+    Seconds(3.0f);
+    ASSERT_TRUE(Shown(scene, def._victoryPopup));
+    screen->BackToMain(1, false);
+    const float left = data->Data.BoostSpeedGameTime;
+    EXPECT_NEAR(left, 290.0f, 1.0f);
+    Seconds(20.0f);
+    EXPECT_EQ(data->Data.BoostSpeedGameTime, left);
+
+    // A restart reads the stored record.
+    const std::string stored = scene.GetPrefs().GetString(DataManager::StorageKey);
+    ASSERT_NE(stored.find("\"BoostSpeedGame\":true"), std::string::npos);
+    data->Data = DataGame::NewPlayer();
+    data->Data.BattleUnlocked = data->Data.CurrentBattle = 1;
+    data->Data.BoostSpeedGame = true;
+    data->Data.BoostSpeedGameTime = left;
+    Reenter();
+    EXPECT_TRUE(screen->IsBoostSpeedGame());
+    EXPECT_EQ(screen->BoostTime(), left);
+    Tap(def._battleBtn);
+    EXPECT_EQ(TimeScale(), 1.5f);
+}
+
+TEST_F(BattleUITest, BoostRunsOutAtZeroAndSpeedReturnsToNormal) {
+    data->Data.BoostSpeedGame = true;
+    data->Data.BoostSpeedGameTime = 2.0f;
+    Reenter();
+    Tap(def._battleBtn);
+    EXPECT_EQ(TimeScale(), 1.5f);
+    Seconds(2.0f);
+    EXPECT_FALSE(screen->IsBoostSpeedGame());
+    EXPECT_FALSE(data->Data.BoostSpeedGame);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_EQ(Text(scene, def._textBoostSpeedGame), "<sprite name=\"Ads\"> x1.5");
+}
+
+TEST_F(BattleUITest, SurrenderDialogDuringABoostLeavesNormalSpeedWhileTheBoostCountsOn) {
+    data->Data.BoostSpeedGame = true;
+    data->Data.BoostSpeedGameTime = 100.0f;
+    Reenter();
+    Tap(def._battleBtn);
+    Tap(def._openSurrenderBtn);
+    EXPECT_EQ(TimeScale(), 0.0f);
+    EXPECT_TRUE(Shown(scene, def._surrenderPlaceholder));
+    Tap(def._exitSurrenderBtn);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    const float before = screen->BoostTime();
+    Seconds(1.0f);
+    EXPECT_LT(screen->BoostTime(), before);
+    EXPECT_EQ(TimeScale(), 1.0f);
+
+    Tap(def._openSurrenderBtn);
+    Tap(def._surrenderBtn);
+    Seconds(3.0f);
+    EXPECT_TRUE(Shown(scene, def._defeatPopup));
+}
+
+TEST_F(BattleUITest, ReturnPaysTheCollectedCoinsDoubledAfterAnAdvertisement) {
+    for (const bool more : {false, true}) {
+        const float before = data->Data.Coin;
+        Tap(def._battleBtn);
+        Game::AddCoinToCollect(25.0f);
+        Win();
+        EXPECT_EQ(Text(scene, def._textCoinCollectVictory), "<sprite name=\"Coin\">25");
+        Tap(more ? def._collectMoreInVictoryBtn : def._backInVictoryBtn);
+        Seconds(3.0f); // the advertisement, then the coins fly
+        Seconds(2.0f);
+        EXPECT_EQ(data->Data.Coin - before, more ? 50.0f : 25.0f);
+        EXPECT_FALSE(Shown(scene, def._victoryPopup));
+    }
+}
+
+TEST_F(BattleUITest, UnpaidAdvertisementLeavesThePopupOpen) {
+    AdsManager::Instance()->SetRewardedReady(false);
+    Tap(def._battleBtn);
+    screen->DoneGame(TypeCastle::OwnCastle);
+    Tap(def._collectMoreInDefeatBtn);
+    Seconds(4.0f);
+    EXPECT_TRUE(Shown(scene, def._defeatPopup));
+}
+
+struct FirstBattleTest : ::testing::Test, ScreenFixture {
+    FirstBattleTest() : ScreenFixture({}) {}
+};
+
+TEST_F(FirstBattleTest, NoSurrenderInTheFirstBattle) {
+    Tap(def._battleBtn);
+    EXPECT_TRUE(Game::GetGameBegin());
+    EXPECT_TRUE(tutorial->InitClickBattle());
+    EXPECT_FALSE(Shown(scene, def._openSurrenderBtn));
+    EXPECT_TRUE(Shown(scene, def._toolBar));
+}
+
+struct LeftDuringFirstBattleTest : ::testing::Test, ScreenFixture {
+    LeftDuringFirstBattleTest() : ScreenFixture({Flag::ClickBattle, Flag::ClickSpawnUnit}) {}
+};
+
+TEST_F(LeftDuringFirstBattleTest, FallbackCoinsArePaidOnceOnEntry) {
+    // The fixture's start-up entered the screen once already.
+    EXPECT_EQ(data->Data.Coin, 12.0f);
+    EXPECT_TRUE(tutorial->InitGetRewardAfterDoneBattle());
+    Reenter();
+    EXPECT_EQ(data->Data.Coin, 12.0f);
+}
+
+TEST(BattleUIText, BoostTimeIsWholeMinutesAndSeconds) {
+    const struct {
+        float seconds;
+        const char* text;
+    } cases[] = {{300.0f, "05:00"}, {289.6f, "04:49"}, {59.99f, "00:59"}, {0.5f, "00:00"}, {-1.0f, "00:00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BattleUI::BoostTimeText(c.seconds), std::string("<sprite name=\"Rewind\">") + c.text);
+}
+
+} // namespace
+} // namespace lb::test

@@ -24,7 +24,6 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 
 namespace lb {
 
@@ -369,21 +368,20 @@ InstanceVisualEntity* Game::SpawnDie() {
 
 // --- lists
 
-void Game::AddToList(std::vector<Entity*>& list, std::vector<Vec2>& positions, Entity& entity) {
+void Game::AddToList(std::vector<Entity*>& list, PointIndex& positions, Entity& entity) {
     entity.ListIndex = static_cast<int>(list.size());
     list.push_back(&entity);
-    positions.push_back(entity.GetNode().Position());
+    positions.PushBack(entity.GetNode().Position());
 }
 
-void Game::RemoveFromList(std::vector<Entity*>& list, std::vector<Vec2>& positions, Entity& entity) {
+void Game::RemoveFromList(std::vector<Entity*>& list, PointIndex& positions, Entity& entity) {
     const int i = entity.ListIndex;
     if (i < 0 || static_cast<size_t>(i) >= list.size() || list[static_cast<size_t>(i)] != &entity) return;
     const auto slot = static_cast<size_t>(i);
     list[slot] = list.back();
-    positions[slot] = positions.back();
+    positions.SwapRemove(slot);
     list[slot]->ListIndex = i;
     list.pop_back();
-    positions.pop_back();
     entity.ListIndex = -1;
 }
 
@@ -402,9 +400,11 @@ const std::vector<Entity*>& Game::GetnemyEntity() {
     return _instance ? _instance->EnemyEntities : NoEntities;
 }
 
-void Game::Refresh(const std::vector<Entity*>& list, std::vector<Vec2>& positions) {
-    for (size_t i = 0; i < list.size(); ++i)
-        positions[i] = list[i]->GetNode().Position();
+void Game::Refresh(const std::vector<Entity*>& list, PointIndex& positions) {
+    _positionScratch.clear();
+    for (const Entity* e : list)
+        _positionScratch.push_back(e->GetNode().Position());
+    positions.Assign(_positionScratch);
 }
 
 void Game::RefreshPositions() {
@@ -416,22 +416,10 @@ TargetPoint* Game::NearestTarget(Vec2 position, TypeEntity side) {
     Game* g = _instance;
     if (!g || side == TypeEntity::Castle) return nullptr;
     const std::vector<Entity*>& list = side == TypeEntity::Own ? g->OwnEntities : g->EnemyEntities;
-    std::vector<Vec2>& positions = side == TypeEntity::Own ? g->_ownPositions : g->_enemyPositions;
-    if (!g->_inStep) Refresh(list, positions); // between steps anything may have moved
-    // Plain scan over packed positions: the nearest, the earlier one on a tie.
-    const Vec2* p = positions.data();
-    const size_t n = positions.size();
-    size_t best = n;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (size_t i = 0; i < n; ++i) {
-        const float dx = p[i].x - position.x, dy = p[i].y - position.y;
-        const float d = std::sqrt(dx * dx + dy * dy);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best < n ? list[best]->OwnTargetPoint() : nullptr;
+    PointIndex& positions = side == TypeEntity::Own ? g->_ownPositions : g->_enemyPositions;
+    if (!g->_inStep) g->Refresh(list, positions); // between steps anything may have moved
+    const size_t best = positions.Nearest(position);
+    return best != PointIndex::None ? list[best]->OwnTargetPoint() : nullptr;
 }
 
 Vec2 Game::PointOf(const Game& game, const std::vector<NodeHandle>& points) {

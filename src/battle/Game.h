@@ -11,6 +11,7 @@
 #include "battle/ComponentRef.h"
 #include "battle/GameBehaviorCollection.h"
 #include "battle/GameScenario.h"
+#include "battle/PointIndex.h"
 #include "battle/StatCastleAndFood.h"
 #include "battle/TypeCastle.h"
 #include "battle/TypeEntity.h"
@@ -154,10 +155,10 @@ private:
     void PlayGameNow(bool dungeonBattle);
     void SpawnEnemyNow(EntityFactory* factory, EnemyType type);
     void StopBattle();
-    void AddToList(std::vector<Entity*>& list, std::vector<Vec2>& positions, Entity& entity);
-    void RemoveFromList(std::vector<Entity*>& list, std::vector<Vec2>& positions, Entity& entity);
+    void AddToList(std::vector<Entity*>& list, PointIndex& positions, Entity& entity);
+    void RemoveFromList(std::vector<Entity*>& list, PointIndex& positions, Entity& entity);
     void RefreshPositions();
-    static void Refresh(const std::vector<Entity*>& list, std::vector<Vec2>& positions);
+    void Refresh(const std::vector<Entity*>& list, PointIndex& positions);
     const GameScenario* Scenario() const;
     Castle* CastleAt(NodeHandle handle) const;
     template <typename T> T* Track(T* behavior);
@@ -168,9 +169,10 @@ private:
     GameDef _def;
     std::vector<Entity*> OwnEntities;
     std::vector<Entity*> EnemyEntities;
-    // Positions of the listed units, kept beside the lists for the nearest-target scan.
-    std::vector<Vec2> _ownPositions;
-    std::vector<Vec2> _enemyPositions;
+    // Positions of the listed units, kept beside the lists for the nearest-target search.
+    PointIndex _ownPositions;
+    PointIndex _enemyPositions;
+    std::vector<Vec2> _positionScratch;
     StatCastleAndFood _statCastleAndFood;
     GameBehaviorCollection _entitiesOwn;
     GameBehaviorCollection _entitiesEnemy;

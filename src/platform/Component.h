@@ -15,6 +15,8 @@
 
 #include "platform/Routine.h"
 
+#include <cstdint>
+
 namespace lb {
 
 class Node;
@@ -69,7 +71,21 @@ private:
     friend class Scene;
     friend class PhysicsWorld;
 
+    // Bits of the hooks its class overrides, set when it is attached: the empty ones are not called.
+    enum HookBit : uint16_t {
+        FixedUpdateBit = 1 << 0,
+        UpdateBit = 1 << 1,
+        LateUpdateBit = 1 << 2,
+        TriggerEnterBit = 1 << 3,
+        TriggerStayBit = 1 << 4,
+        TriggerExitBit = 1 << 5,
+        ContactEnterBit = 1 << 6,
+        ContactStayBit = 1 << 7,
+        ContactExitBit = 1 << 8,
+    };
+
     Node* _node = nullptr;
+    uint16_t _hooks = 0;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

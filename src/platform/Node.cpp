@@ -15,7 +15,8 @@ struct Affine {
 
     static Affine Local(Vec2 pos, float degrees, Vec2 scale) {
         const float r = degrees * math::Deg2Rad;
-        const float cs = std::cos(r), sn = std::sin(r);
+        // Most nodes never turn; cos and sin of (signed) zero are exact, so skip them there.
+        const float cs = r == 0.0f ? 1.0f : std::cos(r), sn = r == 0.0f ? r : std::sin(r);
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y};
     }
     Affine operator*(const Affine& o) const {
@@ -70,9 +71,10 @@ Node::Node(Scene& scene, std::string name, NodeHandle handle)
 
 Node::~Node() = default;
 
-void Node::Attach(std::unique_ptr<Component> component) {
+void Node::Attach(std::unique_ptr<Component> component, uint16_t hooks) {
     Component& c = *component;
     c._node = this;
+    c._hooks = hooks;
     _components.push_back(std::move(component));
     _scene->Register(c);
     if (_activeInHierarchy && !_destroyPending) Activate(c);

@@ -78,13 +78,18 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        Attach(std::move(owned));
+        Attach(std::move(owned), HooksOf<T>());
         return ref;
     }
     /// First component of type T (or derived) on this node, or nullptr.
     template <typename T> T* GetComponent() const {
+        for (const Found& f : _found)
+            if (f.type == &TypeKey<T>) return static_cast<T*>(f.component);
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                _found.push_back({&TypeKey<T>, t});
+                return t;
+            }
         return nullptr;
     }
     /// First T on this node or its descendants (depth first); inactive nodes only with includeInactive.
@@ -115,7 +120,45 @@ private:
     friend class Component;
     Node(Scene& scene, std::string name, NodeHandle handle);
 
-    void Attach(std::unique_ptr<Component> component);
+    // Components are only ever appended, so the first T of a node, once found, stays the first: each
+    // lookup that finds one is remembered by type.
+    template <typename T> static constexpr char TypeKey = 0;
+    struct Found {
+        const char* type;
+        void* component; // a T*
+    };
+
+    void Attach(std::unique_ptr<Component> component, uint16_t hooks);
+    // The per-frame and physics hooks T overrides. Naming &T::Update gives Component's own hook, of
+    // type void (Component::*)(), exactly when no class down to T declares one; a hook declared on
+    // the way is of that class (or protected there, so not nameable here) and fails the test, as
+    // does anything unclear: such a hook counts as overridden and is called.
+    template <typename T> static constexpr uint16_t HooksOf() {
+        using Tick = void (Component::*)();
+        using Trigger = void (Component::*)(Collider&);
+        using Touch = void (Component::*)(const Contact&);
+        uint16_t hooks = 0;
+        const auto mark = [&hooks](bool inherited, Component::HookBit bit) {
+            if (!inherited) hooks |= bit;
+        };
+        mark(requires { requires std::is_same_v<decltype(&T::FixedUpdate), Tick>; },
+             Component::FixedUpdateBit);
+        mark(requires { requires std::is_same_v<decltype(&T::Update), Tick>; }, Component::UpdateBit);
+        mark(requires { requires std::is_same_v<decltype(&T::LateUpdate), Tick>; }, Component::LateUpdateBit);
+        mark(requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Trigger>; },
+             Component::TriggerEnterBit);
+        mark(requires { requires std::is_same_v<decltype(&T::OnTriggerStay), Trigger>; },
+             Component::TriggerStayBit);
+        mark(requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Trigger>; },
+             Component::TriggerExitBit);
+        mark(requires { requires std::is_same_v<decltype(&T::OnContactEnter), Touch>; },
+             Component::ContactEnterBit);
+        mark(requires { requires std::is_same_v<decltype(&T::OnContactStay), Touch>; },
+             Component::ContactStayBit);
+        mark(requires { requires std::is_same_v<decltype(&T::OnContactExit), Touch>; },
+             Component::ContactExitBit);
+        return hooks;
+    }
     void RefreshActivity(bool parentActive);
     void Activate(Component& c);
     void Deactivate(Component& c);
@@ -125,7 +168,8 @@ private:
     NodeHandle _handle;
     Node* _parent = nullptr;
     std::vector<Node*> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<Component>> _components; // only appended, never removed (see Found)
+    mutable std::vector<Found> _found;
     Vec2 _localPosition;
     float _localRotation = 0.0f;
     Vec2 _localScale{1.0f, 1.0f};

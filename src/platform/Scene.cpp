@@ -114,8 +114,8 @@ void Scene::Release() {
         all.insert(all.end(), all[i]->_children.begin(), all[i]->_children.end());
     for (Node* n : all)
         for (const auto& c : n->_components) c->_released = true;
-    std::erase_if(_components, [](const Component* c) { return c->_released; });
-    std::erase_if(_pendingStart, [](const Component* c) { return c->_released; });
+    for (auto* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters, &_pendingStart})
+        std::erase_if(*list, [](const Component* c) { return c->_released; });
     for (Node* n : all) {
         const NodeHandle h = n->_handle;
         _slots[h.index].node.reset();
@@ -134,11 +134,11 @@ void Scene::FlushDestroyed() {
     Release();
 }
 
-template <typename Hook> void Scene::ForEachStarted(Hook hook) {
+template <typename Hook> void Scene::ForEachStarted(const std::vector<Component*>& list, Hook hook) {
     // Components added during the pass have not started, so the pass ends with the first size.
-    const size_t count = _components.size();
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+        Component* c = list[i];
         if (c->_started && c->IsActiveAndEnabled()) hook(*c);
     }
 }
@@ -167,7 +167,7 @@ void Scene::RunFixedSteps() {
             break;
         }
         _time._inFixedStep = true;
-        ForEachStarted([](Component& c) { c.FixedUpdate(); });
+        ForEachStarted(_fixedUpdaters, [](Component& c) { c.FixedUpdate(); });
         for (auto& system : _systems) system->OnFixedStep(*this, Time::FixedDeltaTime());
         _time._inFixedStep = false;
     }
@@ -185,9 +185,9 @@ void Scene::RunFrame(float realSeconds) {
     for (auto& system : _systems) system->OnInput(*this);
     RunStarts();
     RunFixedSteps();
-    ForEachStarted([](Component& c) { c.Update(); });
+    ForEachStarted(_updaters, [](Component& c) { c.Update(); });
     _routines.ResumeAfterUpdate();
-    ForEachStarted([](Component& c) { c.LateUpdate(); });
+    ForEachStarted(_lateUpdaters, [](Component& c) { c.LateUpdate(); });
     for (auto& system : _systems) system->OnAfterLateUpdate(*this);
     for (auto& system : _systems) system->OnRender(*this);
     _routines.ResumeEndOfFrame();

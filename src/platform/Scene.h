@@ -93,12 +93,14 @@ private:
     };
 
     void Register(Component& c) {
-        _components.push_back(&c);
+        if (c._hooks & Component::FixedUpdateBit) _fixedUpdaters.push_back(&c);
+        if (c._hooks & Component::UpdateBit) _updaters.push_back(&c);
+        if (c._hooks & Component::LateUpdateBit) _lateUpdaters.push_back(&c);
         _pendingStart.push_back(&c);
     }
     void RunStarts();
     void RunFixedSteps();
-    template <typename Hook> void ForEachStarted(Hook hook);
+    template <typename Hook> void ForEachStarted(const std::vector<Component*>& list, Hook hook);
     void MarkPending(Node& node);
     void Free(Node& node);
     void Release();
@@ -110,7 +112,11 @@ private:
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
     std::vector<Node*> _roots;
-    std::vector<Component*> _components; // creation order; compacted when nodes are freed
+    // The components whose class overrides FixedUpdate, Update or LateUpdate, each list in creation
+    // order: the passes skip the empty hooks of the rest. Compacted when nodes are freed.
+    std::vector<Component*> _fixedUpdaters;
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
     std::vector<Component*> _pendingStart;
     std::vector<NodeHandle> _destroyQueue;
     std::vector<Node*> _freeing; // detached subtrees whose hooks have run, released after the batch

@@ -68,6 +68,35 @@ TEST(SceneHooks, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(log, (Log{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
+// The passes skip components whose class leaves a hook alone; inherited and public overrides count.
+class Inherited : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+class Idle : public Component {};
+class PublicUpdate : public Idle {
+public:
+    explicit PublicUpdate(Log& log) : _log(log) {}
+    void Update() override { _log.push_back("p.Update"); }
+
+private:
+    Log& _log;
+};
+
+TEST(SceneHooks, InheritedAndPublicOverridesAreCalledInCreationOrder) {
+    Log log; // outlives the scene, whose teardown still calls hooks
+    Scene scene;
+    Node& node = scene.CreateNode("n");
+    node.AddComponent<Inherited>(log, "i");
+    node.AddComponent<Idle>();
+    node.AddComponent<PublicUpdate>(log);
+    node.AddComponent<Recorder>(log, "r");
+    log.clear();
+    scene.RunFrame(0.025f); // one fixed step is due
+    EXPECT_EQ(log, (Log{"i.Start", "r.Start", "i.FixedUpdate", "r.FixedUpdate", "i.Update", "p.Update",
+                        "r.Update", "i.LateUpdate", "r.LateUpdate"}));
+}
+
 TEST(SceneActivation, ChildrenFollowAndAwakeWaitsForFirstActivation) {
     Log log; // outlives the scene, whose teardown still calls hooks
     Scene scene;

@@ -33,7 +33,8 @@ void Animator::AddClip(AnimationClip clip) {
     if (_entry.empty()) _entry = clip.name;
     if (clip.name == _state) ++_entries; // a running playback of the old clip must notice
     std::string name = clip.name;
-    _clips.insert_or_assign(name, std::move(clip));
+    const auto added = _clips.insert_or_assign(name, std::move(clip)).first;
+    if (name == _state) _current = &added->second;
     // Templates add the Animator first and its clips after: the entry state starts with its clip.
     if (_state.empty() && name == _entry && IsActiveAndEnabled()) {
         Enter(name, 0.0f);
@@ -80,8 +81,7 @@ void Animator::Play(std::string_view state, float time) {
 }
 
 const AnimationClip* Animator::Current() const {
-    const auto it = _clips.find(_state);
-    return it == _clips.end() ? nullptr : &it->second;
+    return _current;
 }
 
 void Animator::Enter(const std::string& state, float time) {
@@ -89,7 +89,9 @@ void Animator::Enter(const std::string& state, float time) {
     _time = time;
     ++_entries;
     _bound.clear();
-    const AnimationClip* clip = Current();
+    const auto it = _clips.find(_state);
+    _current = it == _clips.end() ? nullptr : &it->second;
+    const AnimationClip* clip = _current;
     if (!clip) return;
     for (const auto& track : clip->tracks) {
         Node* node = track.path.empty() ? &GetNode() : GetNode().Find(track.path);

@@ -89,6 +89,7 @@ private:
     std::vector<Bound> _bound;
     std::string _entry;
     std::string _state;
+    const AnimationClip* _current = nullptr; // the clip of _state (map nodes never move)
     float _time = 0.0f;
     float _speed = 1.0f;
     uint64_t _entries = 0; // counts state entries, so a handler that switches states is noticed

@@ -430,7 +430,12 @@ void PhysicsWorld::Impl::DeliverSide(Collider& self, Collider& other, NodeHandle
         {Hook::ContactEnter, Hook::ContactStay, Hook::ContactExit},
         {Hook::TriggerEnter, Hook::TriggerStay, Hook::TriggerExit},
     };
+    static constexpr uint16_t Bits[2][3] = {
+        {Component::ContactEnterBit, Component::ContactStayBit, Component::ContactExitBit},
+        {Component::TriggerEnterBit, Component::TriggerStayBit, Component::TriggerExitBit},
+    };
     const Hook hook = Hooks[e.trigger ? 1 : 0][size_t(e.kind)];
+    const uint16_t bit = Bits[e.trigger ? 1 : 0][size_t(e.kind)];
     const Contact contact{&other, &self, e.normal * sign, e.point, e.pointCount};
     Node& own = self.GetNode();
     Node* carrier = scene.Get(bodyNode);
@@ -439,7 +444,7 @@ void PhysicsWorld::Impl::DeliverSide(Collider& self, Collider& other, NodeHandle
         // By index: a callback may add components to this node.
         for (size_t i = 0; i < node->Components().size(); ++i) {
             Component& receiver = *node->Components()[i];
-            if (receiver.IsActiveAndEnabled()) Call(receiver, hook, contact);
+            if ((receiver._hooks & bit) && receiver.IsActiveAndEnabled()) Call(receiver, hook, contact);
         }
     }
 }

@@ -72,8 +72,10 @@ int RunGame(const GameOptions& options) {
         if (!problem.empty()) return Fail(problem);
     } else if (options.scene == "gallery") {
         BuildGalleryScene(scene);
-    } else if (const std::string problem = BuildGameScene(scene, gameParts); !problem.empty()) {
-        return Fail(problem);
+    } else {
+        const bool soundDevice = !options.headless && options.screenshot.empty() && options.script.empty();
+        if (const std::string problem = BuildGameScene(scene, gameParts, {soundDevice}); !problem.empty())
+            return Fail(problem);
     }
 
     // One frame: the backend's events, then the scene. A script steps its own frames of 1/60 s.
@@ -91,7 +93,9 @@ int RunGame(const GameOptions& options) {
             render.Draw(scene);
             return backend->SaveScreenshot(path);
         };
-        def.battle = [] { return BattleState(); };
+        def.battle = [&] { return BattleState(scene, &gameParts); };
+        def.currentScreen = [&] { return CurrentScreenName(scene, gameParts); };
+        def.screenClassNames = ScreenClassNames();
         ScriptRunner runner(scene, input, def);
         const ScriptResult result = runner.RunFile(options.script);
         Log::Info("Ran {} frames of {}", runner.FramesRun(), options.script);

@@ -2,20 +2,88 @@
 
 #include "battle/Castle.h"
 #include "battle/Game.h"
+#include "config/SceneReferences.h"
 #include "platform/Assets.h"
 #include "platform/Scene.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "presentation/CoinCollectAnimation.h"
+#include "presentation/SoundManager.h"
+#include "screens/ToolBarInGame.h"
+#include "screens/TutorialManager.h"
+#include "screens/UIManager.h"
+#include "screens/UIStateBase.h"
+#include "services/AdsManager.h"
 
 namespace lb {
+namespace {
 
-std::string BuildGameScene(Scene& scene, GameSceneParts& parts) {
+// The sound bank is content too: a broken recipe stops the start like any other file.
+std::string AddSound(Scene& scene, SceneReferences& refs, bool soundDevice) {
+    std::string error;
+    std::optional<SoundBank> bank = SoundBank::Load(AssetPath("data/sounds.json"), error);
+    if (!bank) return error;
+    const int rate = bank->SampleRate();
+    scene.AddSystem<AudioPlayer>(std::move(*bank), soundDevice ? CreateSdlAudioBackend(rate) : nullptr);
+    Node& node = scene.CreateNode("SoundManager");
+    node.AddComponent<SoundManager>();
+    refs.SoundManager = node.Handle();
+    return {};
+}
+
+} // namespace
+
+std::string BuildGameScene(Scene& scene, GameSceneParts& parts, const GameSceneDef& def) {
     std::string error;
     parts.battle = BattleSetup::Load(AssetPath("data"), AssetPath("art"), error);
     if (!parts.battle) return error;
     parts.field = parts.battle->Build(scene);
+
+    SceneReferences& refs = SceneReferences::Instance(scene);
+    if (std::string problem = AddSound(scene, refs, def.soundDevice); !problem.empty()) return problem;
+    Node& tutorial = scene.CreateNode("TutorialManager");
+    refs.TutorialManager = tutorial.Handle();
+    tutorial.AddComponent<TutorialManager>();
+    CreateAdsManager(scene);
+
+    // The battle screen replaces the battlefield's own coin counter.
+    if (Node* counter = scene.Get(parts.field.CoinCounter)) counter->SetActive(false);
+    BattleScreenDef screenDef;
+    screenDef.canvas = parts.field.CanvasUI;
+    screenDef.camera = parts.field.Camera;
+    if (Node* ground = scene.Find("EnvironmentPlaceHolder/Ground")) screenDef.environmentHolder = ground->Handle();
+    parts.screen = BuildBattleScreen(scene, screenDef);
+    if (Node* driver = scene.Get(parts.field.Game)) driver->GetComponent<Game>()->Def().BattleScreen = parts.screen.BattleUI;
+
+    MenuDef menuDef;
+    menuDef.battleUI = parts.screen.BattleUI;
+    menuDef.screensCanvas = parts.field.CanvasUI;
+    parts.menu = BuildMenu(scene, menuDef);
+
+    // Battle coins fly to the header's counter once there is one.
+    Node* header = scene.Get(parts.menu.HeaderUI);
+    Node* coinLabel = header ? header->Find("_textCoin") : nullptr;
+    Node* burst = scene.Get(parts.screen.CoinCollectAnimation);
+    if (coinLabel && burst)
+        if (auto* animation = burst->GetComponent<CoinCollectAnimation>())
+            animation->SetTargetEndingPosition(coinLabel->Handle());
     return {};
 }
 
-nlohmann::ordered_json BattleState() {
+const std::vector<std::string>& ScreenClassNames() {
+    static const std::vector<std::string> names = {"BattleUI", "UpgradeUI", "GachaUI", "ShopUI", "DungeonUI"};
+    return names;
+}
+
+std::string CurrentScreenName(const Scene& scene, const GameSceneParts& parts) {
+    const Node* node = scene.Get(parts.menu.UIManager);
+    const UIManager* manager = node ? node->GetComponent<UIManager>() : nullptr;
+    const UIStateBase* current = manager ? manager->GetCurrentState() : nullptr;
+    // Screens are named after their classes; pages not built yet share one placeholder class.
+    return current ? current->GetNode().Name() : std::string();
+}
+
+nlohmann::ordered_json BattleState(const Scene& scene, const GameSceneParts* parts) {
     auto health = [](int type) -> nlohmann::ordered_json {
         const Castle* castle = Game::GetCastle(type);
         return castle ? nlohmann::ordered_json(castle->Health()) : nlohmann::ordered_json();
@@ -27,7 +95,9 @@ nlohmann::ordered_json BattleState() {
     state["enemy"] = Game::GetnemyEntity().size();
     state["ownCastle"] = health(1);
     state["enemyCastle"] = health(2);
-    state["food"] = nullptr; // the in-battle toolbar is not part of the scene yet
+    const Node* bar = parts ? scene.Get(parts->screen.ToolBar) : nullptr;
+    const ToolBarInGame* toolbar = bar ? bar->GetComponent<ToolBarInGame>() : nullptr;
+    state["food"] = toolbar ? nlohmann::ordered_json(toolbar->AmountFood()) : nlohmann::ordered_json();
     state["coinCollected"] = Game::GetCoinCollected();
     return state;
 }

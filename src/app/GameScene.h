@@ -1,7 +1,11 @@
 #pragma once
-// The one scene the game runs in, as the level designer assembles it from the content files.
+// The one scene the game runs in, as the level designer assembles it from the content files: the
+// battlefield with its managers, the tutorial flags, the sound, the rewarded-ad stand-in, the battle
+// screen with its toolbar, and the menu (header, navigation bar, screen pages, transition cover).
 
 #include "app/BattleScene.h"
+#include "app/BattleScreenLayout.h"
+#include "app/MenuLayout.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,18 +16,32 @@ namespace lb {
 
 class Scene;
 
-/// What the built scene points into (content, factories, scenarios); must outlive the scene.
+/// What the built scene points into (content, factories, scenarios) and the nodes tools reach for;
+/// must outlive the scene.
 struct GameSceneParts {
     std::unique_ptr<BattleSetup> battle;
     Battlefield field;
+    BattleScreen screen;
+    MenuHandles menu;
+};
+
+struct GameSceneDef {
+    /// Play sound through the machine's audio device (else silently, as headless runs do).
+    bool soundDevice = false;
 };
 
 /// Loads the content and builds the game into `scene`, whose stored preferences must already be set.
 /// Returns "" or one line naming the file and field at fault.
-std::string BuildGameScene(Scene& scene, GameSceneParts& parts);
+std::string BuildGameScene(Scene& scene, GameSceneParts& parts, const GameSceneDef& def = {});
+
+/// Class name of the current screen ("BattleUI", "UpgradeUI", ...); "" before the first screen.
+std::string CurrentScreenName(const Scene& scene, const GameSceneParts& parts);
+
+/// The screen class names, as the scene names their nodes.
+const std::vector<std::string>& ScreenClassNames();
 
 /// The battle's state for scripted sessions: {begin, dungeon, own, enemy, ownCastle, enemyCastle,
-/// food, coinCollected}.
-nlohmann::ordered_json BattleState();
+/// food, coinCollected}; food is null while the scene has no toolbar.
+nlohmann::ordered_json BattleState(const Scene& scene, const GameSceneParts* parts);
 
 } // namespace lb

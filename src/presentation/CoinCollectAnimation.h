@@ -33,6 +33,8 @@ public:
     /// A burst of `amountCoin` coins, or gems when `gem` is set. A burst still in flight is settled
     /// first (its remaining shares are credited at once), so nothing is ever lost.
     void PlayAnimation(float amountCoin, bool gem);
+    /// The counter the icons fly to; the scene assembly sets it once the header exists.
+    void SetTargetEndingPosition(NodeHandle target) { _def._targetEndingPosition = target; }
 
 private:
     void Land(size_t index, float share, bool gem);

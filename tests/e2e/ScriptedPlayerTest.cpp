@@ -1,0 +1,142 @@
+// The game as a player meets it, driven through the real executable by scripted sessions: every tap
+// goes through the interface, every check reads the session's dumps and the stored preferences.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace lb {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class ScriptedPlayer : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() /
+               ("lb-player-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir / "data");
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    std::string Dump(const std::string& name) const { return "dump " + (_dir / (name + ".json")).string(); }
+    json Read(const std::string& name) const { return json::parse(std::ifstream(_dir / (name + ".json"))); }
+
+    /// Runs the lines as one session; returns the exit code and keeps the output for messages.
+    int Run(const std::vector<std::string>& lines) {
+        std::ofstream script(_dir / "session.txt");
+        for (const std::string& line : lines) script << line << "\n";
+        script.close();
+        const char* exe = std::getenv("LB_GAME_EXE");
+        const std::string command = std::string(exe ? exe : "game") + " --headless --seed 1 --data-dir '" +
+                                    (_dir / "data").string() + "' --script '" + (_dir / "session.txt").string() +
+                                    "' > '" + (_dir / "out.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream out(_dir / "out.txt");
+        _output.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    /// The node whose path ends with "/name" (or is "name").
+    static const json& Node(const json& dump, const std::string& name) {
+        for (const auto& [path, node] : dump["nodes"].items())
+            if (path == name || path.ends_with("/" + name)) return node;
+        static const json none;
+        return none;
+    }
+
+    /// The stored record on disk, as the next start would read it.
+    json StoredRecord() const {
+        const json prefs = json::parse(std::ifstream(_dir / "data" / "prefs.json"));
+        return json::parse(prefs["entries"]["datagame"]["text"].get<std::string>());
+    }
+
+    fs::path _dir;
+    std::string _output;
+};
+
+TEST_F(ScriptedPlayer, ANewPlayerWinsTheFirstBattleAndKeepsItsCoins) {
+    std::vector<std::string> lines = {"frames 120", Dump("idle"), "click BattleUI/_battleBtn", "seconds 20",
+                                      Dump("pause"), "click BattleUI/_cardOne", "seconds 1", Dump("sent")};
+    // A newcomer taps the first unit whenever food allows (taps on an unaffordable button do nothing).
+    for (int i = 0; i < 33; ++i) lines.insert(lines.end(), {"seconds 3", "click BattleUI/_cardOne"});
+    lines.insert(lines.end(), {"seconds 60", Dump("result"), "click BattleUI/_backInVictoryBtn", "seconds 4",
+                               Dump("back")});
+    ASSERT_EQ(Run(lines), 0) << _output;
+
+    const json idle = Read("idle");
+    EXPECT_EQ(idle["screen"], "BattleUI");
+    EXPECT_FALSE(idle["battle"]["begin"].get<bool>());
+
+    // The first battle pauses at 3 food until the first unit is sent, and offers no surrender.
+    const json pause = Read("pause");
+    EXPECT_TRUE(pause["battle"]["begin"].get<bool>());
+    EXPECT_EQ(pause["timeScale"], 0.0);
+    EXPECT_EQ(pause["battle"]["food"], 3);
+    EXPECT_FALSE(Node(pause, "_openSurrenderBtn")["active"].get<bool>());
+    EXPECT_FALSE(Node(pause, "_battleUIBtn")["active"].get<bool>()) << "the bar is hidden during a battle";
+    EXPECT_TRUE(Node(idle, "_battleUIBtn")["active"].get<bool>());
+
+    const json sent = Read("sent");
+    EXPECT_EQ(sent["timeScale"], 1.0);
+    EXPECT_EQ(sent["battle"]["own"], 1);
+    EXPECT_EQ(sent["battle"]["food"], 0);
+
+    const json result = Read("result");
+    EXPECT_FALSE(result["battle"]["begin"].get<bool>());
+    EXPECT_EQ(result["battle"]["enemyCastle"].get<float>(), 0.0f);
+    ASSERT_TRUE(Node(result, "_victoryPopup")["active"].get<bool>()) << _output;
+    const float collected = result["battle"]["coinCollected"];
+    EXPECT_GT(collected, 400.0f);
+    EXPECT_EQ(result["data"]["Coin"], 0.0) << "coins reach the wallet only through the burst";
+
+    // Back: the burst credited every coin and the record on disk holds them and the next battle.
+    const json back = Read("back");
+    EXPECT_FALSE(Node(back, "_victoryPopup")["active"].get<bool>());
+    EXPECT_NEAR(back["data"]["Coin"].get<float>(), collected, 0.01f);
+    const json stored = StoredRecord();
+    EXPECT_NEAR(stored["Coin"].get<float>(), collected, 0.01f);
+    EXPECT_EQ(stored["BattleUnlocked"], 2);
+    EXPECT_EQ(back["prefs"]["ClickSpawnUnit"], 1);
+}
+
+TEST_F(ScriptedPlayer, APlayerWhoSendsNothingLosesTheFirstBattle) {
+    // A player past the tutorial: no pause waits for a first unit.
+    json prefs = {{"version", 1}, {"entries", json::object()}};
+    for (const char* step : {"ClickBattle", "ClickSpawnUnit", "ClickUpgrade", "ClickUpgradeLevel",
+                             "ClickCollectReward", "ClickGacha", "ClickSummon", "GetRewardAfterDoneBattle"})
+        prefs["entries"][step] = {{"int", 1}};
+    { std::ofstream(_dir / "data" / "prefs.json") << prefs.dump(); }
+
+    ASSERT_EQ(Run({"frames 120", "click BattleUI/_battleBtn", "seconds 1", Dump("started"), "seconds 240",
+                   Dump("result"), "click BattleUI/_backInDefeatBtn", "seconds 1", Dump("back")}),
+              0)
+        << _output;
+    const json started = Read("started");
+    EXPECT_TRUE(started["battle"]["begin"].get<bool>());
+    EXPECT_TRUE(Node(started, "_openSurrenderBtn")["active"].get<bool>());
+    const json result = Read("result");
+    EXPECT_FALSE(result["battle"]["begin"].get<bool>());
+    EXPECT_LE(result["battle"]["ownCastle"].get<float>(), 0.0f);
+    EXPECT_TRUE(Node(result, "_defeatPopup")["active"].get<bool>());
+    EXPECT_FALSE(Node(result, "_victoryPopup")["active"].get<bool>());
+    EXPECT_EQ(StoredRecord()["BattleUnlocked"], 1) << "a defeat unlocks nothing";
+    EXPECT_FALSE(Node(Read("back"), "_defeatPopup")["active"].get<bool>());
+}
+
+TEST_F(ScriptedPlayer, AClickOnAHiddenButtonEndsTheRunNamingTheLine) {
+    EXPECT_EQ(Run({"frames 60", "click BattleUI/_backInVictoryBtn"}), 1);
+    EXPECT_NE(_output.find("session.txt:2:"), std::string::npos) << _output;
+}
+
+} // namespace
+} // namespace lb

@@ -10,7 +10,7 @@
 namespace lb {
 namespace {
 
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;
     std::string_view valueName; // empty: a flag
     std::string_view help;
@@ -25,8 +25,8 @@ template <typename T> bool ParseNumber(const std::string& text, T& out, T min) {
     return true;
 }
 
-const std::vector<OptionSpec>& Options() {
-    static const std::vector<OptionSpec> options = {
+const std::vector<OptionEntry>& Options() {
+    static const std::vector<OptionEntry> options = {
         {"--help", "", "show this text and exit", [](GameOptions& o, const std::string&) { return o.help = true; }},
         {"--headless", "", "run without a window or sound, with a fixed 1/60 s frame time",
          [](GameOptions& o, const std::string&) { return o.headless = true; }},
@@ -89,22 +89,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& o : Options())
-            if (o.name == arg) spec = &o;
-        if (!spec) {
+        const OptionEntry* option = nullptr;
+        for (const OptionEntry& o : Options())
+            if (o.name == arg) option = &o;
+        if (!option) {
             result.error = fmt::format("unknown option '{}'", arg);
             return result;
         }
         std::string value;
-        if (!spec->valueName.empty()) {
+        if (!option->valueName.empty()) {
             if (i + 1 >= args.size()) {
-                result.error = fmt::format("option {} needs a value {}", arg, spec->valueName);
+                result.error = fmt::format("option {} needs a value {}", arg, option->valueName);
                 return result;
             }
             value = args[++i];
         }
-        if (!spec->apply(result.options, value)) {
+        if (!option->apply(result.options, value)) {
             result.error = fmt::format("bad value '{}' for option {}", value, arg);
             return result;
         }
@@ -115,7 +115,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     std::string text = "usage: game [options]\n\noptions:\n";
-    for (const OptionSpec& o : Options()) {
+    for (const OptionEntry& o : Options()) {
         const std::string left = o.valueName.empty() ? std::string(o.name) : fmt::format("{} {}", o.name, o.valueName);
         text += fmt::format("  {:<18} {}\n", left, o.help);
     }

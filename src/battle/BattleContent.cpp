@@ -5,15 +5,13 @@
 //   4. LoadBattleContent
 #include "battle/BattleContent.h"
 
+#include "config/ContentReader.h"
 #include "config/ScriptTableObjectReference.h"
-#include "platform/AtomicFile.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
-#include <set>
 #include <utility>
 
 namespace lb {
@@ -36,125 +34,34 @@ using nlohmann::json;
 
 // --- 1. reading helpers ------------------------------------------------------------------------
 
-struct Fault {
-    std::string file; // empty: the file being parsed
-    std::string path;
-    std::string reason;
-};
+using content_reader::Fail;
+using content_reader::Index;
+using content_reader::Obj;
+using content_reader::ParseFile;
 
-[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-    throw Fault{{}, path, reason};
+// Battle files have always called a number beyond 32 bits "expected a whole number" (the other
+// content files say "out of range"); kept so their messages stay as they are.
+int WholeNumber(Obj& o, std::string_view name) {
+    const json& v = o.Get(name);
+    if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+        Fail(o.PathOf(name), "expected a whole number");
+    return v.get<int>();
+}
+int WholeNumber(Obj& o, std::string_view name, int fallback) {
+    return o.Has(name) ? WholeNumber(o, name) : fallback;
 }
 
-std::string Join(const std::string& path, std::string_view name) {
-    return path.empty() ? std::string(name) : fmt::format("{}.{}", path, name);
+FloatRange Range(Obj& o, std::string_view name) {
+    const Vec2 v = o.Point(name);
+    if (v.y < v.x) Fail(o.PathOf(name), "the second value must not be below the first");
+    return FloatRange(v.x, v.y);
 }
-std::string At(const std::string& path, size_t i) {
-    return fmt::format("{}[{}]", path, i);
-}
-
-/// An object read by name; members never read are reported as unknown, so a misspelt field is caught.
-class Obj {
-public:
-    Obj(const json& j, std::string path) : _j(j), _path(std::move(path)) {
-        if (!j.is_object()) Fail(_path.empty() ? "(top level)" : _path, "expected an object");
-    }
-    ~Obj() noexcept(false) {
-        if (std::uncaught_exceptions() > 0) return;
-        for (const auto& [key, _] : _j.items())
-            if (!_read.contains(key)) Fail(Join(_path, key), "unknown field");
-    }
-    Obj(const Obj&) = delete;
-
-    std::string PathOf(std::string_view name) const { return Join(_path, name); }
-    bool Has(std::string_view name) const { return _j.contains(name); }
-    const json& Get(std::string_view name) {
-        _read.insert(std::string(name));
-        const auto it = _j.find(name);
-        if (it == _j.end()) Fail(PathOf(name), "missing");
-        return *it;
-    }
-    float Float(std::string_view name) { return Number(Get(name), PathOf(name)); }
-    float Float(std::string_view name, float fallback) { return Has(name) ? Float(name) : fallback; }
-    float Positive(std::string_view name) {
-        const float v = Float(name);
-        if (!(v > 0.0f)) Fail(PathOf(name), "must be greater than 0");
-        return v;
-    }
-    int Int(std::string_view name) {
-        const json& v = Get(name);
-        if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
-            Fail(PathOf(name), "expected a whole number");
-        return v.get<int>();
-    }
-    int Int(std::string_view name, int fallback) { return Has(name) ? Int(name) : fallback; }
-    std::string Text(std::string_view name) {
-        const json& v = Get(name);
-        if (!v.is_string()) Fail(PathOf(name), "expected a text");
-        return v.get<std::string>();
-    }
-    std::string Text(std::string_view name, const std::string& fallback) {
-        return Has(name) ? Text(name) : fallback;
-    }
-    std::string Name(std::string_view name) {
-        std::string text = Text(name);
-        if (text.empty()) Fail(PathOf(name), "must not be empty");
-        return text;
-    }
-    const json& List(std::string_view name, size_t atLeast) {
-        const json& v = Get(name);
-        if (!v.is_array()) Fail(PathOf(name), "expected a list");
-        if (v.size() < atLeast)
-            Fail(PathOf(name), fmt::format("has {} entries, at least {} are needed", v.size(), atLeast));
-        return v;
-    }
-    Vec2 Point(std::string_view name) { return PointAt(Get(name), PathOf(name)); }
-    FloatRange Range(std::string_view name) {
-        const Vec2 v = Point(name);
-        if (v.y < v.x) Fail(PathOf(name), "the second value must not be below the first");
-        return FloatRange(v.x, v.y);
-    }
-    Color Colour(std::string_view name) {
-        const json& v = Get(name);
-        const std::string path = PathOf(name);
-        if (!v.is_array() || v.size() != 4) Fail(path, "expected [red, green, blue, alpha]");
-        float c[4];
-        for (size_t i = 0; i < 4; ++i) {
-            c[i] = Number(v[i], At(path, i));
-            if (c[i] < 0.0f || c[i] > 1.0f) Fail(At(path, i), "must be between 0 and 1");
-        }
-        return {c[0], c[1], c[2], c[3]};
-    }
-    template <typename E, size_t N>
-    E Enum(std::string_view name, const std::pair<std::string_view, E> (&names)[N]) {
-        const std::string text = Text(name);
-        for (const auto& [n, value] : names)
-            if (n == text) return value;
-        Fail(PathOf(name), fmt::format("'{}' is not a known value", text));
-    }
-
-    static float Number(const json& v, const std::string& path) {
-        if (!v.is_number()) Fail(path, "expected a number");
-        const auto f = static_cast<float>(v.get<double>());
-        if (!std::isfinite(f)) Fail(path, "out of range");
-        return f;
-    }
-    static Vec2 PointAt(const json& v, const std::string& path) {
-        if (!v.is_array() || v.size() != 2) Fail(path, "expected [x, y]");
-        return {Number(v[0], At(path, 0)), Number(v[1], At(path, 1))};
-    }
-
-private:
-    const json& _j;
-    std::string _path;
-    std::set<std::string, std::less<>> _read;
-};
 
 std::vector<Vec2> Points(Obj& o, std::string_view name, size_t atLeast) {
     const json& list = o.List(name, atLeast);
     std::vector<Vec2> points;
     for (size_t i = 0; i < list.size(); ++i)
-        points.push_back(Obj::PointAt(list[i], At(o.PathOf(name), i)));
+        points.push_back(Obj::PointAt(list[i], Index(o.PathOf(name), i)));
     return points;
 }
 
@@ -219,7 +126,7 @@ BattlefieldLayout ParseBattlefield(const json& doc) {
     for (const char* list : {"WaypointsOwn", "WaypointsEnemy"}) {
         const auto& points = std::string_view(list) == "WaypointsOwn" ? l.WaypointsOwn : l.WaypointsEnemy;
         for (size_t i = 0; i < points.size(); ++i)
-            if (!inPass(points[i])) Fail(At(list, i), "must lie inside PassArea");
+            if (!inPass(points[i])) Fail(Index(list, i), "must lie inside PassArea");
     }
     l.BoundsBasic = ParseRect(o.Get("BoundsBasic"), "BoundsBasic");
     l.BoundsDungeon = ParseRect(o.Get("BoundsDungeon"), "BoundsDungeon");
@@ -240,7 +147,7 @@ CastleLooks ParseCastleLooks(const json& doc) {
     c.MaskSize = o.Point("MaskSize");
     const json& list = o.List("CastleLooks", 1);
     for (size_t i = 0; i < list.size(); ++i) {
-        Obj e(list[i], At("CastleLooks", i));
+        Obj e(list[i], Index("CastleLooks", i));
         CastleLook look;
         look.Template = e.Name("Template");
         look.Outline = Points(e, "Outline", 3);
@@ -264,10 +171,10 @@ CastleLooks ParseCastleLooks(const json& doc) {
 BurstLook ParseBurst(Obj& o) {
     BurstLook b;
     b.Sprite = o.Name("Sprite");
-    b.Count = o.Int("Count");
+    b.Count = WholeNumber(o, "Count");
     if (b.Count < 1) Fail(o.PathOf("Count"), "must be at least 1");
-    b.Speed = o.Range("Speed");
-    b.Lifetime = o.Range("Lifetime");
+    b.Speed = Range(o, "Speed");
+    b.Lifetime = Range(o, "Lifetime");
     if (!(b.Lifetime.Min() > 0.0f)) Fail(o.PathOf("Lifetime"), "must be greater than 0");
     b.Size = o.Point("Size");
     b.Gravity = o.Point("Gravity");
@@ -293,7 +200,7 @@ BattleObjects ParseObjects(const json& doc) {
     }
     const json& artifacts = o.List("Artifacts", 1);
     for (size_t i = 0; i < artifacts.size(); ++i) {
-        Obj a(artifacts[i], At("Artifacts", i));
+        Obj a(artifacts[i], Index("Artifacts", i));
         ArtifactTemplate t;
         t.Template = a.Name("Template");
         t.Sprite = a.Name("Sprite");
@@ -310,7 +217,7 @@ BattleObjects ParseObjects(const json& doc) {
     }
     const json& effects = o.List("Effects", 1);
     for (size_t i = 0; i < effects.size(); ++i)
-        b.Effects.push_back(ParseEffect(effects[i], At("Effects", i)));
+        b.Effects.push_back(ParseEffect(effects[i], Index("Effects", i)));
     b.EffectDie = ParseEffect(o.Get("EffectDie"), "EffectDie");
     {
         Obj d(o.Get("CastleDust"), "CastleDust");
@@ -338,8 +245,8 @@ BattleObjects ParseObjects(const json& doc) {
 FactoryKind ParseKind(Obj& o, std::string_view name) {
     Obj k(o.Get(name), o.PathOf(name));
     FactoryKind kind;
-    kind.Scale = k.Range("Scale");
-    kind.Speed = k.Range("Speed");
+    kind.Scale = Range(k, "Scale");
+    kind.Speed = Range(k, "Speed");
     if (!(kind.Speed.Min() > 0.0f)) Fail(k.PathOf("Speed"), "must be greater than 0");
     return kind;
 }
@@ -349,7 +256,7 @@ std::pair<std::vector<FactoryContent>, std::string> ParseFactories(const json& d
     std::vector<FactoryContent> factories;
     const json& list = o.List("Factories", 1);
     for (size_t i = 0; i < list.size(); ++i) {
-        Obj f(list[i], At("Factories", i));
+        Obj f(list[i], Index("Factories", i));
         FactoryContent c;
         c.Name = f.Name("Name");
         for (const FactoryContent& other : factories)
@@ -372,7 +279,7 @@ std::vector<ScenarioContent> ParseScenarioList(Obj& o, std::string_view name, si
     const json& list = o.List(name, atLeast);
     std::vector<ScenarioContent> scenarios;
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string path = At(o.PathOf(name), i);
+        const std::string path = Index(o.PathOf(name), i);
         Obj s(list[i], path);
         ScenarioContent c;
         c.Name = s.Text("Name", "");
@@ -380,15 +287,15 @@ std::vector<ScenarioContent> ParseScenarioList(Obj& o, std::string_view name, si
         c.LoopCooldownTime = s.Float("LoopCooldownTime");
         if (c.SpawnTime < 0.0f) Fail(s.PathOf("SpawnTime"), "must not be negative");
         if (c.LoopCooldownTime < 0.0f) Fail(s.PathOf("LoopCooldownTime"), "must not be negative");
-        c.Cycles = s.Int("Cycles", c.Cycles);
+        c.Cycles = WholeNumber(s, "Cycles", c.Cycles);
         c.CycleSpeedUp = s.Float("CycleSpeedUp", c.CycleSpeedUp);
         const json& waves = s.List("Waves", 1);
         for (size_t w = 0; w < waves.size(); ++w) {
-            Obj wave(waves[w], At(s.PathOf("Waves"), w));
+            Obj wave(waves[w], Index(s.PathOf("Waves"), w));
             WaveContent wc;
             const json& sequences = wave.List("Sequences", 1);
             for (size_t q = 0; q < sequences.size(); ++q) {
-                Obj seq(sequences[q], At(wave.PathOf("Sequences"), q));
+                Obj seq(sequences[q], Index(wave.PathOf("Sequences"), q));
                 SpawnSequenceContent sc;
                 sc.Factory = seq.Name("Factory");
                 bool known = false;
@@ -398,7 +305,7 @@ std::vector<ScenarioContent> ParseScenarioList(Obj& o, std::string_view name, si
                     Fail(seq.PathOf("Factory"),
                          fmt::format("'{}' is not a factory of factories.json", sc.Factory));
                 sc.Type = seq.Enum("Type", EnemyTypeNames);
-                sc.Amount = seq.Int("Amount");
+                sc.Amount = WholeNumber(seq, "Amount");
                 if (sc.Amount < 0) Fail(seq.PathOf("Amount"), "must not be negative");
                 // A cooldown of 0 would spawn without end in one frame.
                 sc.Cooldown = seq.Positive("Cooldown");
@@ -416,7 +323,7 @@ std::vector<UnitTemplateContent> ParseUnits(const json& doc) {
     std::vector<UnitTemplateContent> units;
     const json& list = o.List("Units", 1);
     for (size_t i = 0; i < list.size(); ++i) {
-        Obj u(list[i], At("Units", i));
+        Obj u(list[i], Index("Units", i));
         UnitTemplateContent c;
         c.Template = u.Name("Template");
         for (const UnitTemplateContent& other : units)
@@ -425,9 +332,9 @@ std::vector<UnitTemplateContent> ParseUnits(const json& doc) {
         c.BodySize = u.Positive("BodySize");
         c.Shoulder = u.Point("Shoulder");
         c.HealthBarY = u.Float("HealthBarY");
-        c.Projectile = u.Int("Projectile", -1);
+        c.Projectile = WholeNumber(u, "Projectile", -1);
         if (u.Has("AttackPoint")) c.AttackPoint = u.Point("AttackPoint");
-        c.HitEffect = u.Int("HitEffect", -1);
+        c.HitEffect = WholeNumber(u, "HitEffect", -1);
         c.Swing = u.Float("Swing");
         c.AttackSound = u.Text("AttackSound", "");
         Obj t(u.Get("Timing"), u.PathOf("Timing"));
@@ -439,20 +346,6 @@ std::vector<UnitTemplateContent> ParseUnits(const json& doc) {
         units.push_back(std::move(c));
     }
     return units;
-}
-
-/// Reads and parses one file; a fault names the file (and the field).
-template <typename Parse> auto ParseFile(const std::string& folder, const char* name, Parse parse) {
-    const std::string path = folder + "/" + name;
-    const auto text = ReadWholeFile(path);
-    if (!text) throw std::runtime_error(fmt::format("{}: cannot be read", path));
-    const json doc = json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) throw std::runtime_error(fmt::format("{}: is not valid JSON", path));
-    try {
-        return parse(doc);
-    } catch (const Fault& fault) {
-        throw std::runtime_error(fmt::format("{}: {}: {}", path, fault.path, fault.reason));
-    }
 }
 
 // --- 3. checks against the timelines and the art ------------------------------------------------
@@ -484,7 +377,7 @@ void CheckAgainstTimelines(const BattleContent& c, const AuthoredTables& tables,
     const int effects = static_cast<int>(c.Objects.Effects.size());
     for (size_t i = 0; i < c.Units.size(); ++i) {
         const UnitTemplateContent& u = c.Units[i];
-        const std::string path = At("Units", i);
+        const std::string path = Index("Units", i);
         if (u.Projectile >= artifacts)
             checks.Throw(f::UnitTemplates, path + ".Projectile", "is not an index of Artifacts");
         if (u.HitEffect < -1 || u.HitEffect >= effects)
@@ -529,9 +422,9 @@ void CheckAgainstTimelines(const BattleContent& c, const AuthoredTables& tables,
     const BattleObjects& o = c.Objects;
     checks.Art(o.Shell.Sprite, f::BattleObjects, "Shell.Sprite");
     for (size_t i = 0; i < o.Artifacts.size(); ++i)
-        checks.Art(o.Artifacts[i].Sprite, f::BattleObjects, At("Artifacts", i) + ".Sprite");
+        checks.Art(o.Artifacts[i].Sprite, f::BattleObjects, Index("Artifacts", i) + ".Sprite");
     for (size_t i = 0; i < o.Effects.size(); ++i)
-        checks.Art(o.Effects[i].Burst.Sprite, f::BattleObjects, At("Effects", i) + ".Sprite");
+        checks.Art(o.Effects[i].Burst.Sprite, f::BattleObjects, Index("Effects", i) + ".Sprite");
     checks.Art(o.EffectDie.Burst.Sprite, f::BattleObjects, "EffectDie.Sprite");
     checks.Art(o.CastleDust.Sprite, f::BattleObjects, "CastleDust.Sprite");
     checks.Art(o.CoinFall.Sprite, f::BattleObjects, "CoinFall.Sprite");

@@ -1,15 +1,13 @@
 // Content loading, in sections:
-//   1. reading helpers: typed fields with the path of the field for the error line
-//   2. one parser per content file
-//   3. cross-file checks (card rows against the multiplier table, rarities)
-//   4. LoadContent and the summon-level file writer
+//   1. one parser per content file
+//   2. cross-file checks (card rows against the multiplier table, rarities)
+//   3. LoadContent and the summon-level file writer
 #include "config/ContentLoader.h"
 
+#include "config/ContentReader.h"
 #include "config/FloatJson.h"
-#include "platform/AtomicFile.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <set>
@@ -17,155 +15,27 @@
 namespace lb {
 namespace {
 
+using content_reader::Fail;
+using content_reader::Index;
+using content_reader::Obj;
+using content_reader::ParseFile;
+using content_reader::RequireNonNegative;
+using content_reader::RequirePositive;
 using nlohmann::json;
 
-// --- 1. reading helpers ------------------------------------------------------------------------
+// --- 1. one parser per file ---------------------------------------------------------------------
 
-struct ContentFault {
-    std::string path;
-    std::string reason;
-};
-
-[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-    throw ContentFault{path, reason};
-}
-
-std::string Join(const std::string& path, std::string_view name) {
-    return path.empty() ? std::string(name) : fmt::format("{}.{}", path, name);
-}
-std::string Index(const std::string& path, size_t i) {
-    return fmt::format("{}[{}]", path, i);
-}
-
-/// An object whose members are read by name; members never read are reported as unknown, which
-/// catches a misspelt optional field.
-class Obj {
-public:
-    Obj(const json& j, std::string path) : _j(j), _path(std::move(path)) {
-        if (!j.is_object()) Fail(_path.empty() ? "(top level)" : _path, "expected an object");
-    }
-    ~Obj() noexcept(false) {
-        if (std::uncaught_exceptions() > 0) return;
-        for (const auto& [key, _] : _j.items())
-            if (!_read.contains(key)) Fail(Join(_path, key), "unknown field");
-    }
-    Obj(const Obj&) = delete;
-
-    const std::string& Path() const { return _path; }
-    std::string PathOf(std::string_view name) const { return Join(_path, name); }
-    bool Has(std::string_view name) const { return _j.contains(name); }
-
-    const json& Get(std::string_view name) {
-        _read.insert(std::string(name));
-        const auto it = _j.find(name);
-        if (it == _j.end()) Fail(PathOf(name), "missing");
-        return *it;
-    }
-
-    float Float(std::string_view name) { return NumberAt(Get(name), PathOf(name)); }
-    float Float(std::string_view name, float fallback) { return Has(name) ? Float(name) : fallback; }
-    double Double(std::string_view name) {
-        const json& v = Get(name);
-        if (!v.is_number()) Fail(PathOf(name), "expected a number");
-        return v.get<double>();
-    }
-    int Int(std::string_view name) { return IntAt(Get(name), PathOf(name)); }
-    int Int(std::string_view name, int fallback) { return Has(name) ? Int(name) : fallback; }
-    bool Bool(std::string_view name, bool fallback) {
-        if (!Has(name)) return fallback;
-        const json& v = Get(name);
-        if (!v.is_boolean()) Fail(PathOf(name), "expected true or false");
-        return v.get<bool>();
-    }
-    std::string Text(std::string_view name) {
-        const json& v = Get(name);
-        if (!v.is_string()) Fail(PathOf(name), "expected a text");
-        return v.get<std::string>();
-    }
-    std::string Text(std::string_view name, const std::string& fallback) {
-        return Has(name) ? Text(name) : fallback;
-    }
-    /// A text that names a template, sprite or clip: must not be empty.
-    std::string Name(std::string_view name) {
-        std::string text = Text(name);
-        if (text.empty()) Fail(PathOf(name), "must not be empty");
-        return text;
-    }
-    const json& Array(std::string_view name) {
-        const json& v = Get(name);
-        if (!v.is_array()) Fail(PathOf(name), "expected a list");
-        return v;
-    }
-    Color Colour(std::string_view name) { return ColourAt(Get(name), PathOf(name)); }
-    Color Colour(std::string_view name, Color fallback) { return Has(name) ? Colour(name) : fallback; }
-    template <typename E> E Enum(std::string_view name, std::optional<E> (*parse)(std::string_view)) {
-        const std::string text = Text(name);
-        const std::optional<E> value = parse(text);
-        if (!value) Fail(PathOf(name), fmt::format("'{}' is not a known value", text));
-        return *value;
-    }
-
-    static float NumberAt(const json& v, const std::string& path) {
-        if (!v.is_number()) Fail(path, "expected a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(static_cast<float>(d))) Fail(path, "out of range");
-        return static_cast<float>(d);
-    }
-    static int IntAt(const json& v, const std::string& path) {
-        if (!v.is_number_integer()) Fail(path, "expected a whole number");
-        const auto i = v.get<int64_t>();
-        if (i < INT32_MIN || i > INT32_MAX) Fail(path, "out of range");
-        return static_cast<int>(i);
-    }
-    static Color ColourAt(const json& v, const std::string& path) {
-        if (!v.is_array() || v.size() != 4) Fail(path, "expected [red, green, blue, alpha]");
-        float c[4];
-        for (size_t i = 0; i < 4; ++i) {
-            c[i] = NumberAt(v[i], Index(path, i));
-            if (c[i] < 0.0f || c[i] > 1.0f) Fail(Index(path, i), "must be between 0 and 1");
-        }
-        return {c[0], c[1], c[2], c[3]};
-    }
-
-private:
-    const json& _j;
-    std::string _path;
-    std::set<std::string, std::less<>> _read;
-};
-
-const json& SizedArray(Obj& o, std::string_view name, size_t atLeast) {
-    const json& a = o.Array(name);
-    if (a.size() < atLeast)
-        Fail(o.PathOf(name), fmt::format("has {} entries, at least {} are needed", a.size(), atLeast));
-    return a;
-}
-
-void RequirePositive(float value, const std::string& path) {
-    if (!(value > 0.0f)) Fail(path, "must be greater than 0");
-}
-void RequireNonNegative(float value, const std::string& path) {
-    if (value < 0.0f) Fail(path, "must not be negative");
-}
-
-// --- 2. one parser per file ---------------------------------------------------------------------
-
-UnitType ParseUnitTypeField(Obj& o) {
-    static constexpr std::pair<std::string_view, UnitType> names[] = {{"Melee", UnitType::Melee},
-                                                                      {"Ranged", UnitType::Ranged},
-                                                                      {"Decoy", UnitType::Decoy},
-                                                                      {"Boss", UnitType::Boss},
-                                                                      {"Kamikaze", UnitType::Kamikaze}};
-    const std::string text = o.Text("UnitType");
-    for (const auto& [name, type] : names)
-        if (name == text) return type;
-    Fail(o.PathOf("UnitType"), fmt::format("'{}' is not a known value", text));
-}
+constexpr std::pair<std::string_view, UnitType> UnitTypeNames[] = {{"Melee", UnitType::Melee},
+                                                                   {"Ranged", UnitType::Ranged},
+                                                                   {"Decoy", UnitType::Decoy},
+                                                                   {"Boss", UnitType::Boss},
+                                                                   {"Kamikaze", UnitType::Kamikaze}};
 
 UnitConfig ParseUnit(const json& j, const std::string& path) {
     Obj o(j, path);
     UnitConfig u;
     u.UnitName = o.Name("UnitName");
-    u.UnitType = ParseUnitTypeField(o);
+    u.UnitType = o.Enum("UnitType", UnitTypeNames);
     u.Damage = o.Float("Damage");
     RequireNonNegative(u.Damage, o.PathOf("Damage"));
     u.Hp = o.Float("Hp");
@@ -236,7 +106,7 @@ AgeConfig ParseAge(const json& j, const std::string& path) {
 }
 
 std::vector<float> ParseFloatList(Obj& o, std::string_view name, size_t atLeast) {
-    const json& list = SizedArray(o, name, atLeast);
+    const json& list = o.List(name, atLeast);
     std::vector<float> values;
     for (size_t i = 0; i < list.size(); ++i) {
         values.push_back(Obj::NumberAt(list[i], Index(o.PathOf(name), i)));
@@ -254,7 +124,7 @@ EvolveConfig ParseTimeline(const json& j, const std::string& path) {
              fmt::format("has {} entries, exactly {} are needed", ages.size(), AgesPerTimeline));
     for (size_t i = 0; i < ages.size(); ++i)
         t.AgeConfigs.push_back(ParseAge(ages[i], Index(o.PathOf("AgeConfigs"), i)));
-    const json& evolve = SizedArray(o, "EvolveCostAndRewards", AgesPerTimeline);
+    const json& evolve = o.List("EvolveCostAndRewards", AgesPerTimeline);
     for (size_t i = 0; i < evolve.size(); ++i) {
         Obj e(evolve[i], Index(o.PathOf("EvolveCostAndRewards"), i));
         EvolveCostAndReward entry{e.Float("Cost"), e.Float("Reward")};
@@ -273,7 +143,7 @@ EvolveConfig ParseTimeline(const json& j, const std::string& path) {
 
 std::vector<EvolveConfig> ParseTimelines(const json& doc) {
     Obj o(doc, "");
-    const json& list = SizedArray(o, "TimelineEvolveConfig", 1);
+    const json& list = o.List("TimelineEvolveConfig", 1);
     std::vector<EvolveConfig> timelines;
     for (size_t i = 0; i < list.size(); ++i)
         timelines.push_back(ParseTimeline(list[i], Index("TimelineEvolveConfig", i)));
@@ -324,13 +194,13 @@ void ParseCards(const json& doc, AuthoredTables& tables) {
 
 CardFactorGoogleConfig ParseFactors(const json& doc) {
     Obj o(doc, "");
-    const json& blocks = SizedArray(o, "Blocks", 1);
+    const json& blocks = o.List("Blocks", 1);
     CardFactorGoogleConfig factors;
     for (size_t b = 0; b < blocks.size(); ++b) {
         Obj block(blocks[b], Index("Blocks", b));
         const StatType stat = block.Enum<StatType>("StatType", ParseStatType);
         const Rarity rarity = block.Enum<Rarity>("Rarity", ParseRarity);
-        const json& multipliers = SizedArray(block, "Multipliers", MaxCardLevel + 1);
+        const json& multipliers = block.List("Multipliers", MaxCardLevel + 1);
         for (size_t level = 0; level < multipliers.size(); ++level) {
             const std::string p = Index(block.PathOf("Multipliers"), level);
             if (!multipliers[level].is_number()) Fail(p, "expected a number");
@@ -345,7 +215,7 @@ CardFactorGoogleConfig ParseFactors(const json& doc) {
 
 CardUpgradeCountGoogleConfig ParseUpgradeCounts(const json& doc) {
     Obj o(doc, "");
-    const json& rows = SizedArray(o, "UpgradeCountPerLevel", MaxCardLevel + 2);
+    const json& rows = o.List("UpgradeCountPerLevel", MaxCardLevel + 2);
     CardUpgradeCountGoogleConfig counts;
     for (size_t i = 0; i < rows.size(); ++i) {
         Obj r(rows[i], Index("UpgradeCountPerLevel", i));
@@ -383,7 +253,7 @@ ConstantColors ParseColors(const json& doc) {
     return colors;
 }
 
-// --- 3. cross-file checks -----------------------------------------------------------------------
+// --- 2. cross-file checks -----------------------------------------------------------------------
 
 void CheckEffectRows(const CardFactorGoogleConfig& factors, int start, StatType stat,
                      const std::string& path) {
@@ -416,21 +286,7 @@ void CheckCardRows(const AuthoredTables& t) {
                                       ToString(static_cast<Rarity>(r))));
 }
 
-// --- 4. loading ---------------------------------------------------------------------------------
-
-/// Reads and parses one file; a fault names the file (and the field, through ContentFault).
-template <typename Parse> auto ParseFile(const std::string& folder, const char* name, Parse parse) {
-    const std::string path = folder + "/" + name;
-    const auto text = ReadWholeFile(path);
-    if (!text) throw std::runtime_error(fmt::format("{}: cannot be read", path));
-    const json doc = json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) throw std::runtime_error(fmt::format("{}: is not valid JSON", path));
-    try {
-        return parse(doc);
-    } catch (const ContentFault& fault) {
-        throw std::runtime_error(fmt::format("{}: {}: {}", path, fault.path, fault.reason));
-    }
-}
+// --- 3. loading ---------------------------------------------------------------------------------
 
 } // namespace
 

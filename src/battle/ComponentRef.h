@@ -25,11 +25,7 @@ public:
     }
     void Reset() { *this = {}; }
     /// The component while its node lives and is not being destroyed; nullptr otherwise.
-    T* Get() const {
-        if (!_ptr) return nullptr;
-        const Node* node = _scene->Get(_node);
-        return node && !node->IsDestroyPending() ? _ptr : nullptr;
-    }
+    T* Get() const { return _ptr && _scene->GetLive(_node) ? _ptr : nullptr; }
     NodeHandle Handle() const { return _node; }
     bool operator==(const ComponentRef& o) const { return _node == o._node; }
 
@@ -41,8 +37,7 @@ private:
 
 /// The node of `handle` while it lives and is not being destroyed.
 inline Node* LiveNode(Scene& scene, NodeHandle handle) {
-    Node* node = scene.Get(handle);
-    return node && !node->IsDestroyPending() ? node : nullptr;
+    return scene.GetLive(handle);
 }
 
 } // namespace lb

@@ -229,7 +229,7 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
         castleRef.Bind(opposing);
         const bool nearestInReach = TrackTargetEntity(target);
         const bool castleInReach = TrackTargetEntity(castleRef);
-        if (HealthBar* bar = healthBar.Get())
+        if (HealthBar* bar = healthBar.Get(); bar && bar->HasDebugText())
             bar->DebugText(std::string(BoolText(nearestInReach)) + ", " + BoolText(castleInReach));
         if (!nearestInReach && castleInReach) target = castleRef;
         return true;

@@ -10,8 +10,7 @@ void GameBehaviorCollection::Add(GameBehavior& behavior) {
 }
 
 GameBehavior* GameBehaviorCollection::Resolve(const Entry& e) const {
-    const Node* node = _scene ? _scene->Get(e.node) : nullptr;
-    return node && !node->IsDestroyPending() ? e.behavior : nullptr;
+    return _scene && _scene->GetLive(e.node) ? e.behavior : nullptr;
 }
 
 GameBehavior* GameBehaviorCollection::At(size_t index) const { return Resolve(_behaviors[index]); }

@@ -26,6 +26,8 @@ public:
     /// Fast fill = value; shows the bar for 2 s of real time.
     void SetValue(float value);
     void DebugText(const std::string& value);
+    /// Whether a debug label is bound: callers skip building the text otherwise.
+    bool HasDebugText() const { return _debugText.Get() != nullptr; }
     void DisableVisual();
 
 protected:

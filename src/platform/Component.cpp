@@ -6,9 +6,7 @@
 
 namespace lb {
 
-Scene& Component::GetScene() const { return _node->GetScene(); }
-
-const Time& Component::GetTime() const { return _node->GetScene().GetTime(); }
+const Time& Component::GetTime() const { return _scene->GetTime(); }
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && _node->ActiveInHierarchy() && !_node->IsDestroyPending();

@@ -34,7 +34,7 @@ public:
 
     /// The node this component is attached to; valid for the component's whole life.
     Node& GetNode() const { return *_node; }
-    Scene& GetScene() const;
+    Scene& GetScene() const { return *_scene; }
     const Time& GetTime() const;
 
     bool IsEnabled() const { return _enabled; }
@@ -85,6 +85,7 @@ private:
     };
 
     Node* _node = nullptr;
+    Scene* _scene = nullptr; // its node's, kept here so the hot lookups need not visit the node
     uint16_t _hooks = 0;
     bool _enabled = true;
     bool _awoken = false;

@@ -74,13 +74,17 @@ Node::~Node() = default;
 void Node::Attach(std::unique_ptr<Component> component, uint16_t hooks) {
     Component& c = *component;
     c._node = this;
+    c._scene = _scene;
     c._hooks = hooks;
+    _hooks |= hooks;
     _components.push_back(std::move(component));
+    std::erase_if(_found, [](const Found& f) { return !f.component; });
     _scene->Register(c);
     if (_activeInHierarchy && !_destroyPending) Activate(c);
 }
 
 void Node::Activate(Component& c) {
+    _scene->_startsDue = true;
     if (!c._awoken) {
         c._awoken = true;
         c.Awake();

@@ -85,12 +85,11 @@ public:
     template <typename T> T* GetComponent() const {
         for (const Found& f : _found)
             if (f.type == &TypeKey<T>) return static_cast<T*>(f.component);
+        T* first = nullptr;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                _found.push_back({&TypeKey<T>, t});
-                return t;
-            }
-        return nullptr;
+            if ((first = dynamic_cast<T*>(c.get()))) break;
+        _found.push_back({&TypeKey<T>, first});
+        return first;
     }
     /// First T on this node or its descendants (depth first); inactive nodes only with includeInactive.
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -114,6 +113,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    /// The hooks (Component::HookBit) that some component of this node overrides: a pass may skip a
+    /// node without the bit it calls.
+    uint16_t Hooks() const { return _hooks; }
 
 private:
     friend class Scene;
@@ -121,11 +123,11 @@ private:
     Node(Scene& scene, std::string name, NodeHandle handle);
 
     // Components are only ever appended, so the first T of a node, once found, stays the first: each
-    // lookup that finds one is remembered by type.
+    // lookup is remembered by type. A T found missing is remembered until the next component comes.
     template <typename T> static constexpr char TypeKey = 0;
     struct Found {
         const char* type;
-        void* component; // a T*
+        void* component; // a T*, or nullptr: none yet
     };
 
     void Attach(std::unique_ptr<Component> component, uint16_t hooks);
@@ -170,6 +172,7 @@ private:
     std::vector<Node*> _children;
     std::vector<std::unique_ptr<Component>> _components; // only appended, never removed (see Found)
     mutable std::vector<Found> _found;
+    uint16_t _hooks = 0; // union of the components' hooks; only grows, as components are only appended
     Vec2 _localPosition;
     float _localRotation = 0.0f;
     Vec2 _localScale{1.0f, 1.0f};

@@ -34,6 +34,7 @@ Node& Scene::CreateNode(std::string name, Node* parent) {
     }
     Slot& slot = _slots[index];
     ++slot.generation;
+    slot.destroyPending = false;
     slot.node.reset(new Node(*this, std::move(name), NodeHandle{index, slot.generation}));
     Node& node = *slot.node;
     ++_liveNodes;
@@ -67,6 +68,7 @@ Node* Scene::Find(std::string_view path) const { return FindByPath(_roots, path)
 
 void Scene::MarkPending(Node& node) {
     node._destroyPending = true;
+    _slots[node._handle.index].destroyPending = true;
     for (Node* child : node._children) MarkPending(*child);
 }
 
@@ -144,17 +146,21 @@ template <typename Hook> void Scene::ForEachStarted(const std::vector<Component*
 }
 
 void Scene::RunStarts() {
-    // Starts may add components; those that are active start in this same pass.
-    for (size_t i = 0; i < _pendingStart.size();) {
+    if (!_startsDue) return;
+    _startsDue = false;
+    // Starts may add components; those that are active start in this same pass. The list is
+    // compacted in place (those still waiting keep their order); a Start only ever appends to it.
+    size_t kept = 0;
+    for (size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* c = _pendingStart[i];
         if (c->IsActiveAndEnabled() && c->_awoken) {
-            _pendingStart.erase(_pendingStart.begin() + static_cast<std::ptrdiff_t>(i));
             c->_started = true;
             c->Start();
         } else {
-            ++i;
+            _pendingStart[kept++] = c;
         }
     }
+    _pendingStart.resize(kept);
 }
 
 void Scene::RunFixedSteps() {

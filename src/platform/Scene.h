@@ -54,6 +54,12 @@ public:
 
     /// The live node for `handle`, or nullptr once it has been freed.
     Node* Get(NodeHandle handle) const;
+    /// Like Get, but also nullptr while the node is pending destroy; reads no more than the slot table.
+    Node* GetLive(NodeHandle handle) const {
+        if (!handle || handle.index >= _slots.size()) return nullptr;
+        const Slot& slot = _slots[handle.index];
+        return slot.generation == handle.generation && !slot.destroyPending ? slot.node.get() : nullptr;
+    }
     /// A node by path of names from the roots (see Node::Find).
     Node* Find(std::string_view path) const;
     const std::vector<Node*>& Roots() const { return _roots; }
@@ -90,6 +96,7 @@ private:
     struct Slot {
         std::unique_ptr<Node> node;
         uint32_t generation = 0;
+        bool destroyPending = false; // mirrors the node's flag, so handle checks stay in this table
     };
 
     void Register(Component& c) {
@@ -97,6 +104,7 @@ private:
         if (c._hooks & Component::UpdateBit) _updaters.push_back(&c);
         if (c._hooks & Component::LateUpdateBit) _lateUpdaters.push_back(&c);
         _pendingStart.push_back(&c);
+        _startsDue = true;
     }
     void RunStarts();
     void RunFixedSteps();
@@ -118,6 +126,9 @@ private:
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
     std::vector<Component*> _pendingStart;
+    // Set whenever a component may have become able to start (Node::Activate, Register); without it
+    // every pending component is known to still wait, and the start pass is skipped.
+    bool _startsDue = false;
     std::vector<NodeHandle> _destroyQueue;
     std::vector<Node*> _freeing; // detached subtrees whose hooks have run, released after the batch
     std::vector<std::unique_ptr<SceneSystem>> _systems;

@@ -123,6 +123,34 @@ TEST(SceneActivation, ChildrenFollowAndAwakeWaitsForFirstActivation) {
     EXPECT_EQ(log, (Log{"c.OnEnable"}));
 }
 
+TEST(SceneActivation, WaitingComponentsStartInCreationOrderOnceActive) {
+    Log log; // outlives the scene, whose teardown still calls hooks
+    Scene scene;
+    Node& sleeper = scene.CreateNode("sleeper");
+    sleeper.SetActive(false);
+    sleeper.AddComponent<Recorder>(log, "a");
+    auto& b = scene.CreateNode("b").AddComponent<Recorder>(log, "b");
+    b.SetEnabled(false);
+    log.clear();
+    for (int i = 0; i < 2; ++i) scene.RunFrame(0.005f); // nothing changes while they wait
+    EXPECT_TRUE(log.empty());
+
+    b.SetEnabled(true);
+    sleeper.SetActive(true);
+    log.clear();
+    scene.RunFrame(0.005f); // no fixed step due yet
+    EXPECT_EQ(log, (Log{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST(SceneComponents, LookupThatMissedFindsAComponentAddedLater) {
+    Log log; // outlives the scene, whose teardown still calls hooks
+    Scene scene;
+    Node& node = scene.CreateNode("n");
+    EXPECT_EQ(node.GetComponent<Recorder>(), nullptr);
+    auto& r = node.AddComponent<Recorder>(log, "r");
+    EXPECT_EQ(node.GetComponent<Recorder>(), &r);
+}
+
 TEST(SceneDestroy, IsDeferredToTheEndOfTheFrameAndSkipsLaterHooks) {
     Log log; // outlives the scene, whose teardown still calls hooks
     Scene scene;

@@ -440,7 +440,7 @@ void PhysicsWorld::Impl::DeliverSide(Collider& self, Collider& other, NodeHandle
     Node& own = self.GetNode();
     Node* carrier = scene.Get(bodyNode);
     for (Node* node : {&own, carrier == &own ? nullptr : carrier}) {
-        if (!node) continue;
+        if (!node || !(node->Hooks() & bit)) continue;
         // By index: a callback may add components to this node.
         for (size_t i = 0; i < node->Components().size(); ++i) {
             Component& receiver = *node->Components()[i];

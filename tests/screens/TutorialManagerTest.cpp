@@ -59,23 +59,23 @@ TEST_F(Tutorial, StoredValuesLoadAtCreation) {
 }
 
 TEST_F(Tutorial, EachCompletionStoresItsOwnKeyAndSurvivesARestart) {
-    using Done = void (TutorialManager::*)();
+    using Done = void (*)(TutorialManager&);
     const std::pair<Done, const char*> completions[] = {
-        {&TutorialManager::ClickSpawnUnitDone, "ClickSpawnUnit"},
-        {&TutorialManager::ClickBattleDone, "ClickBattle"},
-        {&TutorialManager::ClickUpgradeDone, "ClickUpgrade"},
-        {&TutorialManager::ClickUpgradeLevelDone, "ClickUpgradeLevel"},
-        {&TutorialManager::ClickCollectRewardDone, "ClickCollectReward"},
-        {&TutorialManager::ClickGachaDone, "ClickGacha"},
-        {&TutorialManager::ClickSummonDone, "ClickSummon"},
-        {&TutorialManager::GetRewardAfterDoneBattleDone, "GetRewardAfterDoneBattle"},
+        {[](TutorialManager& t) { t.ClickSpawnUnitDone(); }, "ClickSpawnUnit"},
+        {[](TutorialManager& t) { t.ClickBattleDone(); }, "ClickBattle"},
+        {[](TutorialManager& t) { t.ClickUpgradeDone(); }, "ClickUpgrade"},
+        {[](TutorialManager& t) { t.ClickUpgradeLevelDone(); }, "ClickUpgradeLevel"},
+        {[](TutorialManager& t) { t.ClickCollectRewardDone(); }, "ClickCollectReward"},
+        {[](TutorialManager& t) { t.ClickGachaDone(); }, "ClickGacha"},
+        {[](TutorialManager& t) { t.ClickSummonDone(); }, "ClickSummon"},
+        {[](TutorialManager& t) { t.GetRewardAfterDoneBattleDone(); }, "GetRewardAfterDoneBattle"},
     };
     Build();
     Flags expected{};
     for (size_t i = 0; i < std::size(completions); ++i) {
         const auto& [done, key] = completions[i];
-        (tutorial->*done)();
-        (tutorial->*done)(); // repeating rewrites the same value
+        done(*tutorial);
+        done(*tutorial); // repeating rewrites the same value
         expected[i] = true;
         EXPECT_EQ(ThroughRegistry(), expected) << key;
         EXPECT_EQ(scene.GetPrefs().GetInt(key), 1) << key;

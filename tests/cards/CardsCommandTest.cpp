@@ -3,7 +3,11 @@
 #include "platform/Assets.h"
 #include "platform/AtomicFile.h"
 
+#include "ContentFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <filesystem>
 #include <unistd.h>
@@ -49,15 +53,9 @@ TEST(CardExport, FactorAndPieceRows) {
 class CardsCommandFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        _folder =
-            fs::temp_directory_path() / ("lb_cards_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_folder);
-        fs::create_directories(_folder);
-        for (const auto& entry : fs::directory_iterator(AssetPath("data")))
-            fs::copy_file(entry.path(), _folder / entry.path().filename());
+        _copy.emplace("lb_cards");
+        _folder = _copy->Path();
     }
-    void TearDown() override { fs::remove_all(_folder); }
 
     int Run(const std::string& command) {
         return RunCardsCommand({command, "--data-folder", _folder.string()});
@@ -69,6 +67,7 @@ protected:
         ASSERT_TRUE(WriteFileAtomically((_folder / name).string(), text, nullptr));
     }
 
+    std::optional<test::ContentFolder> _copy;
     fs::path _folder;
 };
 

@@ -2,7 +2,11 @@
 #include "platform/Assets.h"
 #include "platform/AtomicFile.h"
 
+#include "ContentFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -60,15 +64,9 @@ TEST(Content, NewUnitAndAgeHaveTheirDefaults) {
 class BrokenContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        _folder =
-            fs::temp_directory_path() / ("lb_content_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_folder);
-        fs::create_directories(_folder);
-        for (const auto& entry : fs::directory_iterator(AssetPath("data")))
-            fs::copy_file(entry.path(), _folder / entry.path().filename());
+        _copy.emplace("lb_content");
+        _folder = _copy->Path();
     }
-    void TearDown() override { fs::remove_all(_folder); }
 
     void Edit(const std::string& file, const std::function<void(json&)>& edit) {
         const std::string path = (_folder / file).string();
@@ -82,6 +80,7 @@ protected:
         return result.error;
     }
 
+    std::optional<test::ContentFolder> _copy;
     fs::path _folder;
 };
 

@@ -5,6 +5,8 @@
 #include "config/ContentLoader.h"
 #include "platform/Assets.h"
 
+#include "ContentFolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -24,12 +26,7 @@ using nlohmann::json;
 /// A copy of the shipped content folder that a case may break.
 class ContentCopy {
 public:
-    ContentCopy()
-        : _dir(fs::temp_directory_path() / fs::path("lb_battle_content_" + std::to_string(::getpid()))) {
-        fs::remove_all(_dir);
-        fs::copy(AssetPath("data"), _dir, fs::copy_options::recursive);
-    }
-    ~ContentCopy() { fs::remove_all(_dir); }
+    ContentCopy() : _copy("lb_battle_content"), _dir(_copy.Path()) {}
     void Edit(const std::string& file, const std::function<void(json&)>& edit) const {
         json doc = json::parse(std::ifstream(_dir / file));
         edit(doc);
@@ -38,6 +35,7 @@ public:
     std::string Folder() const { return _dir.string(); }
 
 private:
+    test::ContentFolder _copy;
     fs::path _dir;
 };
 

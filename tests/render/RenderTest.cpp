@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -104,7 +106,8 @@ class ArtFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         _dir = std::filesystem::temp_directory_path() /
-               ("lb_art_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("lb_art_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir / "icons");
         std::filesystem::create_directories(_dir / "units");
@@ -174,7 +177,9 @@ protected:
         scene.CreateNode("Camera").AddComponent<Camera>();
     }
     static std::string WriteBox() {
-        const auto path = std::filesystem::temp_directory_path() / "lb_render_box.svg";
+        // One file per process: CTest runs the tests of this program side by side.
+        const auto path =
+            std::filesystem::temp_directory_path() / ("lb_render_box_" + std::to_string(::getpid()) + ".svg");
         std::ofstream(path) << R"(<svg width="100" height="100"></svg>)";
         return path.string();
     }
@@ -264,7 +269,8 @@ TEST_F(RenderPass, FlipsByNegativeScale) {
 TEST(NullRenderer, CountsEveryDraw) {
     NullRenderer renderer;
     SpriteCatalog catalog;
-    const auto path = std::filesystem::temp_directory_path() / "lb_null_box.svg";
+    const auto path =
+        std::filesystem::temp_directory_path() / ("lb_null_box_" + std::to_string(::getpid()) + ".svg");
     std::ofstream(path) << R"(<svg width="10" height="10"></svg>)";
     catalog.Add("box", path.string());
     Scene scene;

@@ -183,41 +183,39 @@ TweenHandle TweenSystem::PunchLocalRotation(NodeHandle target, float degrees, in
     return MakePunch(LocalRotate(target, degrees, std::move(def)), vibrato, elasticity);
 }
 
-TweenHandle TweenSystem::Jump(NodeHandle target, Vec2 to, float height, int hops, TweenDef def) {
-    const TweenHandle h = Move(target, to, std::move(def));
-    Tween& t = *Find(h);
+TweenHandle TweenSystem::MakeJump(TweenHandle handle, float height, int hops) {
+    Tween& t = *Find(handle);
     t.shape = Shape::Jump;
     t.height = height;
     t.hops = std::max(1, hops);
-    return h;
+    return handle;
+}
+
+TweenHandle TweenSystem::Jump(NodeHandle target, Vec2 to, float height, int hops, TweenDef def) {
+    return MakeJump(Move(target, to, std::move(def)), height, hops);
 }
 
 TweenHandle TweenSystem::LocalJump(NodeHandle target, Vec2 to, float height, int hops, TweenDef def) {
-    const TweenHandle h = LocalMove(target, to, std::move(def));
-    Tween& t = *Find(h);
-    t.shape = Shape::Jump;
-    t.height = height;
-    t.hops = std::max(1, hops);
-    return h;
+    return MakeJump(LocalMove(target, to, std::move(def)), height, hops);
 }
 
-TweenHandle TweenSystem::Path(NodeHandle target, std::vector<Vec2> points, TweenDef def, int resolution) {
-    const TweenHandle h = Move(target, points.empty() ? Vec2{} : points.back(), std::move(def));
-    Tween& t = *Find(h);
+TweenHandle TweenSystem::MakePath(TweenHandle handle, std::vector<Vec2> points, int resolution) {
+    Tween& t = *Find(handle);
     t.shape = Shape::Path;
     t.pathPoints = std::move(points);
     t.pathResolution = resolution;
-    return h;
+    return handle;
+}
+
+TweenHandle TweenSystem::Path(NodeHandle target, std::vector<Vec2> points, TweenDef def, int resolution) {
+    const Vec2 end = points.empty() ? Vec2{} : points.back();
+    return MakePath(Move(target, end, std::move(def)), std::move(points), resolution);
 }
 
 TweenHandle TweenSystem::LocalPath(NodeHandle target, std::vector<Vec2> points, TweenDef def,
                                    int resolution) {
-    const TweenHandle h = LocalMove(target, points.empty() ? Vec2{} : points.back(), std::move(def));
-    Tween& t = *Find(h);
-    t.shape = Shape::Path;
-    t.pathPoints = std::move(points);
-    t.pathResolution = resolution;
-    return h;
+    const Vec2 end = points.empty() ? Vec2{} : points.back();
+    return MakePath(LocalMove(target, end, std::move(def)), std::move(points), resolution);
 }
 
 TweenHandle TweenSystem::Float(std::function<float()> get, std::function<void(float)> set, float to,

@@ -183,6 +183,8 @@ private:
     TweenHandle AddHandle(TweenDef def, Access access, Shape shape, Value to, int firstChannel, int channels);
     /// Turns a fresh tween into a punch (its end value is the push).
     TweenHandle MakePunch(TweenHandle handle, int vibrato, float elasticity);
+    TweenHandle MakeJump(TweenHandle handle, float height, int hops);
+    TweenHandle MakePath(TweenHandle handle, std::vector<Vec2> points, int resolution);
     TweenHandle NodeVector(NodeHandle target, Vec2 (Node::*get)() const, void (Node::*set)(Vec2), Vec2 to,
                            TweenDef def);
     template <typename C>

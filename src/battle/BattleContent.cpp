@@ -65,6 +65,14 @@ std::vector<Vec2> Points(Obj& o, std::string_view name, size_t atLeast) {
     return points;
 }
 
+/// Names that key a list are unique: the second use of `name` in `field` is the fault.
+template <typename List, typename Key>
+void RequireUnlisted(const List& list, Key key, const std::string& name, const Obj& o,
+                     std::string_view field) {
+    for (const auto& item : list)
+        if (key(item) == name) Fail(o.PathOf(field), fmt::format("'{}' is listed twice", name));
+}
+
 constexpr std::pair<std::string_view, EnemyType> EnemyTypeNames[] = {
     {"Small", EnemyType::Small}, {"Medium", EnemyType::Medium}, {"Large", EnemyType::Large}};
 constexpr std::pair<std::string_view, MoveType> MoveTypeNames[] = {{"Curve", MoveType::Curve},
@@ -161,8 +169,8 @@ CastleLooks ParseCastleLooks(const json& doc) {
             look.ExitTriggerRotation = exit.Float("Rotation", 0.0f);
         }
         look.Mask = e.Point("Mask");
-        if (c.Find(look.Template))
-            Fail(e.PathOf("Template"), fmt::format("'{}' is listed twice", look.Template));
+        RequireUnlisted(
+            c.Looks, [](const CastleLook& l) { return l.Template; }, look.Template, e, "Template");
         c.Looks.push_back(std::move(look));
     }
     return c;
@@ -259,8 +267,8 @@ std::pair<std::vector<FactoryContent>, std::string> ParseFactories(const json& d
         Obj f(list[i], Index("Factories", i));
         FactoryContent c;
         c.Name = f.Name("Name");
-        for (const FactoryContent& other : factories)
-            if (other.Name == c.Name) Fail(f.PathOf("Name"), fmt::format("'{}' is listed twice", c.Name));
+        RequireUnlisted(
+            factories, [](const FactoryContent& x) { return x.Name; }, c.Name, f, "Name");
         c.Small = ParseKind(f, "Small");
         c.Medium = ParseKind(f, "Medium");
         c.Large = ParseKind(f, "Large");
@@ -326,9 +334,8 @@ std::vector<UnitTemplateContent> ParseUnits(const json& doc) {
         Obj u(list[i], Index("Units", i));
         UnitTemplateContent c;
         c.Template = u.Name("Template");
-        for (const UnitTemplateContent& other : units)
-            if (other.Template == c.Template)
-                Fail(u.PathOf("Template"), fmt::format("'{}' is listed twice", c.Template));
+        RequireUnlisted(
+            units, [](const UnitTemplateContent& x) { return x.Template; }, c.Template, u, "Template");
         c.BodySize = u.Positive("BodySize");
         c.Shoulder = u.Point("Shoulder");
         c.HealthBarY = u.Float("HealthBarY");

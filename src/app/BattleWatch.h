@@ -1,5 +1,5 @@
 #pragma once
-// Watching and playing one battle before the screens exist (game --battle N [--dungeon]): it starts
+// Watching and playing one battle before the screens exist (lanekeep --battle N [--dungeon]): it starts
 // the battle on the second frame, sends the player's units on keys 1, 2 and 3 (no food is spent),
 // or plays them itself when there is no keyboard, shows the coins picked up, and stands in for the battle and
 // dungeon screens. When the battle has ended and every coin still flying has arrived, it pays the coins into

@@ -114,7 +114,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    std::string text = "usage: game [options]\n\noptions:\n";
+    std::string text = "usage: lanekeep [options]\n\noptions:\n";
     for (const OptionEntry& o : Options()) {
         const std::string left = o.valueName.empty() ? std::string(o.name) : fmt::format("{} {}", o.name, o.valueName);
         text += fmt::format("  {:<18} {}\n", left, o.help);

@@ -1,6 +1,6 @@
 #pragma once
 // The gallery: one screen with every widget and world feature of the engine, to look at and to
-// screenshot (`game --scene gallery`).
+// screenshot (`lanekeep --scene gallery`).
 
 namespace lb {
 

@@ -35,7 +35,7 @@ std::unique_ptr<Backend> OpenBackend(const GameOptions& options, std::string& er
 
 // One line on stderr; a log line as well would print it twice.
 int Fail(const std::string& problem) {
-    fmt::print(stderr, "game: {}\n", problem);
+    fmt::print(stderr, "lanekeep: {}\n", problem);
     return 1;
 }
 

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         return lb::RunCardsCommand(std::vector<std::string>(argv + 2, argv + argc));
     const lb::ParseResult parsed = lb::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        fmt::print(stderr, "game: {}\n{}", parsed.error, lb::UsageText());
+        fmt::print(stderr, "lanekeep: {}\n{}", parsed.error, lb::UsageText());
         return 2;
     }
     if (parsed.options.help) {

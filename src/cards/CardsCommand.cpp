@@ -19,8 +19,8 @@ namespace {
 constexpr const char* ExportFile = "/MyPath.csv";
 constexpr const char* RatingFile = "/DataRating.csv";
 
-constexpr const char* Usage = "usage: game cards export [--data-folder D]\n"
-                              "       game cards import-rating [--data-folder D]\n";
+constexpr const char* Usage = "usage: lanekeep cards export [--data-folder D]\n"
+                              "       lanekeep cards import-rating [--data-folder D]\n";
 
 std::string Trim(std::string_view s) {
     const size_t first = s.find_first_not_of(" \t\r");
@@ -66,7 +66,7 @@ bool AppendToFile(const std::string& path, const std::string& text) {
 int Export(const std::string& folder) {
     const ContentResult loaded = LoadContent(folder);
     if (!loaded.content) {
-        fmt::print(stderr, "game cards: {}\n", loaded.error);
+        fmt::print(stderr, "lanekeep cards: {}\n", loaded.error);
         return 1;
     }
     const AuthoredTables& t = loaded.content->Tables;
@@ -75,7 +75,7 @@ int Export(const std::string& folder) {
          {CardDataCsv(t.CardDataGoogleConfig), CardFactorCsv(t.CardFactorGoogleConfig),
           CardUpgradeCountCsv(t.CardUpgradeCountGoogleConfig)}) {
         if (!AppendToFile(path, text)) {
-            fmt::print(stderr, "game cards: {}: cannot be written\n", path);
+            fmt::print(stderr, "lanekeep cards: {}: cannot be written\n", path);
             return 1;
         }
     }
@@ -87,18 +87,18 @@ int ImportRating(const std::string& folder) {
     // The content must be sound before it is rewritten; the import then replaces one table of it.
     const ContentResult loaded = LoadContent(folder);
     if (!loaded.content) {
-        fmt::print(stderr, "game cards: {}\n", loaded.error);
+        fmt::print(stderr, "lanekeep cards: {}\n", loaded.error);
         return 1;
     }
     const RatingImport imported = ReadRatingCsv(folder + RatingFile);
     if (!imported.error.empty()) {
-        fmt::print(stderr, "game cards: {}\n", imported.error);
+        fmt::print(stderr, "lanekeep cards: {}\n", imported.error);
         return 1;
     }
     const std::string target = folder + "/" + content_files::GachaRating;
     std::string error;
     if (!WriteFileAtomically(target, GachaRatingFileText(imported.rating), &error)) {
-        fmt::print(stderr, "game cards: {}: {}\n", target, error);
+        fmt::print(stderr, "lanekeep cards: {}: {}\n", target, error);
         return 1;
     }
     fmt::print("Read {} summon levels from {} into {}\n", imported.rating.SummonCardLevelDetails.size(),
@@ -193,7 +193,7 @@ RatingImport ReadRatingCsv(const std::string& path) {
 int RunCardsCommand(const std::vector<std::string>& args) {
     std::string folder = AssetPath("data");
     if (args.empty() || (args[0] != "export" && args[0] != "import-rating")) {
-        fmt::print(stderr, "game cards: {}\n{}",
+        fmt::print(stderr, "lanekeep cards: {}\n{}",
                    args.empty() ? "missing command" : "unknown command '" + args[0] + "'", Usage);
         return 2;
     }
@@ -201,7 +201,7 @@ int RunCardsCommand(const std::vector<std::string>& args) {
         if (args[i] == "--data-folder" && i + 1 < args.size() && !args[i + 1].empty()) {
             folder = args[++i];
         } else {
-            fmt::print(stderr, "game cards: bad argument '{}'\n{}", args[i], Usage);
+            fmt::print(stderr, "lanekeep cards: bad argument '{}'\n{}", args[i], Usage);
             return 2;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The card authoring commands of the executable:
-//   game cards export [--data-folder D]         appends the three sheet tables to D/MyPath.csv
-//   game cards import-rating [--data-folder D]  reads D/DataRating.csv into the summon-level table and
+//   lanekeep cards export [--data-folder D]         appends the three sheet tables to D/MyPath.csv
+//   lanekeep cards import-rating [--data-folder D]  reads D/DataRating.csv into the summon-level table and
 //                                               writes D/gacha_rating.json back
 // D defaults to the content folder (assets/data). The tables are read from the content files of D.
 

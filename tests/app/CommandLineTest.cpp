@@ -58,7 +58,7 @@ TEST_F(GameProcess, BadCommandLinePrintsUsageAndExitsWith2) {
     const test::GameRun run = test::RunGame("--headless --frames ten");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("bad value 'ten' for option --frames"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("usage: game"), std::string::npos);
+    EXPECT_NE(run.output.find("usage: lanekeep"), std::string::npos);
 }
 
 TEST_F(GameProcess, HelpListsTheOptions) {

@@ -16,7 +16,7 @@ struct GameRun {
 
 inline std::string GameExe() {
     const char* exe = std::getenv("LB_GAME_EXE");
-    return exe ? exe : "game";
+    return exe ? exe : "lanekeep";
 }
 
 /// `arguments` is passed to the shell as it stands: quote paths in it.

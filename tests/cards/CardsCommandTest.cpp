@@ -149,7 +149,7 @@ TEST(CardsCommand, BadCommandLineIsRefusedWithUsage) {
                              {"import-rating", "--verbose"}}) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(RunCardsCommand(args), 2);
-        EXPECT_NE(::testing::internal::GetCapturedStderr().find("usage: game cards"), std::string::npos);
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("usage: lanekeep cards"), std::string::npos);
     }
 }
 

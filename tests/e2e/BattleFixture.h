@@ -1,5 +1,5 @@
 #pragma once
-// A whole battle as `game --battle N` builds it, run headless in-process at 60 frames a second.
+// A whole battle as `lanekeep --battle N` builds it, run headless in-process at 60 frames a second.
 
 #include "app/BattleScene.h"
 #include "app/BattleWatch.h"

@@ -37,7 +37,7 @@ protected:
         for (const std::string& line : lines) script << line << "\n";
         script.close();
         const char* exe = std::getenv("LB_GAME_EXE");
-        const std::string command = std::string(exe ? exe : "game") + " --headless --seed 1 --data-dir '" +
+        const std::string command = std::string(exe ? exe : "lanekeep") + " --headless --seed 1 --data-dir '" +
                                     (_dir / "data").string() + "' --script '" + (_dir / "session.txt").string() +
                                     "' > '" + (_dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());

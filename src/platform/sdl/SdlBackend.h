@@ -12,7 +12,7 @@ namespace lb {
 struct SdlBackendDef {
     int width = 540;
     int height = 960;
-    std::string title = "Lane Keep";
+    std::string title = "Lanekeep";
     std::string fontPath; // empty: SdlRenderer::DefaultFontPath()
 };
 

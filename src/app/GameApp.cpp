@@ -74,7 +74,7 @@ int RunGame(const GameOptions& options) {
         BuildGalleryScene(scene);
     } else {
         const bool soundDevice = !options.headless && options.screenshot.empty() && options.script.empty();
-        if (const std::string problem = BuildGameScene(scene, gameParts, {soundDevice}); !problem.empty())
+        if (const std::string problem = BuildGameScene(scene, gameParts, {soundDevice, dataDir}); !problem.empty())
             return Fail(problem);
     }
 

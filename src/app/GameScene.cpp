@@ -44,6 +44,10 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, const GameSceneD
     Node& tutorial = scene.CreateNode("TutorialManager");
     refs.TutorialManager = tutorial.Handle();
     tutorial.AddComponent<TutorialManager>();
+    if (std::string problem = CreateGameServices(
+            scene, {def.dataFolder, AssetPath("data/services.json")}, parts.services);
+        !problem.empty())
+        return problem;
     CreateAdsManager(scene);
 
     // The battle screen replaces the battlefield's own coin counter.

@@ -6,6 +6,7 @@
 #include "app/BattleScene.h"
 #include "app/BattleScreenLayout.h"
 #include "app/MenuLayout.h"
+#include "services/GameServices.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,11 +24,14 @@ struct GameSceneParts {
     Battlefield field;
     BattleScreen screen;
     MenuHandles menu;
+    GameServices services;
 };
 
 struct GameSceneDef {
     /// Play sound through the machine's audio device (else silently, as headless runs do).
     bool soundDevice = false;
+    /// Where the outside services keep their settings and event files; empty: in memory only.
+    std::string dataFolder;
 };
 
 /// Loads the content and builds the game into `scene`, whose stored preferences must already be set.

@@ -69,7 +69,7 @@ class IRemoteValues {
 public:
     virtual ~IRemoteValues() = default;
     /// Hours of the gem reward window.
-    virtual float TimeResetGetGemByAdsReward() const = 0;
+    virtual float GemRewardWindowHours() const = 0;
 };
 
 } // namespace lb

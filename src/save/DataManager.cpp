@@ -257,7 +257,7 @@ void DataManager::RestartWindowIfDue(const std::string& key, float hours, int Da
 void DataManager::AbleGetGemByRewardAds() {
     float hours = DefaultGemWindowHours;
     if (const auto* remote = FindComponentInScene<IRemoteValues>(GetScene()))
-        hours = remote->TimeResetGetGemByAdsReward();
+        hours = remote->GemRewardWindowHours();
     RestartWindowIfDue(std::string(Constant::LAST_TIME_GET_GEM_REWARD), hours,
                        &DataGame::CurrentGemGetByRewardAds);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lb {
 
@@ -35,6 +36,8 @@ public:
     static AdsManager* Instance() { return instance; }
     /// Placement of the last rewarded request.
     static const std::string& RewardAdsPosition() { return rewardAdsPosition; }
+    /// Bidding placement ids of the AdMob networks, filled by the remote configuration.
+    static inline std::vector<std::string> IdsAdmobBidding;
 
     bool IsShowing() const { return _showing; }
     void SetRewardedReady(bool ready) { _def._rewardedReady = ready; }

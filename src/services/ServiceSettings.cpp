@@ -1,0 +1,118 @@
+#include "services/ServiceSettings.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+namespace lb {
+namespace {
+
+using nlohmann::json;
+
+// Reads `field` of `object` into `out` when present and of the right type; otherwise leaves `out`,
+// naming the field (never its value) in `problem`.
+template <typename T> void Read(const json& object, const char* field, T& out, std::string& problem) {
+    if (!object.is_object() || !object.contains(field)) return;
+    const json& v = object[field];
+    const bool ok = [&] {
+        if constexpr (std::is_same_v<T, bool>) return v.is_boolean();
+        else if constexpr (std::is_same_v<T, std::string>) return v.is_string();
+        else if constexpr (std::is_integral_v<T>) return v.is_number_integer() && v.get<long long>() >= 0;
+        else return v.is_number();
+    }();
+    if (ok) out = v.get<T>();
+    else if (problem.empty()) problem = field;
+}
+
+json Section(const json& doc, const char* name) {
+    return doc.is_object() && doc.contains(name) ? doc[name] : json::object();
+}
+
+void Apply(const json& doc, ServiceSettings& s, std::string& problem) {
+    const json ids = Section(doc, "identifiers");
+    ServiceIdentifiers& i = s.identifiers;
+    Read(ids, "SdkKey", i.SdkKey, problem);
+    Read(ids, "InterstitialAdUnitId", i.InterstitialAdUnitId, problem);
+    Read(ids, "RewardedAdUnitId", i.RewardedAdUnitId, problem);
+    Read(ids, "BannerAdUnitId", i.BannerAdUnitId, problem);
+    Read(ids, "AttributionPurchaseToken", i.AttributionPurchaseToken, problem);
+    Read(ids, "EnvironmentName", i.EnvironmentName, problem);
+    Read(ids, "ApplicationIdentifier", i.ApplicationIdentifier, problem);
+    Read(doc, "mediationPlatform", s.mediationPlatform, problem);
+    Read(doc, "attributionSource", s.attributionSource, problem);
+    Read(doc, "networkReachable", s.networkReachable, problem);
+
+    const json ads = Section(doc, "ads");
+    AdsStandInSettings& a = s.ads;
+    Read(ads, "loadSeconds", a.loadSeconds, problem);
+    Read(ads, "rewardSeconds", a.rewardSeconds, problem);
+    Read(ads, "interstitialSeconds", a.interstitialSeconds, problem);
+    Read(ads, "rewardedReady", a.rewardedReady, problem);
+    Read(ads, "interstitialReady", a.interstitialReady, problem);
+    Read(ads, "interstitialLoadFailures", a.interstitialLoadFailures, problem);
+    Read(ads, "rewardedLoadFailures", a.rewardedLoadFailures, problem);
+    Read(ads, "bannerLoadFailures", a.bannerLoadFailures, problem);
+    Read(ads, "interstitialDisplayFailures", a.interstitialDisplayFailures, problem);
+    Read(ads, "rewardedDisplayFailures", a.rewardedDisplayFailures, problem);
+    Read(ads, "rewardAfterClose", a.rewardAfterClose, problem);
+    Read(ads, "impressionRevenue", a.impressionRevenue, problem);
+    Read(ads, "impressionNetwork", a.impressionNetwork, problem);
+    Read(ads, "impressionNetworkPlacement", a.impressionNetworkPlacement, problem);
+
+    const json store = Section(doc, "store");
+    Read(store, "available", s.store.available, problem);
+    Read(store, "currency", s.store.currency, problem);
+    Read(store, "purchaseFailure", s.store.purchaseFailure, problem);
+    const json products = Section(store, "products");
+    if (products.is_object())
+        for (const auto& [id, product] : products.items()) {
+            StoreProductSettings& p = s.store.products[id];
+            Read(product, "price", p.price, problem);
+            Read(product, "priceText", p.priceText, problem);
+        }
+}
+
+std::string ReadText(const std::string& path, bool& exists) {
+    std::optional<std::string> text = ReadWholeFile(path);
+    exists = text.has_value();
+    return text.value_or(std::string());
+}
+
+} // namespace
+
+std::string LoadServiceSettings(const std::string& defaultsPath, const std::string& dataFolder,
+                                ServiceSettings& out) {
+    bool exists = false;
+    const std::string builtIn = ReadText(defaultsPath, exists);
+    const json defaults = json::parse(builtIn, nullptr, false);
+    if (!exists || defaults.is_discarded() || !defaults.is_object())
+        return fmt::format("{}: not a readable settings object", defaultsPath);
+    std::string problem;
+    Apply(defaults, out, problem);
+    if (!problem.empty()) return fmt::format("{}: field \"{}\" has the wrong type", defaultsPath, problem);
+    if (dataFolder.empty()) return {};
+
+    const std::string path = (std::filesystem::path(dataFolder) / "services.json").string();
+    const std::string text = ReadText(path, exists);
+    if (!exists) {
+        if (std::string error; !WriteFileAtomically(path, builtIn, &error))
+            Log::Warning("Could not write the service settings {}: {}", path, error);
+        return {};
+    }
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Warning("The service settings {} are not a JSON object; using the built-in settings", path);
+        return {};
+    }
+    Apply(doc, out, problem);
+    if (!problem.empty())
+        Log::Warning("The service settings {}: field \"{}\" has the wrong type; kept its built-in value", path,
+                     problem);
+    return {};
+}
+
+} // namespace lb

@@ -1,0 +1,61 @@
+#include "platform/Assets.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "services/ServiceSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace lb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ServiceSettingsTest : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("lb-settings-" + std::to_string(getpid()));
+    std::string defaults = AssetPath("data/services.json");
+    ServiceSettingsTest() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~ServiceSettingsTest() override { fs::remove_all(dir); }
+};
+
+TEST_F(ServiceSettingsTest, FirstStartWritesTheBuiltInValuesAndLaterStartsReadTheFile) {
+    ServiceSettings first;
+    ASSERT_EQ(LoadServiceSettings(defaults, dir.string(), first), "");
+    EXPECT_EQ(first.identifiers.SdkKey.size(), 86u);
+    EXPECT_EQ(first.identifiers.RewardedAdUnitId.size(), 16u);
+    EXPECT_EQ(first.identifiers.AttributionPurchaseToken.size(), 6u);
+    EXPECT_EQ(first.identifiers.EnvironmentName, "production");
+    EXPECT_EQ(ReadWholeFile((dir / "services.json").string()), ReadWholeFile(defaults));
+
+    std::ofstream(dir / "services.json") << R"({"identifiers": {"RewardedAdUnitId": "0123456789abcdef"},
+                                               "ads": {"rewardedLoadFailures": 2}})";
+    ServiceSettings edited;
+    ASSERT_EQ(LoadServiceSettings(defaults, dir.string(), edited), "");
+    EXPECT_EQ(edited.identifiers.RewardedAdUnitId, "0123456789abcdef");
+    EXPECT_EQ(edited.identifiers.SdkKey, first.identifiers.SdkKey);
+    EXPECT_EQ(edited.ads.rewardedLoadFailures, 2);
+}
+
+TEST_F(ServiceSettingsTest, ABadFileKeepsTheBuiltInValuesAndNeverShowsAnIdentifier) {
+    const std::string secret = "ffffffffffffffff";
+    for (const std::string& text : {std::string("{ not json"),
+                                    R"({"identifiers": {"BannerAdUnitId": 12, "SdkKey": ")" + secret + R"("}})"}) {
+        std::ofstream(dir / "services.json") << text;
+        LogCapture log;
+        ServiceSettings s;
+        ASSERT_EQ(LoadServiceSettings(defaults, dir.string(), s), "");
+        EXPECT_EQ(s.identifiers.BannerAdUnitId.size(), 16u);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_FALSE(log.Contains(secret));
+        EXPECT_EQ(ReadWholeFile((dir / "services.json").string()), text); // left for the player to mend
+    }
+}
+
+} // namespace
+} // namespace lb::test

@@ -131,11 +131,18 @@ std::string BattleUI::BoostTimeText(float seconds) {
     return fmt::format("<sprite name=\"Rewind\">{:02}:{:02}", whole / 60, whole % 60);
 }
 
-void BattleUI::OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action) {
+void BattleUI::OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action,
+                       bool answersPopup) {
     Node* node = GetScene().Get(button);
     auto* b = node ? node->GetComponent<Button>() : nullptr;
     if (!b) return;
-    b->OnClick().Add([this, button, pressAnimation, action = std::move(action)] {
+    b->OnClick().Add([this, button, pressAnimation, answersPopup, action = std::move(action)] {
+        // Both return buttons pay the coins: the first one pressed answers the popup, and the other
+        // stays silent, even during the first one's dip.
+        if (answersPopup) {
+            if (_popupAnswered) return;
+            _popupAnswered = true;
+        }
         Node* n = GetScene().Get(button);
         auto* anim = n && pressAnimation ? n->GetComponent<ButtonAnimation>() : nullptr;
         if (anim)
@@ -147,15 +154,18 @@ void BattleUI::OnClick(NodeHandle button, bool pressAnimation, std::function<voi
 
 void BattleUI::Awake() {
     OnClick(_def._battleBtn, true, [this] { StartBattle(); });
-    OnClick(_def._backInVictoryBtn, true, [this] {
-        BackToMain(1, false);
-        if (GetScene().GetPrefs().GetInt(std::string(TutorialManager::RatedKey), 0) == 1) return;
-        if (Node* rate = GetScene().Get(_def.RateGame))
-            if (auto* prompt = rate->GetComponent<IRatePrompt>()) prompt->OpenPopUp();
-    });
-    OnClick(_def._backInDefeatBtn, true, [this] { BackToMain(2, false); });
-    OnClick(_def._collectMoreInVictoryBtn, true, [this] { CollectMore(1); });
-    OnClick(_def._collectMoreInDefeatBtn, true, [this] { CollectMore(2); });
+    OnClick(
+        _def._backInVictoryBtn, true,
+        [this] {
+            BackToMain(1, false);
+            if (GetScene().GetPrefs().GetInt(std::string(TutorialManager::RatedKey), 0) == 1) return;
+            if (Node* rate = GetScene().Get(_def.RateGame))
+                if (auto* prompt = rate->GetComponent<IRatePrompt>()) prompt->OpenPopUp();
+        },
+        true);
+    OnClick(_def._backInDefeatBtn, true, [this] { BackToMain(2, false); }, true);
+    OnClick(_def._collectMoreInVictoryBtn, true, [this] { CollectMore(1); }, true);
+    OnClick(_def._collectMoreInDefeatBtn, true, [this] { CollectMore(2); }, true);
     OnClick(_def._boostSpeedGame, true, [this] { BoostSpeedGame(); });
     OnClick(_def._openSurrenderBtn, false, [this] { OpenSurrender(); });
     OnClick(_def._exitSurrenderBtn, true, [this] { ExitSurrender(); });
@@ -305,6 +315,9 @@ void BattleUI::PlayGame() {
 }
 
 void BattleUI::DoneGame(TypeCastle typeCastle) {
+    // A dialog opened while the battle ended may have paused the game; nothing can resume it now.
+    Cheating::PauseGame(false);
+    _popupAnswered = false;
     SceneReferences* refs = References();
     if (refs && !_musicClip.empty()) refs->StopBackgroundTargetAudio(_musicClip);
     SetActive(_def._toolBar, false);
@@ -371,6 +384,9 @@ void BattleUI::CollectMore(int index) {
             screen->BackToMain(index, true);
         },
         placement);
+    // Refused at once: the popup stays open and either button may be pressed again.
+    const AdsManager* ads = AdsManager::Instance();
+    if (!ads || !ads->IsShowing()) _popupAnswered = false;
 }
 
 // --- 4. battle choice and the background sweep --------------------------------------------------
@@ -544,6 +560,8 @@ void BattleUI::BoostSpeedGame() {
 }
 
 void BattleUI::OpenSurrender() {
+    // Between the castle's fall and the popup there is nothing left to surrender.
+    if (!Game::GetGameBegin()) return;
     Cheating::PauseGame(true);
     SetActive(_def._surrenderPlaceholder, true);
 }

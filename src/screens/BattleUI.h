@@ -139,7 +139,9 @@ private:
     void ShowEnvironment(int battle) const;
     void PointHint(NodeHandle at) const;
     void EndTransition(Node* old);
-    void OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action);
+    /// `answersPopup`: one of the result popup's return buttons.
+    void OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action,
+                 bool answersPopup = false);
 
     BattleUIDef _def;
     std::array<NodeHandle, 6> _environment{};
@@ -147,6 +149,7 @@ private:
     bool _autoTransitionEnvironment = false;
     bool _inTransitionEnvironment = false;
     bool _isBoostSpeedGame = false;
+    bool _popupAnswered = false; // a return button of the shown popup was pressed
     float _boostTime = 0.0f;
     // The sweep's running state, so that leaving the screen mid-sweep can put things back.
     NodeHandle _sweepOld;

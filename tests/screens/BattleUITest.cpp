@@ -143,13 +143,54 @@ TEST_F(BattleUITest, ReturnPaysTheCollectedCoinsDoubledAfterAnAdvertisement) {
     }
 }
 
-TEST_F(BattleUITest, UnpaidAdvertisementLeavesThePopupOpen) {
+TEST_F(BattleUITest, UnpaidAdvertisementLeavesThePopupOpenAndItsBackButtonWorking) {
     AdsManager::Instance()->SetRewardedReady(false);
     Tap(def._battleBtn);
     screen->DoneGame(TypeCastle::OwnCastle);
     Tap(def._collectMoreInDefeatBtn);
     Seconds(4.0f);
     EXPECT_TRUE(Shown(scene, def._defeatPopup));
+    Tap(def._backInDefeatBtn);
+    EXPECT_FALSE(Shown(scene, def._defeatPopup));
+}
+
+TEST_F(BattleUITest, OnlyTheFirstReturnButtonPressedPaysEvenWithinTheOtherOnesDip) {
+    const struct {
+        TypeCastle fell;
+        NodeHandle first, second;
+        float paid;
+    } cases[] = {{TypeCastle::EnemyCastle, def._backInVictoryBtn, def._collectMoreInVictoryBtn, 25.0f},
+                 {TypeCastle::EnemyCastle, def._collectMoreInVictoryBtn, def._backInVictoryBtn, 50.0f},
+                 {TypeCastle::OwnCastle, def._backInDefeatBtn, def._collectMoreInDefeatBtn, 25.0f},
+                 {TypeCastle::OwnCastle, def._collectMoreInDefeatBtn, def._backInDefeatBtn, 50.0f}};
+    for (const auto& c : cases) {
+        const float before = data->Data.Coin;
+        Tap(def._battleBtn);
+        Game::AddCoinToCollect(25.0f);
+        screen->DoneGame(c.fell);
+        Frames(1);
+        scene.Get(c.first)->GetComponent<Button>()->Click();
+        Frames(3); // well inside the 0.15 s dip of the first
+        scene.Get(c.second)->GetComponent<Button>()->Click();
+        Seconds(6.0f); // an advertisement, then the coins fly
+        EXPECT_EQ(data->Data.Coin - before, c.paid) << &c - cases;
+    }
+}
+
+TEST_F(BattleUITest, SurrenderOpenedAsTheBattleEndsLeavesTheGameRunning) {
+    Tap(def._battleBtn);
+    Game::GetCastle(2)->SetHealth(0.0f);
+    Frames(2);
+    ASSERT_FALSE(Game::GetGameBegin());
+    Tap(def._openSurrenderBtn); // still on screen until the popup replaces the battle's controls
+    Seconds(2.0f);
+    ASSERT_TRUE(Shown(scene, def._victoryPopup));
+    EXPECT_FALSE(Shown(scene, def._surrenderPlaceholder));
+    EXPECT_EQ(TimeScale(), 1.0f);
+    Tap(def._backInVictoryBtn);
+    Tap(def._battleBtn);
+    ASSERT_TRUE(Game::GetGameBegin());
+    EXPECT_EQ(TimeScale(), 1.0f);
 }
 
 struct FirstBattleTest : ::testing::Test, ScreenFixture {

@@ -7,6 +7,8 @@
 #include "platform/ui/Image.h"
 #include "save/DataManager.h"
 
+#include <memory>
+
 namespace lb {
 namespace {
 
@@ -36,6 +38,7 @@ void CoinCollectAnimation::PlayAnimation(float amountCoin, bool gem) {
     }
     GetNode().SetActive(true);
     const float share = amountCoin / static_cast<float>(count);
+    auto burst = std::make_shared<Flight>(Flight{amountCoin, gem});
     SceneReferences::Instance(scene).PlayOneShotTargetAudio(_def._coinSpawnSound);
 
     const Vec2 origin = GetNode().Position();
@@ -62,22 +65,25 @@ void CoinCollectAnimation::PlayAnimation(float amountCoin, bool gem) {
                      .ease = Ease::Linear,
                      .realTime = true,
                      // The icons may outlive the panel: land only while the panel lives.
-                     .onComplete = [this, live = &scene, self = GetNode().Handle(), i, share, gem] {
-                         if (live->Get(self)) Land(i, share, gem);
+                     .onComplete = [this, live = &scene, self = GetNode().Handle(), i, share, burst] {
+                         if (live->Get(self)) Land(i, share, *burst);
                      }});
     }
 }
 
-void CoinCollectAnimation::Land(size_t index, float share, bool gem) {
+void CoinCollectAnimation::Land(size_t index, float share, Flight& burst) {
     Scene& scene = GetScene();
-    Credit(share, gem);
+    const bool last = index + 1 == _def.CoinVisual.size();
+    // Equal float shares add up to a hair less than the amount: the last one is what the wallet still
+    // lacks, so it grows by exactly the amount.
+    burst.credited += Credit(last ? static_cast<float>(burst.amount - burst.credited) : share, burst.gem);
     SceneReferences::Instance(scene).PlayOneShotTargetAudio(_def._coinCollectSound);
     if (Node* icon = scene.Get(_def.CoinVisual[index])) {
         icon->SetLocalPosition({});
         icon->SetLocalScale({});
         if (auto* image = icon->GetComponent<Image>()) image->SetColor(Color::White().WithAlpha(0.0f));
     }
-    if (index + 1 == _def.CoinVisual.size()) {
+    if (last) {
         GetNode().SetActive(false);
         Save();
     }
@@ -88,14 +94,17 @@ void CoinCollectAnimation::Save() const {
     if (auto* data = refs.Get<DataManager>(refs.DataManager)) data->SaveData();
 }
 
-void CoinCollectAnimation::Credit(float amount, bool gem) const {
+double CoinCollectAnimation::Credit(float amount, bool gem) const {
     SceneReferences& refs = SceneReferences::Instance(GetScene());
     auto* data = refs.Get<DataManager>(refs.DataManager);
-    if (!data) return;
+    if (!data) return 0.0;
+    const float& wallet = gem ? data->Data.Gem : data->Data.Coin;
+    const double before = wallet;
     if (gem)
         data->IncreaseGem(amount);
     else
         data->IncreaseCoin(amount);
+    return wallet - before;
 }
 
 } // namespace lb

@@ -1,7 +1,8 @@
 #pragma once
 // The coin (or gem) burst: icons spring out of the panel and fly to a counter, and each landing icon
-// credits its equal share of the amount; the record is saved once the last one has landed. Runs on
-// real time, so pausing or speeding up the game does not change it.
+// credits its equal share of the amount (the last one the remainder, so that the wallet grows by
+// exactly the amount); the record is saved once the last one has landed. Runs on real time, so pausing
+// or speeding up the game does not change it.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -37,8 +38,15 @@ public:
     void SetTargetEndingPosition(NodeHandle target) { _def._targetEndingPosition = target; }
 
 private:
-    void Land(size_t index, float share, bool gem);
-    void Credit(float amount, bool gem) const;
+    /// One burst in flight.
+    struct Flight {
+        double amount = 0.0;
+        bool gem = false;
+        double credited = 0.0; // what the wallet has gained from it so far
+    };
+    void Land(size_t index, float share, Flight& burst);
+    /// Adds `amount` to the wallet; returns what the wallet actually gained (float rounding).
+    double Credit(float amount, bool gem) const;
     void Save() const;
 
     CoinCollectAnimationDef _def;

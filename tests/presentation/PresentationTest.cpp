@@ -256,6 +256,21 @@ TEST_F(Burst, ASecondBurstSettlesTheFirstOneAndNothingIsLost) {
     EXPECT_FALSE(scene.Get(panelHandle)->ActiveSelf());
 }
 
+TEST_F(Burst, TheWalletGrowsByExactlyTheAmountWhateverItsShares) {
+    // Equal float shares of these add up to a hair less than the amount.
+    const struct {
+        float wallet, amount;
+        int icons;
+    } cases[] = {{0.0f, 1018.0f, 10}, {5000.0f, 1018.0f, 10}, {123.0f, 509.0f, 7}, {0.0f, 100.0f, 3}};
+    for (const auto& c : cases) {
+        data->Data.Coin = c.wallet;
+        Build(c.icons);
+        panel->PlayAnimation(c.amount, false);
+        Run(2.0f);
+        EXPECT_EQ(data->Data.Coin, c.wallet + c.amount) << c.amount << " over " << c.icons;
+    }
+}
+
 TEST_F(Burst, WithoutIconsTheAmountIsPaidAtOnce) {
     Build(0);
     panel->PlayAnimation(12.0f, true);

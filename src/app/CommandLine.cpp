@@ -1,15 +1,26 @@
 #include "app/CommandLine.h"
 
+#include "app/Version.h"
+#include "platform/Assets.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fmt/format.h>
 #include <functional>
 #include <string_view>
+
+// Sections: option table · the cards commands · parsing
 
 namespace lb {
 namespace {
 
+// ---------------------------------------------------------------- option table
+
+// Every value reaches its option as text and is checked here, so that a bad value is named the same
+// way whatever the option.
 struct OptionEntry {
     std::string_view name;
     std::string_view valueName; // empty: a flag
@@ -27,7 +38,6 @@ template <typename T> bool ParseNumber(const std::string& text, T& out, T min) {
 
 const std::vector<OptionEntry>& Options() {
     static const std::vector<OptionEntry> options = {
-        {"--help", "", "show this text and exit", [](GameOptions& o, const std::string&) { return o.help = true; }},
         {"--headless", "", "run without a window or sound, with a fixed 1/60 s frame time",
          [](GameOptions& o, const std::string&) { return o.headless = true; }},
         {"--frames", "N", "run N frames, then exit (N >= 0)",
@@ -55,7 +65,7 @@ const std::vector<OptionEntry>& Options() {
              o.scene = v;
              return std::find(names.begin(), names.end(), v) != names.end();
          }},
-        {"--data-dir", "D", "keep saves and logs in folder D instead of the user's data folder",
+        {"--data-dir", "D", "keep saves, settings and logs in folder D instead of the user's data folder",
          [](GameOptions& o, const std::string& v) {
              o.dataDir = v;
              return !v.empty();
@@ -78,6 +88,36 @@ const std::vector<OptionEntry>& Options() {
     return options;
 }
 
+// The first value that failed its check, as the message names it.
+struct BadValue {
+    std::string message;
+    void Note(std::string_view option, const std::string& value) {
+        if (message.empty()) message = fmt::format("bad value '{}' for option {}", value, option);
+    }
+};
+
+void Configure(CLI::App& app) {
+    app.set_help_flag("-h,--help", "show this text and exit");
+    app.get_formatter()->label("Usage", "usage");
+    app.get_formatter()->column_width(22);
+    // As before CLI11: a repeated option takes its last value.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.allow_extras();
+}
+
+// ---------------------------------------------------------------- the cards commands
+
+struct CardsEntry {
+    const char* name;
+    CardsAction action;
+    const char* help;
+};
+constexpr CardsEntry CardsCommands[] = {
+    {"export", CardsAction::Export, "append the card, multiplier and piece tables to MyPath.csv"},
+    {"import-rating", CardsAction::ImportRating,
+     "read the ten summon levels from DataRating.csv into the summon-level table"},
+};
+
 } // namespace
 
 const std::vector<std::string>& SceneNames() {
@@ -85,41 +125,107 @@ const std::vector<std::string>& SceneNames() {
     return names;
 }
 
+// ---------------------------------------------------------------- parsing
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const OptionEntry* option = nullptr;
-        for (const OptionEntry& o : Options())
-            if (o.name == arg) option = &o;
-        if (!option) {
-            result.error = fmt::format("unknown option '{}'", arg);
-            return result;
-        }
-        std::string value;
-        if (!option->valueName.empty()) {
-            if (i + 1 >= args.size()) {
-                result.error = fmt::format("option {} needs a value {}", arg, option->valueName);
-                return result;
-            }
-            value = args[++i];
-        }
-        if (!option->apply(result.options, value)) {
-            result.error = fmt::format("bad value '{}' for option {}", value, arg);
-            return result;
-        }
+    GameOptions& options = result.options;
+    BadValue bad;
+
+    CLI::App app("Lanekeep: a lane battle for one player. Without options it opens the game's window.",
+                 "lanekeep");
+    Configure(app);
+    app.set_version_flag("--version", VersionText(), "show the version and exit");
+    for (const OptionEntry& entry : Options()) {
+        const std::string name(entry.name);
+        auto apply = [&options, &bad, &entry](const std::string& value) {
+            if (!entry.apply(options, value)) bad.Note(entry.name, value);
+        };
+        if (entry.valueName.empty())
+            app.add_flag_callback(name, [apply] { apply({}); }, std::string(entry.help));
+        else
+            app.add_option_function<std::string>(name, apply, std::string(entry.help))
+                ->type_name(std::string(entry.valueName));
     }
-    if (result.options.dungeon && !result.options.battle) result.error = "option --dungeon needs --battle N";
+
+    CLI::App* cards = app.add_subcommand("cards", "Authoring commands for the card tables in the content folder");
+    Configure(*cards);
+    cards->require_subcommand(0, 1);
+    result.cardsFolder = AssetPath("data");
+    std::vector<CLI::App*> cardsCommands;
+    for (const CardsEntry& entry : CardsCommands) {
+        CLI::App* command = cards->add_subcommand(entry.name, entry.help);
+        Configure(*command);
+        command->add_option_function<std::string>(
+                   "--data-folder",
+                   [&result, &bad](const std::string& folder) {
+                       if (folder.empty()) bad.Note("--data-folder", folder);
+                       result.cardsFolder = folder;
+                   },
+                   "the content folder to read and write (default: the game's assets/data)")
+            ->type_name("D");
+        command->callback([&result, action = entry.action] {
+            result.kind = CommandKind::Cards;
+            result.cardsAction = action;
+        });
+        cardsCommands.push_back(command);
+    }
+
+    // The command the words belong to: the deepest one named.
+    auto deepest = [&]() -> CLI::App& {
+        for (CLI::App* command : cardsCommands)
+            if (command->parsed()) return *command;
+        return cards->parsed() ? *cards : app;
+    };
+    auto fail = [&](CLI::App& at, std::string message) {
+        result.kind = CommandKind::Error;
+        result.program = &at == &app ? "lanekeep" : "lanekeep cards";
+        result.error = std::move(message);
+        // The help of the deepest command named, under its full name, from its usage line on.
+        const std::string help = app.help();
+        result.text = help.substr(std::min(help.find("usage: "), help.size()));
+        return result;
+    };
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        result.kind = CommandKind::Print;
+        result.text = app.help();
+        return result;
+    } catch (const CLI::CallForVersion& e) {
+        result.kind = CommandKind::Print;
+        result.text = std::string(e.what()) + "\n";
+        return result;
+    } catch (const CLI::ArgumentMismatch& e) {
+        // "--frames: 1 required N missing": the option is named before the colon.
+        const std::string what = e.what();
+        const std::string option = what.substr(0, what.find(':'));
+        const CLI::Option* o = deepest().get_option_no_throw(option);
+        return fail(deepest(), fmt::format("option {} needs a value {}", option, o ? o->get_type_name() : ""));
+    } catch (const CLI::ParseError& e) {
+        if (!bad.message.empty()) return fail(deepest(), bad.message);
+        return fail(deepest(), e.what());
+    }
+
+    CLI::App& at = deepest();
+    if (!bad.message.empty()) return fail(at, bad.message);
+    if (const std::vector<std::string> extra = at.remaining(); !extra.empty()) {
+        if (&at == cards) return fail(at, fmt::format("unknown command '{}'", extra.front()));
+        if (&at == &app) return fail(at, fmt::format("unknown option '{}'", extra.front()));
+        return fail(at, fmt::format("bad argument '{}'", extra.front()));
+    }
+    if (&at == cards) return fail(at, "missing command");
+    if (result.kind == CommandKind::Cards) return result;
+    if (options.dungeon && !options.battle) return fail(app, "option --dungeon needs --battle N");
     return result;
 }
 
-std::string UsageText() {
-    std::string text = "usage: lanekeep [options]\n\noptions:\n";
-    for (const OptionEntry& o : Options()) {
-        const std::string left = o.valueName.empty() ? std::string(o.name) : fmt::format("{} {}", o.name, o.valueName);
-        text += fmt::format("  {:<18} {}\n", left, o.help);
-    }
-    return text;
+std::string VersionText() {
+    const std::string_view describe = GitDescription();
+    if (describe.empty()) return fmt::format("Lanekeep {}", ProjectVersion());
+    return fmt::format("Lanekeep {} ({})", ProjectVersion(), describe);
 }
 
 std::string DefaultDataFolder() {

@@ -1,5 +1,7 @@
 #pragma once
-// The game's command line: options, their parsing and the usage text.
+// The game's command line: the game's options, the `cards` authoring commands, help and version.
+
+#include "cards/CardsCommand.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +12,6 @@ namespace lb {
 
 struct GameOptions {
     bool headless = false;
-    bool help = false;
     std::optional<int64_t> frames; // run this many frames, then exit
     std::optional<uint64_t> seed;
     std::string dataDir; // empty: the user's data folder
@@ -24,16 +25,29 @@ struct GameOptions {
 /// The scenes --scene can show.
 const std::vector<std::string>& SceneNames();
 
-struct ParseResult {
-    GameOptions options;
-    std::string error; // empty on success
+/// What a command line asks for.
+enum class CommandKind {
+    Game,  // run the game with `options`
+    Cards, // run `cardsAction` on `cardsFolder`
+    Print, // print `text` on stdout and exit 0 (help, version)
+    Error, // print "`program`: `error`" and `text` (the usage of the command at fault) on stderr, exit 2
 };
 
-/// Parses argv[1..]; an unknown option or a bad value fills `error` with one line.
+struct ParseResult {
+    CommandKind kind = CommandKind::Game;
+    GameOptions options;
+    CardsAction cardsAction = CardsAction::Export;
+    std::string cardsFolder; // the content folder (assets/data) unless --data-folder names another
+    std::string program = "lanekeep"; // "lanekeep cards" for an error in the cards commands
+    std::string error; // one line; empty unless kind is Error
+    std::string text;
+};
+
+/// Parses argv[1..].
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
-/// The usage text printed by --help and after a bad command line.
-std::string UsageText();
+/// "Lanekeep 0.1.0", followed by the source's git description in brackets when built from a checkout.
+std::string VersionText();
 
 /// $XDG_DATA_HOME/lanekeep, else ~/.local/share/lanekeep, else ./lanekeep-data.
 std::string DefaultDataFolder();

@@ -1,7 +1,6 @@
 #include "cards/CardsCommand.h"
 
 #include "config/ContentLoader.h"
-#include "platform/Assets.h"
 #include "platform/AtomicFile.h"
 
 #include <fmt/format.h>
@@ -18,9 +17,6 @@ namespace {
 
 constexpr const char* ExportFile = "/MyPath.csv";
 constexpr const char* RatingFile = "/DataRating.csv";
-
-constexpr const char* Usage = "usage: lanekeep cards export [--data-folder D]\n"
-                              "       lanekeep cards import-rating [--data-folder D]\n";
 
 std::string Trim(std::string_view s) {
     const size_t first = s.find_first_not_of(" \t\r");
@@ -190,22 +186,8 @@ RatingImport ReadRatingCsv(const std::string& path) {
     return result;
 }
 
-int RunCardsCommand(const std::vector<std::string>& args) {
-    std::string folder = AssetPath("data");
-    if (args.empty() || (args[0] != "export" && args[0] != "import-rating")) {
-        fmt::print(stderr, "lanekeep cards: {}\n{}",
-                   args.empty() ? "missing command" : "unknown command '" + args[0] + "'", Usage);
-        return 2;
-    }
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--data-folder" && i + 1 < args.size() && !args[i + 1].empty()) {
-            folder = args[++i];
-        } else {
-            fmt::print(stderr, "lanekeep cards: bad argument '{}'\n{}", args[i], Usage);
-            return 2;
-        }
-    }
-    return args[0] == "export" ? Export(folder) : ImportRating(folder);
+int RunCardsCommand(CardsAction action, const std::string& folder) {
+    return action == CardsAction::Export ? Export(folder) : ImportRating(folder);
 }
 
 } // namespace lb

@@ -1,8 +1,8 @@
 #pragma once
-// The card authoring commands of the executable:
+// The card authoring commands of the executable (its command line is read in app/CommandLine):
 //   lanekeep cards export [--data-folder D]         appends the three sheet tables to D/MyPath.csv
-//   lanekeep cards import-rating [--data-folder D]  reads D/DataRating.csv into the summon-level table and
-//                                               writes D/gacha_rating.json back
+//   lanekeep cards import-rating [--data-folder D]  reads D/DataRating.csv into the summon-level table
+//                                                   and writes D/gacha_rating.json back
 // D defaults to the content folder (assets/data). The tables are read from the content files of D.
 
 #include "config/CardTables.h"
@@ -12,9 +12,11 @@
 
 namespace lb {
 
-/// Runs `args` (the words after "cards"); returns the exit code: 0 done, 1 failed (one line on
-/// stderr), 2 bad command line (with the usage text).
-int RunCardsCommand(const std::vector<std::string>& args);
+enum class CardsAction { Export, ImportRating };
+
+/// Runs `action` on the content folder `folder`; returns the exit code: 0 done, 1 failed (one line on
+/// stderr).
+int RunCardsCommand(CardsAction action, const std::string& folder);
 
 /// The export texts of the three tables, each with its header line.
 std::string CardDataCsv(const CardDataGoogleConfig& table);

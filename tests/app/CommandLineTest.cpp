@@ -1,5 +1,6 @@
 #include "RunGame.h"
 #include "app/CommandLine.h"
+#include "app/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,77 @@ namespace {
 
 struct BadLine {
     std::vector<std::string> args;
+    std::string program;
     std::string message;
+    std::string usage; // the start of the usage line printed with it
 };
 
-TEST(CommandLine, BadOptionsAndValuesAreNamed) {
+TEST(CommandLine, BadLinesNameTheirFaultAndTheCommandsUsage) {
     const std::vector<BadLine> cases = {
-        {{"--bogus"}, "unknown option '--bogus'"},
-        {{"--frames"}, "option --frames needs a value N"},
-        {{"--frames", "-1"}, "bad value '-1' for option --frames"},
-        {{"--frames", "12x"}, "bad value '12x' for option --frames"},
-        {{"--seed", "abc"}, "bad value 'abc' for option --seed"},
-        {{"--data-dir", ""}, "bad value '' for option --data-dir"},
+        {{"--bogus"}, "lanekeep", "unknown option '--bogus'", "usage: lanekeep [OPTIONS]"},
+        {{"--frames"}, "lanekeep", "option --frames needs a value N", "usage: lanekeep [OPTIONS]"},
+        {{"--frames", "-1"}, "lanekeep", "bad value '-1' for option --frames", "usage: lanekeep [OPTIONS]"},
+        {{"--frames", "12x"}, "lanekeep", "bad value '12x' for option --frames", "usage: lanekeep [OPTIONS]"},
+        {{"--seed", "abc"}, "lanekeep", "bad value 'abc' for option --seed", "usage: lanekeep [OPTIONS]"},
+        {{"--data-dir", ""}, "lanekeep", "bad value '' for option --data-dir", "usage: lanekeep [OPTIONS]"},
+        {{"--battle", "7"}, "lanekeep", "bad value '7' for option --battle", "usage: lanekeep [OPTIONS]"},
+        {{"--scene", "menu"}, "lanekeep", "bad value 'menu' for option --scene", "usage: lanekeep [OPTIONS]"},
+        {{"--dungeon"}, "lanekeep", "option --dungeon needs --battle N", "usage: lanekeep [OPTIONS]"},
+        {{"cards"}, "lanekeep cards", "missing command", "usage: lanekeep cards [OPTIONS] [SUBCOMMAND]"},
+        {{"cards", "exprot"}, "lanekeep cards", "unknown command 'exprot'", "usage: lanekeep cards"},
+        {{"cards", "export", "--data-folder"}, "lanekeep cards", "option --data-folder needs a value D",
+         "usage: lanekeep cards export"},
+        {{"cards", "import-rating", "--verbose"}, "lanekeep cards", "bad argument '--verbose'",
+         "usage: lanekeep cards import-rating"},
     };
-    for (const BadLine& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.message) << c.args[0];
+    for (const BadLine& c : cases) {
+        const ParseResult r = ParseCommandLine(c.args);
+        EXPECT_EQ(r.kind, CommandKind::Error) << c.args[0];
+        EXPECT_EQ(r.program, c.program) << c.message;
+        EXPECT_EQ(r.error, c.message);
+        EXPECT_EQ(r.text.find(c.usage), 0u) << r.text;
+    }
 }
 
-TEST(CommandLine, GoodOptionsAreRead) {
-    const ParseResult r = ParseCommandLine({"--headless", "--frames", "60", "--seed", "7", "--data-dir", "/tmp/x"});
-    ASSERT_EQ(r.error, "");
-    EXPECT_TRUE(r.options.headless);
-    EXPECT_EQ(r.options.frames, 60);
-    EXPECT_EQ(r.options.seed, 7u);
-    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+TEST(CommandLine, GoodLinesAreRead) {
+    const ParseResult game =
+        ParseCommandLine({"--headless", "--frames", "60", "--seed", "7", "--data-dir", "/tmp/x", "--frames", "90"});
+    ASSERT_EQ(game.kind, CommandKind::Game) << game.error;
+    EXPECT_TRUE(game.options.headless);
+    EXPECT_EQ(game.options.frames, 90); // a repeated option takes its last value
+    EXPECT_EQ(game.options.seed, 7u);
+    EXPECT_EQ(game.options.dataDir, "/tmp/x");
+
+    const ParseResult exportTables = ParseCommandLine({"cards", "export"});
+    ASSERT_EQ(exportTables.kind, CommandKind::Cards) << exportTables.error;
+    EXPECT_EQ(exportTables.cardsAction, CardsAction::Export);
+    EXPECT_TRUE(exportTables.cardsFolder.ends_with("assets/data")) << exportTables.cardsFolder;
+    const ParseResult import = ParseCommandLine({"cards", "import-rating", "--data-folder", "/tmp/d"});
+    ASSERT_EQ(import.kind, CommandKind::Cards) << import.error;
+    EXPECT_EQ(import.cardsAction, CardsAction::ImportRating);
+    EXPECT_EQ(import.cardsFolder, "/tmp/d");
+}
+
+TEST(CommandLine, HelpAndVersionArePrinted) {
+    const ParseResult help = ParseCommandLine({"--help"});
+    ASSERT_EQ(help.kind, CommandKind::Print);
+    for (const char* word : {"usage: lanekeep", "--headless", "--frames N", "--seed S", "--data-dir D",
+                             "--screenshot FILE", "--scene NAME", "--battle N", "--dungeon", "--script FILE",
+                             "--version", "cards"})
+        EXPECT_NE(help.text.find(word), std::string::npos) << word;
+    // Each command has its own help.
+    const ParseResult cards = ParseCommandLine({"cards", "-h"});
+    ASSERT_EQ(cards.kind, CommandKind::Print);
+    for (const char* word : {"usage: lanekeep cards", "export", "import-rating"})
+        EXPECT_NE(cards.text.find(word), std::string::npos) << word;
+    EXPECT_EQ(cards.text.find("--headless"), std::string::npos) << cards.text;
+    const ParseResult exportHelp = ParseCommandLine({"cards", "export", "--help"});
+    EXPECT_NE(exportHelp.text.find("--data-folder D"), std::string::npos) << exportHelp.text;
+
+    const ParseResult version = ParseCommandLine({"--version"});
+    ASSERT_EQ(version.kind, CommandKind::Print);
+    EXPECT_EQ(version.text, VersionText() + "\n");
+    EXPECT_EQ(version.text.rfind("Lanekeep " + std::string(ProjectVersion()), 0), 0u) << version.text;
 }
 
 class GameProcess : public testing::Test {
@@ -61,11 +111,20 @@ TEST_F(GameProcess, BadCommandLinePrintsUsageAndExitsWith2) {
     EXPECT_NE(run.output.find("usage: lanekeep"), std::string::npos);
 }
 
-TEST_F(GameProcess, HelpListsTheOptions) {
-    const test::GameRun run = test::RunGame("--help");
-    EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--headless", "--frames", "--seed", "--data-dir"})
-        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+TEST_F(GameProcess, HelpAndVersionExitWith0) {
+    for (const auto& [line, start] : {std::pair{"--help", "Lanekeep: "}, {"--version", "Lanekeep "},
+                                      {"cards --help", "Authoring commands"}}) {
+        const test::GameRun run = test::RunGame(line);
+        EXPECT_EQ(run.exitCode, 0) << line;
+        EXPECT_EQ(run.output.rfind(start, 0), 0u) << run.output;
+    }
+}
+
+TEST_F(GameProcess, ABadCardsLineExitsWith2WithTheCardsUsage) {
+    const test::GameRun run = test::RunGame("cards exprot");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output.rfind("lanekeep cards: unknown command 'exprot'\nusage: lanekeep cards", 0), 0u)
+        << run.output;
 }
 
 TEST_F(GameProcess, AnUnwritableDataFolderStopsWithOneLineNamingIt) {

@@ -57,9 +57,7 @@ protected:
         _folder = _copy->Path();
     }
 
-    int Run(const std::string& command) {
-        return RunCardsCommand({command, "--data-folder", _folder.string()});
-    }
+    int Run(CardsAction action) { return RunCardsCommand(action, _folder.string()); }
     std::string Read(const std::string& name) {
         return ReadWholeFile((_folder / name).string()).value_or("<none>");
     }
@@ -72,7 +70,7 @@ protected:
 };
 
 TEST_F(CardsCommandFolder, ExportAppendsTheThreeTablesEachTime) {
-    ASSERT_EQ(Run("export"), 0);
+    ASSERT_EQ(Run(CardsAction::Export), 0);
     const std::string once = Read("MyPath.csv");
     const ContentResult content = LoadContent(_folder.string());
     ASSERT_TRUE(content.content);
@@ -80,7 +78,7 @@ TEST_F(CardsCommandFolder, ExportAppendsTheThreeTablesEachTime) {
     EXPECT_EQ(once, CardDataCsv(t.CardDataGoogleConfig) + CardFactorCsv(t.CardFactorGoogleConfig) +
                         CardUpgradeCountCsv(t.CardUpgradeCountGoogleConfig));
     EXPECT_EQ(once.rfind("Type,Rarity,EffectType,AdditionalEffects\nPope,", 0), 0u);
-    ASSERT_EQ(Run("export"), 0);
+    ASSERT_EQ(Run(CardsAction::Export), 0);
     EXPECT_EQ(Read("MyPath.csv"), once + once);
 }
 
@@ -91,7 +89,7 @@ TEST_F(CardsCommandFolder, ImportReplacesTheSummonLevelsAndWritesTheContentFile)
     csv += "not,read,at,all\n";
     csv.replace(csv.find("60,30,9,1"), 9, "50,30,9,1"); // level 0 leaves 10 % to Common
     Write("DataRating.csv", csv);
-    ASSERT_EQ(Run("import-rating"), 0);
+    ASSERT_EQ(Run(CardsAction::ImportRating), 0);
     const ContentResult content = LoadContent(_folder.string());
     ASSERT_TRUE(content.content) << content.error;
     const auto& levels = content.content->Tables.GachaRating.SummonCardLevelDetails;
@@ -133,23 +131,12 @@ TEST_F(CardsCommandFolder, ImportErrorsNameFileLineAndFieldAndChangeNothing) {
         fs::remove(_folder / "DataRating.csv");
         if (c.csv) Write("DataRating.csv", *c.csv);
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(Run("import-rating"), 1);
+        EXPECT_EQ(Run(CardsAction::ImportRating), 1);
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(c.expected), std::string::npos)
             << "expected: " << c.expected << "\n   got: " << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_EQ(Read("gacha_rating.json"), before);
-    }
-}
-
-TEST(CardsCommand, BadCommandLineIsRefusedWithUsage) {
-    for (const auto& args : {std::vector<std::string>{},
-                             {"exprot"},
-                             {"export", "--data-folder"},
-                             {"import-rating", "--verbose"}}) {
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(RunCardsCommand(args), 2);
-        EXPECT_NE(::testing::internal::GetCapturedStderr().find("usage: lanekeep cards"), std::string::npos);
     }
 }
 

@@ -123,10 +123,7 @@ IdleView BuildIdle(Node& screen) {
                           Gold, TextAlign::Left)
                          .GetNode()
                          .Handle();
-    // The mission panel fills this row with its task and reward.
-    Node& content = CreateRect(m, At("Content", {0, 0.5f}, {760, 70}, {550, -36}));
-    Text(content, RectDef::Fill("Description"), "Finish tasks to earn gems", 40,
-         Color::FromRgba8(196, 204, 232), TextAlign::Left);
+    // The task line, the reward and the tap come with the mission panel (MissionLayout).
     v.missionUI = m.Handle();
 
     DipButton start = MakeDipButton(screen, At("_battleBtn", {0.5f, 0.0f}, {600, 190}, {0, 440}),

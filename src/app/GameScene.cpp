@@ -64,8 +64,16 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, const GameSceneD
     menuDef.screensCanvas = parts.field.CanvasUI;
     parts.menu = BuildMenu(scene, menuDef);
 
-    // Battle coins fly to the header's counter once there is one.
+    // Battle coins and mission gems fly to the header's counters.
     Node* header = scene.Get(parts.menu.HeaderUI);
+    Node* gemLabel = header ? header->Find("_textGem") : nullptr;
+    std::optional<MissionContent> missions = LoadMissionContent(AssetPath("data"), error);
+    if (!missions) return error;
+    parts.missions = BuildMissionPanel(scene, {.panel = parts.screen.MissionUI,
+                                               .battleScreen = parts.screen.BattleUI,
+                                               .gemCounter = gemLabel ? gemLabel->Handle() : NodeHandle{},
+                                               .content = std::move(*missions)});
+
     Node* coinLabel = header ? header->Find("_textCoin") : nullptr;
     Node* burst = scene.Get(parts.screen.CoinCollectAnimation);
     if (coinLabel && burst)

@@ -6,6 +6,7 @@
 #include "app/BattleScene.h"
 #include "app/BattleScreenLayout.h"
 #include "app/MenuLayout.h"
+#include "app/MissionLayout.h"
 #include "services/GameServices.h"
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@ struct GameSceneParts {
     BattleScreen screen;
     MenuHandles menu;
     GameServices services;
+    MissionPanel missions;
 };
 
 struct GameSceneDef {

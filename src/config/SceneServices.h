@@ -3,6 +3,8 @@
 // implements its interface; the caller finds it on the node the registry names (or in the scene) and
 // does nothing when it is absent, so config and save never include the folders that come after them.
 
+#include "platform/Math.h"
+
 #include <string>
 #include <string_view>
 
@@ -55,6 +57,14 @@ class INoticeIcons {
 public:
     virtual ~INoticeIcons() = default;
     virtual void UpdateNoticeIcon() = 0;
+};
+
+/// Implemented by the screen manager: the tutorial's pointing hand.
+class IClickHereHint {
+public:
+    virtual ~IClickHereHint() = default;
+    /// With `active`, shows the hint at the canvas point `position`; otherwise hides it.
+    virtual void SetActiveClickHereAnimation(Vec2 position, bool active) = 0;
 };
 
 /// Implemented by the battle driver: refresh of the food rate and castle health after a level change.

@@ -8,6 +8,7 @@
 #include "save/DataManager.h"
 
 #include <memory>
+#include <utility>
 
 namespace lb {
 namespace {
@@ -24,7 +25,7 @@ void CoinCollectAnimation::PlayAnimation(Vec2 /*targetEndingPosition*/, float am
     PlayAnimation(amountCoin, false);
 }
 
-void CoinCollectAnimation::PlayAnimation(float amountCoin, bool gem) {
+void CoinCollectAnimation::PlayAnimation(float amountCoin, bool gem, std::function<void()> onSaved) {
     Scene& scene = GetScene();
     TweenSystem& tweens = TweenSystem::Of(scene);
     for (NodeHandle icon : _def.CoinVisual)
@@ -34,11 +35,12 @@ void CoinCollectAnimation::PlayAnimation(float amountCoin, bool gem) {
     if (count == 0) { // nothing to fly: pay at once rather than lose the amount
         Credit(amountCoin, gem);
         Save();
+        if (onSaved) onSaved();
         return;
     }
     GetNode().SetActive(true);
     const float share = amountCoin / static_cast<float>(count);
-    auto burst = std::make_shared<Flight>(Flight{amountCoin, gem});
+    auto burst = std::make_shared<Flight>(Flight{amountCoin, gem, 0.0, std::move(onSaved)});
     SceneReferences::Instance(scene).PlayOneShotTargetAudio(_def._coinSpawnSound);
 
     const Vec2 origin = GetNode().Position();
@@ -86,6 +88,7 @@ void CoinCollectAnimation::Land(size_t index, float share, Flight& burst) {
     if (last) {
         GetNode().SetActive(false);
         Save();
+        if (burst.onSaved) std::exchange(burst.onSaved, {})();
     }
 }
 

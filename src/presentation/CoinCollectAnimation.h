@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 #include "platform/Node.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ public:
     /// A burst of coins; `targetEndingPosition` is not used (the icons fly to the authored counter).
     void PlayAnimation(Vec2 targetEndingPosition, float amountCoin);
     /// A burst of `amountCoin` coins, or gems when `gem` is set. A burst still in flight is settled
-    /// first (its remaining shares are credited at once), so nothing is ever lost.
-    void PlayAnimation(float amountCoin, bool gem);
+    /// first (its remaining shares are credited at once), so nothing is ever lost. `onSaved` runs once
+    /// the whole amount is in the wallet and the record is saved.
+    void PlayAnimation(float amountCoin, bool gem, std::function<void()> onSaved = {});
     /// The counter the icons fly to; the scene assembly sets it once the header exists.
     void SetTargetEndingPosition(NodeHandle target) { _def._targetEndingPosition = target; }
 
@@ -43,6 +45,7 @@ private:
         double amount = 0.0;
         bool gem = false;
         double credited = 0.0; // what the wallet has gained from it so far
+        std::function<void()> onSaved;
     };
     void Land(size_t index, float share, Flight& burst);
     /// Adds `amount` to the wallet; returns what the wallet actually gained (float rounding).

@@ -7,6 +7,7 @@
 // Sections: definition · screen hooks · battle flow · battle choice and background sweep · controls
 
 #include "battle/IBattleScreen.h"
+#include "missions/IMissionScreen.h"
 #include "screens/UIStateBase.h"
 
 #include <array>
@@ -60,7 +61,7 @@ struct BattleUIDef {
     NodeHandle RateGame; // carries an IRatePrompt (may be empty)
 };
 
-class BattleUI : public UIStateBase, public IBattleScreen {
+class BattleUI : public UIStateBase, public IBattleScreen, public IMissionScreen {
 public:
     static constexpr int BattleCount = 6;
     static constexpr float BoostSeconds = 300.0f;
@@ -100,8 +101,8 @@ public:
     }
 
     // --- missions and tutorial
-    void UpdateMissionIndex(int index);
-    void UpdateTutorialGacha();
+    void UpdateMissionIndex(int index) override;
+    void UpdateTutorialGacha() override;
     NodeHandle GetMissionUI() const { return _def._missionUI; }
     Routine DelayCompleteMission();
 

@@ -1,5 +1,7 @@
 #include "screens/TutorialManager.h"
 
+#include "config/SceneReferences.h"
+#include "missions/IMissionManager.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "screens/IRatePrompt.h"
@@ -13,6 +15,19 @@ void TutorialManager::Awake() {
     const Prefs& prefs = GetScene().GetPrefs();
     for (size_t i = 0; i < Keys.size(); ++i)
         _flags[i] = prefs.GetInt(std::string(Keys[i]), 0) != 0;
+}
+
+void TutorialManager::Start() {
+    StartRoutine(StartDailyMissions());
+}
+
+Routine TutorialManager::StartDailyMissions() {
+    co_await wait::EndOfFrame{};
+    if (!CheckDoneAllTutorial()) co_return;
+    SceneReferences& refs = SceneReferences::Instance(GetScene());
+    if (auto* missions = refs.Get<IMissionManager>(refs.MissionManager);
+        missions && !missions->HasCurrentMission())
+        missions->InitMission();
 }
 
 void TutorialManager::Done(TutorialFlag flag) {

@@ -3,8 +3,10 @@
 // load when the component is created and only ever go from not done to done.
 
 #include "config/SceneServices.h"
+#include "missions/IMissionScreen.h"
 #include "platform/Component.h"
 #include "platform/Node.h"
+#include "platform/Routine.h"
 
 #include <array>
 #include <string_view>
@@ -30,7 +32,7 @@ struct TutorialManagerDef {
 
 /// One per scene, on the node SceneReferences::TutorialManager names; add it once the preferences
 /// of the run are in the scene.
-class TutorialManager : public Component, public ITutorialFlags {
+class TutorialManager : public Component, public ITutorialFlags, public ITutorialCollectStep {
 public:
     static constexpr std::array<std::string_view, 8> Keys{
         "ClickSpawnUnit",     "ClickBattle", "ClickUpgrade", "ClickUpgradeLevel",
@@ -61,7 +63,7 @@ public:
     void ClickSpawnUnitDone() { Done(TutorialFlag::ClickSpawnUnit); }
     void ClickUpgradeDone() { Done(TutorialFlag::ClickUpgrade); }
     void ClickUpgradeLevelDone() { Done(TutorialFlag::ClickUpgradeLevel); }
-    void ClickCollectRewardDone() { Done(TutorialFlag::ClickCollectReward); }
+    void ClickCollectRewardDone() override { Done(TutorialFlag::ClickCollectReward); }
     void ClickGachaDone() { Done(TutorialFlag::ClickGacha); }
     /// Also opens the rating prompt unless the player has rated the game.
     void ClickSummonDone();
@@ -74,10 +76,13 @@ public:
 
 protected:
     void Awake() override;
+    /// At the end of the first frame: a player past the tutorial gets the daily missions.
+    void Start() override;
 
 private:
     static constexpr size_t Index(TutorialFlag flag) { return static_cast<size_t>(flag); }
     static constexpr size_t StepCount = static_cast<size_t>(TutorialFlag::GetRewardAfterDoneBattle);
+    Routine StartDailyMissions();
 
     TutorialManagerDef _def;
     std::array<bool, Keys.size()> _flags{};

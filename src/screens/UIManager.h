@@ -40,7 +40,7 @@ struct UIManagerDef {
     NodeHandle ClickHereAnimation;
 };
 
-class UIManager : public Component, public INoticeIcons {
+class UIManager : public Component, public INoticeIcons, public IClickHereHint {
 public:
     static constexpr std::string_view TransitionTimeProperty = "_TransitionTime";
 
@@ -90,7 +90,7 @@ public:
     void DisableNoticeIconNavigationShop();
     /// With `active`, moves the click-here hint to the world (canvas) point `position` and shows it;
     /// otherwise hides it and ignores the position.
-    void SetActiveClickHereAnimation(Vec2 position, bool active);
+    void SetActiveClickHereAnimation(Vec2 position, bool active) override;
 
 protected:
     void Start() override;

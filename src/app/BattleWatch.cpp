@@ -71,7 +71,7 @@ Routine BattleWatch::Settle() {
         const float coins = Game::GetCoinCollected();
         data->IncreaseCoin(coins);
         data->SaveData();
-        Log::Info("Paid {} coins and saved the record", coins);
+        Log::Info("Paid {} coins into this run's record", coins);
     }
     _settled = true;
 }
@@ -94,7 +94,7 @@ std::string BuildBattleWatchScene(Scene& scene, std::unique_ptr<BattleSetup>& se
     setup = BattleSetup::Load(AssetPath("data"), AssetPath("art"), error);
     if (!setup) return error;
     const Battlefield field = setup->Build(scene);
-    // For this run only: the record is saved when the battle has ended.
+    // For this run only: the record is saved, into preferences kept in memory, when the battle has ended.
     if (Node* node = scene.Get(field.DataManager))
         node->GetComponent<DataManager>()->Data.CurrentBattle = battle;
     Node& watch = scene.CreateNode("BattleWatch");

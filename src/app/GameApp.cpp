@@ -49,6 +49,8 @@ int RunGame(const GameOptions& options) {
 
     SpriteCatalog catalog;
     if (const std::string problem = catalog.Load(AssetPath("art")); !problem.empty()) return Fail(problem);
+    // Checked alike in every mode, headless too: a broken install stops every run the same way.
+    if (const std::string problem = CheckFontAndArt(catalog); !problem.empty()) return Fail(problem);
     std::string error;
     const std::unique_ptr<Backend> backend = OpenBackend(options, error);
     if (!backend) return Fail(error);
@@ -57,12 +59,12 @@ int RunGame(const GameOptions& options) {
     std::unique_ptr<BattleSetup> battleSetup;
     GameSceneParts gameParts;
     Scene scene;
-    scene.SetPrefs(Prefs::Open(dataDir + "/prefs.json"));
+    // A trial battle plays on the player's record but keeps whatever it changes in memory.
+    const std::string prefsPath = dataDir + "/prefs.json";
+    scene.SetPrefs(options.battle ? Prefs::OpenReadOnly(prefsPath) : Prefs::Open(prefsPath));
     Input& input = scene.AddSystem<Input>();
     scene.AddSystem<UiSystem>();
     RenderSystem& render = scene.AddSystem<RenderSystem>(backend->GetRenderer(), catalog);
-    if (!options.headless || !options.screenshot.empty() || !options.script.empty())
-        if (const std::string problem = render.Textures().CheckAll(); !problem.empty()) return Fail(problem);
 
     if (options.battle) {
         // Without a window there are no keys: the watcher sends the units itself.

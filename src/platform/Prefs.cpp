@@ -78,6 +78,13 @@ Prefs Prefs::Open(const std::string& path) {
     return prefs;
 }
 
+Prefs Prefs::OpenReadOnly(const std::string& path) {
+    Prefs prefs; // no path: nothing is ever saved
+    if (const auto text = ReadWholeFile(path))
+        if (auto values = ParseFile(*text)) prefs._values = std::move(*values);
+    return prefs;
+}
+
 int Prefs::GetInt(const std::string& key, int fallback) const {
     const auto it = _values.find(key);
     return it != _values.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : fallback;

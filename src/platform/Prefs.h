@@ -20,6 +20,9 @@ public:
     /// Opens the store kept in `path`, loading what it holds. Never fails: an unreadable file is moved
     /// aside to a name reported by MovedAsidePath() and the store starts empty.
     static Prefs Open(const std::string& path);
+    /// The values kept in `path`, in a store that never writes to disk (a trial run on the player's
+    /// record). An unreadable file is left where it is and the store starts empty.
+    static Prefs OpenReadOnly(const std::string& path);
 
     /// Typed reads; a missing key or a key of another type gives `fallback`.
     int GetInt(const std::string& key, int fallback = 0) const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -125,6 +126,44 @@ TEST_F(GameProcess, ABadCardsLineExitsWith2WithTheCardsUsage) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output.rfind("lanekeep cards: unknown command 'exprot'\nusage: lanekeep cards", 0), 0u)
         << run.output;
+}
+
+TEST_F(GameProcess, ATrialBattleLeavesTheStoredPreferencesAsTheyWere) {
+    // The battle ends well within the frames, so its record would be saved if it ever were.
+    const std::string trial = "--headless --battle 3 --seed 1 --frames 3000";
+    const std::string kept = R"({"version": 1, "entries": {"ClickBattle": {"int": 1}}})";
+    std::filesystem::create_directories(_dir / "given");
+    { std::ofstream(_dir / "given" / "prefs.json") << kept; }
+    test::GameRun run = test::RunGame(trial + " --data-dir '" + (_dir / "given").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(_dir / "given" / "prefs.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+
+    // Without --data-dir: the player's own folder.
+    const char* home = std::getenv("XDG_DATA_HOME");
+    const std::string saved = home ? home : "";
+    setenv("XDG_DATA_HOME", (_dir / "home").c_str(), 1);
+    run = test::RunGame(trial);
+    home ? setenv("XDG_DATA_HOME", saved.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(_dir / "home" / "lanekeep" / "prefs.json"));
+}
+
+TEST_F(GameProcess, AMissingFontStopsEveryModeWithOneLineNamingIt) {
+    std::filesystem::create_directories(_dir);
+    { std::ofstream(_dir / "s.txt") << "frames 2\n"; }
+    const std::string data = " --frames 2 --data-dir " + DataDir();
+    const std::string modes[] = {"--headless", "--headless --battle 1", "--headless --script '" +
+                                 (_dir / "s.txt").string() + "'", "--screenshot '" + (_dir / "shot.png").string() + "'"};
+    const std::string font = (_dir / "no-such-font.ttf").string();
+    setenv("LB_FONT", font.c_str(), 1);
+    for (const std::string& mode : modes) {
+        const test::GameRun run = test::RunGame(mode + data);
+        EXPECT_EQ(run.exitCode, 1) << mode << ": " << run.output;
+        EXPECT_NE(run.output.find(font), std::string::npos) << mode << ": " << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << mode << ": " << run.output;
+    }
+    unsetenv("LB_FONT");
 }
 
 TEST_F(GameProcess, AnUnwritableDataFolderStopsWithOneLineNamingIt) {

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include "platform/Input.h"
+#include "platform/render/TextureCache.h"
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -230,6 +231,13 @@ std::unique_ptr<Backend> CreateSdlWindowBackend(const SdlBackendDef& def, std::s
 
 std::unique_ptr<Backend> CreateSdlOffscreenBackend(const SdlBackendDef& def, std::string& error) {
     return Make<OffscreenBackend>(def, error);
+}
+
+std::string CheckFontAndArt(const SpriteCatalog& catalog, const std::string& fontPath) {
+    std::string error;
+    const std::unique_ptr<Backend> probe = Make<OffscreenBackend>({.width = 16, .height = 16, .fontPath = fontPath}, error);
+    if (!probe) return error;
+    return TextureCache(probe->GetRenderer(), catalog).CheckAll();
 }
 
 } // namespace lb

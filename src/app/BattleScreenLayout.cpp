@@ -142,9 +142,9 @@ struct BattleView {
 BattleView BuildInBattle(Node& screen) {
     BattleView v;
     const Vec2 top{0.5f, 1.0f};
-    // Under the battle banner, which stays up during the battle.
+    // Under the battle banner and the mission panel, which both stay up during the battle.
     Image& holder =
-        Picture(screen, At("CoinCollectPlaceHolder", top, {320, 100}, {0, -450}), "battleui/pill");
+        Picture(screen, At("CoinCollectPlaceHolder", top, {320, 100}, {0, -700}), "battleui/pill");
     v.textCoin = Text(holder.GetNode(), RectDef::Fill("_textCoinCollected"), "<sprite name=\"Coin\">0", 56)
                      .GetNode()
                      .Handle();

@@ -310,8 +310,6 @@ void BattleUI::PlayGame() {
     SetActive(_def.CoinCollectPlaceHolder, true);
     SetActive(_def._nextBattle, false);
     SetActive(_def._previousBattle, false);
-    // The mission panel belongs to the idle view; the battle's controls take its place.
-    SetActive(_def._missionUI, false);
 }
 
 void BattleUI::DoneGame(TypeCastle typeCastle) {
@@ -349,7 +347,6 @@ void BattleUI::BackToMain(int index, bool moreCoin) {
     if (UIManager* ui = Machine(*this, References())) ui->ShowNavigationBar();
     Game::RestoreCastle();
     SetActive(_def._battleBtn, true);
-    SetActive(_def._missionUI, true);
     ReloadPreviousAndNextBtn();
     ShowBattleIndex();
     if (index == 2) SetActive(_def._defeatPopup, false);

@@ -177,6 +177,15 @@ TEST_F(BattleUITest, OnlyTheFirstReturnButtonPressedPaysEvenWithinTheOtherOnesDi
     }
 }
 
+TEST_F(BattleUITest, TheMissionPanelStaysUpThroughABattle) {
+    Tap(def._battleBtn);
+    EXPECT_TRUE(Shown(scene, def._toolBar));
+    EXPECT_TRUE(Shown(scene, def._missionUI));
+    Win();
+    screen->BackToMain(1, false);
+    EXPECT_TRUE(Shown(scene, def._missionUI));
+}
+
 TEST_F(BattleUITest, SurrenderOpenedAsTheBattleEndsLeavesTheGameRunning) {
     Tap(def._battleBtn);
     Game::GetCastle(2)->SetHealth(0.0f);

@@ -51,9 +51,11 @@ Routine AdsManager::PlayRewarded(std::function<void()> actionDone) {
 void AdsManager::SetPanel(bool visible, float secondsLeft) const {
     if (Node* panel = GetScene().Get(_def._panel)) panel->SetActive(visible);
     if (!visible) return;
+    const int whole = static_cast<int>(std::ceil(std::max(secondsLeft, 0.0f)));
     if (Node* text = GetScene().Get(_def._textCountdown))
-        if (auto* label = text->GetComponent<Label>())
-            label->SetText(fmt::format("{}", static_cast<int>(std::ceil(std::max(secondsLeft, 0.0f)))));
+        if (auto* label = text->GetComponent<Label>()) label->SetText(fmt::format("{}", whole));
+    if (Node* text = GetScene().Get(_def._textCountdownUnit))
+        if (auto* label = text->GetComponent<Label>()) label->SetText(whole == 1 ? "second" : "seconds");
 }
 
 AdsManager& CreateAdsManager(Scene& scene, float rewardSeconds) {
@@ -78,13 +80,14 @@ AdsManager& CreateAdsManager(Scene& scene, float rewardSeconds) {
                         "3",
                         200,
                         Color::White()});
-    CreateLabel(p, {{"Unit", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 60}, {0, -170}},
-                    "seconds",
-                    44,
-                    Color::FromRgba8(214, 222, 240)});
+    Label& unit = CreateLabel(p, {{"Unit", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 60}, {0, -170}},
+                                  "seconds",
+                                  44,
+                                  Color::FromRgba8(214, 222, 240)});
     AdsManagerDef def;
     def._panel = p.Handle();
     def._textCountdown = countdown.GetNode().Handle();
+    def._textCountdownUnit = unit.GetNode().Handle();
     def._rewardSeconds = rewardSeconds;
     return root.AddComponent<AdsManager>(def);
 }

@@ -18,10 +18,11 @@ namespace lb {
 class Scene;
 
 struct AdsManagerDef {
-    NodeHandle _panel;           // full-screen cover shown while an advertisement plays (may be empty)
-    NodeHandle _textCountdown;   // label showing the seconds left (may be empty)
-    float _rewardSeconds = 3.0f; // real seconds an advertisement plays before it pays
-    bool _rewardedReady = true;  // false: every request is refused as not loaded
+    NodeHandle _panel;             // full-screen cover shown while an advertisement plays (may be empty)
+    NodeHandle _textCountdown;     // label showing the seconds left (may be empty)
+    NodeHandle _textCountdownUnit; // label after it: "second" or "seconds" (may be empty)
+    float _rewardSeconds = 3.0f;   // real seconds an advertisement plays before it pays
+    bool _rewardedReady = true;    // false: every request is refused as not loaded
 };
 
 /// One per scene; reached through the class-level operations (there is no effect without one).

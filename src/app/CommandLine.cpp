@@ -84,6 +84,18 @@ const std::vector<OptionEntry>& Options() {
              o.script = v;
              return !v.empty();
          }},
+        {"--record", "FILE", "record the session (window or headless) as a script FILE that replays it",
+         [](GameOptions& o, const std::string& v) {
+             o.record = v;
+             return !v.empty();
+         }},
+        {"--replay", "FILE", "replay the recorded session FILE headless, from the data folder it started with",
+         [](GameOptions& o, const std::string& v) {
+             o.replay = v;
+             return !v.empty();
+         }},
+        {"--verify", "", "with --replay: exit 1 naming the first difference from the recorded end state",
+         [](GameOptions& o, const std::string&) { return o.verify = true; }},
     };
     return options;
 }
@@ -219,6 +231,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (&at == cards) return fail(at, "missing command");
     if (result.kind == CommandKind::Cards) return result;
     if (options.dungeon && !options.battle) return fail(app, "option --dungeon needs --battle N");
+    if (options.verify && options.replay.empty()) return fail(app, "option --verify needs --replay FILE");
+    if (!options.replay.empty() &&
+        (!options.script.empty() || !options.record.empty() || options.battle || !options.dataDir.empty()))
+        return fail(app, "option --replay runs alone (it brings its own script and data folder)");
     return result;
 }
 

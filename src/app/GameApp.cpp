@@ -5,6 +5,7 @@
 #include "app/GalleryScene.h"
 #include "app/GameScene.h"
 #include "app/ScriptRunner.h"
+#include "app/SessionRecorder.h"
 #include "platform/Assets.h"
 #include "platform/AtomicFile.h"
 #include "platform/Input.h"
@@ -17,10 +18,15 @@
 #include "platform/render/SpriteCatalog.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/UiSystem.h"
+#include "config/SceneReferences.h"
+#include "save/DataManager.h"
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <random>
 
 namespace lb {
 namespace {
@@ -39,9 +45,56 @@ int Fail(const std::string& problem) {
     return 1;
 }
 
+// A replay is a headless scripted session in a copy of the recorded data folder, with the recorded seed.
+std::string SetUpReplay(GameOptions& options, SessionHeader& header) {
+    const std::optional<std::string> text = ReadWholeFile(options.replay);
+    if (!text) return fmt::format("{}: the recorded session cannot be read", options.replay);
+    std::string error;
+    const std::optional<SessionHeader> read = ReadSessionHeader(*text, error);
+    if (!read) return fmt::format("{}: {}", options.replay, error);
+    header = *read;
+    const std::string folder = PrepareReplayFolder(options.replay, error);
+    if (folder.empty()) return error;
+    options.headless = true;
+    options.script = options.replay;
+    options.dataDir = folder;
+    options.seed = header.seed;
+    return {};
+}
+
+std::string VerifyReplay(const GameOptions& options, Scene& scene) {
+    const std::string end = options.replay + ".end.json";
+    const std::optional<std::string> text = ReadWholeFile(end);
+    if (!text) return fmt::format("{}: the recorded end state cannot be read", end);
+    const auto recorded = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (recorded.is_discarded()) return fmt::format("{}: the recorded end state is not JSON", end);
+    const std::string difference = FirstDifference(recorded, ScriptRunner::RecordState(scene));
+    if (difference.empty()) return {};
+    return fmt::format("the replay differs from the recording at {} (its data folder is kept in {})", difference,
+                       options.dataDir);
+}
+
+// Stored times in a recorded or replayed session follow the session's own clock.
+void UseSessionClock(Scene& scene, WallTime start) {
+    if (SceneReferences* refs = SceneReferences::Registered(scene))
+        if (auto* data = refs->Get<DataManager>(refs->DataManager))
+            data->SetClock(std::make_shared<SessionClock>(scene.GetTime(), start));
+}
+
 } // namespace
 
-int RunGame(const GameOptions& options) {
+int RunGame(const GameOptions& given) {
+    GameOptions options = given;
+    SessionHeader session;
+    if (!options.replay.empty())
+        if (const std::string problem = SetUpReplay(options, session); !problem.empty()) return Fail(problem);
+    const bool recording = !options.record.empty(), replaying = !options.replay.empty();
+    if (recording) {
+        session.seed = options.seed.value_or(std::random_device{}());
+        options.seed = session.seed;
+        session.clockStart = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    }
+
     const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
     if (const std::string problem = PrepareWritableFolder(dataDir); !problem.empty()) return Fail(problem);
     Log::OpenFile(dataDir + "/game.log");
@@ -59,10 +112,16 @@ int RunGame(const GameOptions& options) {
     std::unique_ptr<BattleSetup> battleSetup;
     GameSceneParts gameParts;
     Scene scene;
+    Input& input = scene.AddSystem<Input>();
+    // The recorder sees each frame's input before the interface acts on it, and snapshots the data
+    // folder before the game opens it.
+    SessionRecorder* recorder =
+        recording ? &scene.AddSystem<SessionRecorder>(SessionRecorderDef{options.record, dataDir, session}) : nullptr;
+    if (recorder)
+        if (const std::string problem = recorder->Begin(); !problem.empty()) return Fail(problem);
     // A trial battle plays on the player's record but keeps whatever it changes in memory.
     const std::string prefsPath = dataDir + "/prefs.json";
     scene.SetPrefs(options.battle ? Prefs::OpenReadOnly(prefsPath) : Prefs::Open(prefsPath));
-    Input& input = scene.AddSystem<Input>();
     scene.AddSystem<UiSystem>();
     RenderSystem& render = scene.AddSystem<RenderSystem>(backend->GetRenderer(), catalog);
 
@@ -79,6 +138,8 @@ int RunGame(const GameOptions& options) {
         if (const std::string problem = BuildGameScene(scene, gameParts, {soundDevice, dataDir}); !problem.empty())
             return Fail(problem);
     }
+    if (recording || replaying) UseSessionClock(scene, session.clockStart);
+    auto finishRecording = [&]() -> std::string { return recorder ? recorder->Finish(scene) : std::string(); };
 
     // One frame: the backend's events, then the scene. A script steps its own frames of 1/60 s.
     auto frame = [&](float seconds) {
@@ -102,6 +163,12 @@ int RunGame(const GameOptions& options) {
         const ScriptResult result = runner.RunFile(options.script);
         Log::Info("Ran {} frames of {}", runner.FramesRun(), options.script);
         if (!result.ok) return Fail(result.message);
+        if (const std::string problem = finishRecording(); !problem.empty()) return Fail(problem);
+        if (replaying && options.verify) {
+            if (const std::string problem = VerifyReplay(options, scene); !problem.empty()) return Fail(problem);
+            fmt::print("lanekeep: the replay ends with the recorded player record and preferences\n");
+        }
+        if (replaying) std::filesystem::remove_all(options.dataDir);
         return 0;
     }
 
@@ -112,6 +179,7 @@ int RunGame(const GameOptions& options) {
     int64_t ran = 0;
     while ((frames < 0 || ran < frames) && frame(backend->FrameSeconds())) ++ran;
     Log::Info("Ran {} frames", ran);
+    if (const std::string problem = finishRecording(); !problem.empty()) return Fail(problem);
     if (!options.screenshot.empty()) {
         if (const std::string problem = backend->SaveScreenshot(options.screenshot); !problem.empty()) return Fail(problem);
         Log::Info("Saved the screenshot {}", options.screenshot);

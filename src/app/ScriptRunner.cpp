@@ -28,13 +28,24 @@ namespace lb {
 
 namespace {
 
+/// One input a frame line carries.
+struct Stimulus {
+    enum class Kind { Click, Tap, Key };
+    Kind kind = Kind::Click;
+    std::string path; // Click
+    Vec2 point;       // Tap, in canvas units
+    lb::Key key = lb::Key::None;
+    std::string text; // as written, for messages
+};
+
 struct Command {
-    enum class Kind { Frames, Click, Key, Screenshot, Dump };
+    enum class Kind { Frames, Frame, Screenshot, Dump };
     Kind kind = Kind::Frames;
     int line = 0;
-    int64_t frames = 0;
-    std::string argument; // the path or file, or the key as written
-    lb::Key key = lb::Key::None;
+    int64_t frames = 0;              // Frames: how many frames of 1/60 s
+    float seconds = 0.0f;            // Frame: its length
+    std::vector<Stimulus> stimuli;   // Frame: pushed before it runs
+    std::string argument;            // Screenshot, Dump: the file
 };
 
 constexpr std::string_view Blanks = " \t\r";
@@ -60,11 +71,11 @@ std::optional<double> Seconds(std::string_view s) {
     return value;
 }
 
-struct KeyName {
+struct NamedKey {
     std::string_view name;
     Key key;
 };
-constexpr std::array<KeyName, 14> KeyNames{{
+constexpr std::array<NamedKey, 14> KeyNames{{
     {"Backspace", Key::Backspace},
     {"Tab", Key::Tab},
     {"Return", Key::Return},
@@ -85,20 +96,69 @@ constexpr std::array<KeyName, 14> KeyNames{{
 
 Key ScriptRunner::KeyFromName(std::string_view name) {
     if (name.size() == 1 && name[0] > ' ' && name[0] < 127) return KeyOf(name[0]);
-    for (const KeyName& k : KeyNames)
+    for (const NamedKey& k : KeyNames)
         if (k.name == name) return k.key;
     return Key::None;
 }
 
+std::string ScriptRunner::KeyName(Key key) {
+    for (const NamedKey& k : KeyNames)
+        if (k.key == key) return std::string(k.name);
+    const int code = static_cast<int>(key);
+    if (code > ' ' && code < 127) return std::string(1, static_cast<char>(code));
+    return {};
+}
+
 namespace {
+
+std::optional<float> Number(std::string_view s) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::pair<std::string_view, std::string_view> SplitVerb(std::string_view text) {
+    const size_t split = text.find_first_of(Blanks);
+    const std::string_view verb = text.substr(0, split);
+    return {verb, split == std::string_view::npos ? std::string_view{} : Trim(text.substr(split))};
+}
+
+// One input of a click, tap or key line; "" or what is wrong with it.
+std::string ParseStimulus(std::string_view text, Stimulus& out) {
+    using Kind = Stimulus::Kind;
+    const auto [verb, rest] = SplitVerb(text);
+    out.text = std::string(text);
+    if (verb == "click") {
+        if (rest.empty()) return "click needs a node path";
+        out.kind = Kind::Click;
+        out.path = std::string(rest);
+        return {};
+    }
+    if (verb == "key") {
+        if (rest.empty()) return "key needs a key";
+        out.kind = Kind::Key;
+        out.key = ScriptRunner::KeyFromName(rest);
+        if (out.key == Key::None) return fmt::format("key does not know the key \"{}\"", rest);
+        return {};
+    }
+    if (verb == "tap") {
+        const auto [xText, yText] = SplitVerb(rest);
+        const auto x = Number(xText), y = Number(yText);
+        if (!x || !y || *x < 0 || *x > ReferenceWidth || *y < 0 || *y > ReferenceHeight)
+            return fmt::format("tap needs a canvas point X Y (0 to {}, 0 to {}), not \"{}\"", ReferenceWidth,
+                               ReferenceHeight, rest);
+        out.kind = Kind::Tap;
+        out.point = {*x, *y};
+        return {};
+    }
+    return fmt::format("unknown input \"{}\" (click, tap, key)", verb);
+}
 
 // Fills `out` from one line; "" or a message saying what is wrong with the line.
 std::string ParseLine(std::string_view text, Command& out) {
     using Kind = Command::Kind;
-    const size_t split = text.find_first_of(Blanks);
-    const std::string_view verb = text.substr(0, split);
-    const std::string_view rest =
-        split == std::string_view::npos ? std::string_view{} : Trim(text.substr(split));
+    const auto [verb, rest] = SplitVerb(text);
     out.argument = std::string(rest);
     if (verb == "frames" || verb == "seconds") {
         out.kind = Kind::Frames;
@@ -114,24 +174,40 @@ std::string ParseLine(std::string_view text, Command& out) {
         }
         return {};
     }
-    static constexpr std::array<std::pair<std::string_view, Kind>, 4> WithArgument{
-        {{"click", Kind::Click}, {"key", Kind::Key}, {"screenshot", Kind::Screenshot}, {"dump", Kind::Dump}}};
-    for (const auto& [name, kind] : WithArgument) {
-        if (verb != name) continue;
-        out.kind = kind;
-        if (rest.empty()) {
-            const char* what = kind == Kind::Click ? "a node path"
-                               : kind == Kind::Key ? "a key"
-                                                   : "a file name";
-            return fmt::format("{} needs {}", name, what);
-        }
-        if (kind == Kind::Key) {
-            out.key = ScriptRunner::KeyFromName(rest);
-            if (out.key == Key::None) return fmt::format("key does not know the key \"{}\"", rest);
+    if (verb == "click" || verb == "tap" || verb == "key") {
+        out.kind = Kind::Frame;
+        out.seconds = ScriptRunner::FrameSeconds;
+        out.stimuli.emplace_back();
+        return ParseStimulus(text, out.stimuli.back());
+    }
+    if (verb == "frame") {
+        // "frame S" or "frame S input; input; ...": one frame of S seconds with those inputs.
+        out.kind = Kind::Frame;
+        const auto [length, inputs] = SplitVerb(rest);
+        const auto s = Number(length);
+        if (!s || *s < 0 || *s > 1)
+            return fmt::format("frame needs a frame length in seconds (0 to 1), not \"{}\"", length);
+        out.seconds = *s;
+        for (size_t start = 0; start < inputs.size();) {
+            const size_t end = std::min(inputs.find(';', start), inputs.size());
+            const std::string_view one = Trim(inputs.substr(start, end - start));
+            start = end + 1;
+            if (one.empty()) return "frame has an empty input between semicolons";
+            out.stimuli.emplace_back();
+            if (std::string problem = ParseStimulus(one, out.stimuli.back()); !problem.empty()) return problem;
         }
         return {};
     }
-    return fmt::format("unknown command \"{}\" (frames, seconds, click, key, screenshot, dump)", verb);
+    static constexpr std::array<std::pair<std::string_view, Kind>, 2> WithFile{
+        {{"screenshot", Kind::Screenshot}, {"dump", Kind::Dump}}};
+    for (const auto& [name, kind] : WithFile) {
+        if (verb != name) continue;
+        out.kind = kind;
+        if (rest.empty()) return fmt::format("{} needs a file name", name);
+        return {};
+    }
+    return fmt::format(
+        "unknown command \"{}\" (frames, seconds, frame, click, tap, key, screenshot, dump)", verb);
 }
 
 // ---------------------------------------------------------------- clicks
@@ -143,6 +219,41 @@ Node* ClickOwner(Node* node) {
             if (dynamic_cast<const Clickable*>(c.get()) && c->IsEnabled()) return n;
     return nullptr;
 }
+
+std::string ClickCheck(Scene& scene, const std::string& path, Vec2& point) {
+    Node* node = scene.Find(path);
+    if (!node) return "no such node";
+    if (!node->ActiveInHierarchy()) return "the node is inactive";
+    Node* owner = ClickOwner(node);
+    if (!owner) return "the node takes no taps";
+    point = UiSystem::TapPoint(*node);
+    Node* hit = UiSystem::HitTest(scene, point);
+    if (!hit) return fmt::format("nothing takes a tap at its centre ({}, {})", point.x, point.y);
+    if (ClickOwner(hit) != owner)
+        return fmt::format("covered by {} at ({}, {})", hit->Path(), point.x, point.y);
+    return {};
+}
+
+std::string Push(Scene& scene, Input& input, const Stimulus& stimulus) {
+    switch (stimulus.kind) {
+    case Stimulus::Kind::Click: {
+        Vec2 point;
+        if (std::string why = ClickCheck(scene, stimulus.path, point); !why.empty())
+            return fmt::format("click {}: {}", stimulus.path, why);
+        input.PushTap(point);
+        return {};
+    }
+    case Stimulus::Kind::Tap:
+        input.PushTap(stimulus.point);
+        return {};
+    case Stimulus::Kind::Key:
+        input.PushKeyDown(stimulus.key);
+        input.PushKeyUp(stimulus.key);
+        return {};
+    }
+    return {};
+}
+
 
 // ---------------------------------------------------------------- the dump
 
@@ -210,17 +321,15 @@ void ListNodes(const Scene& scene, const Node& node, const std::vector<std::stri
 
 } // namespace
 
-nlohmann::ordered_json ScriptRunner::Dump() const {
-    nlohmann::ordered_json dump;
-    dump["screen"] = _def.currentScreen ? _def.currentScreen() : std::string();
-
-    dump["data"] = nullptr;
-    if (const SceneReferences* refs = SceneReferences::Registered(_scene))
+nlohmann::ordered_json ScriptRunner::RecordState(Scene& scene) {
+    nlohmann::ordered_json state;
+    state["data"] = nullptr;
+    if (const SceneReferences* refs = SceneReferences::Registered(scene))
         if (const auto* data = refs->Get<DataManager>(refs->DataManager))
-            dump["data"] = nlohmann::ordered_json::parse(ToJsonText(data->Data));
+            state["data"] = nlohmann::ordered_json::parse(ToJsonText(data->Data));
 
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : _scene.GetPrefs().All()) {
+    for (const auto& [key, value] : scene.GetPrefs().All()) {
         if (const int* i = std::get_if<int>(&value))
             prefs[key] = *i;
         else if (const float* f = std::get_if<float>(&value))
@@ -228,7 +337,16 @@ nlohmann::ordered_json ScriptRunner::Dump() const {
         else
             prefs[key] = std::get<std::string>(value);
     }
-    dump["prefs"] = std::move(prefs);
+    state["prefs"] = std::move(prefs);
+    return state;
+}
+
+nlohmann::ordered_json ScriptRunner::Dump() const {
+    nlohmann::ordered_json dump;
+    dump["screen"] = _def.currentScreen ? _def.currentScreen() : std::string();
+    nlohmann::ordered_json state = RecordState(_scene);
+    dump["data"] = std::move(state["data"]);
+    dump["prefs"] = std::move(state["prefs"]);
     dump["timeScale"] = Shortest(_scene.GetTime().TimeScale());
     dump["battle"] = _def.battle ? _def.battle() : nlohmann::ordered_json();
 
@@ -250,30 +368,28 @@ nlohmann::ordered_json ScriptRunner::Dump() const {
 ScriptRunner::ScriptRunner(Scene& scene, Input& input, ScriptRunnerDef def)
     : _scene(scene), _input(input), _def(std::move(def)) {}
 
-void ScriptRunner::Frames(int64_t count) {
-    for (int64_t i = 0; i < count; ++i) {
-        if (_def.runFrame)
-            _def.runFrame(FrameSeconds);
-        else
-            _scene.RunFrame(FrameSeconds);
-        ++_frames;
-    }
+void ScriptRunner::RunOneFrame(float seconds) {
+    if (_def.runFrame)
+        _def.runFrame(seconds);
+    else
+        _scene.RunFrame(seconds);
+    ++_frames;
 }
 
-std::string ScriptRunner::Click(const std::string& path) {
-    Node* node = _scene.Find(path);
-    if (!node) return "no such node";
-    if (!node->ActiveInHierarchy()) return "the node is inactive";
-    Node* owner = ClickOwner(node);
-    if (!owner) return "the node takes no taps";
-    const Vec2 point = UiSystem::TapPoint(*node);
-    Node* hit = UiSystem::HitTest(_scene, point);
-    if (!hit) return fmt::format("nothing takes a tap at its centre ({}, {})", point.x, point.y);
-    if (ClickOwner(hit) != owner)
-        return fmt::format("covered by {} at ({}, {})", hit->Path(), point.x, point.y);
-    _input.PushTap(point);
-    Frames(1);
-    return {};
+void ScriptRunner::Frames(int64_t count) {
+    for (int64_t i = 0; i < count; ++i)
+        RunOneFrame(FrameSeconds);
+}
+
+std::string ScriptRunner::ClickPathAt(Scene& scene, Vec2 point) {
+    Node* owner = ClickOwner(UiSystem::HitTest(scene, point));
+    if (!owner || owner->Name().empty()) return {};
+    const std::string path = owner->Path();
+    // The line must find the same node again, and its centre must reach it.
+    Node* found = scene.Find(path);
+    if (found != owner) return {};
+    if (ClickOwner(UiSystem::HitTest(scene, UiSystem::TapPoint(*owner))) != owner) return {};
+    return path;
 }
 
 ScriptResult ScriptRunner::RunFile(const std::string& path) {
@@ -304,14 +420,10 @@ ScriptResult ScriptRunner::Run(std::string_view text, std::string_view source) {
         case Kind::Frames:
             Frames(c.frames);
             break;
-        case Kind::Click:
-            if (std::string why = Click(c.argument); !why.empty())
-                problem = fmt::format("click {}: {}", c.argument, why);
-            break;
-        case Kind::Key:
-            _input.PushKeyDown(c.key);
-            _input.PushKeyUp(c.key);
-            Frames(1);
+        case Kind::Frame:
+            for (const Stimulus& stimulus : c.stimuli)
+                if (problem = Push(_scene, _input, stimulus); !problem.empty()) break;
+            if (problem.empty()) RunOneFrame(c.seconds);
             break;
         case Kind::Screenshot:
             problem = _def.screenshot ? _def.screenshot(c.argument)

@@ -5,7 +5,10 @@
 //   frames 120                 120 frames of 1/60 s
 //   seconds 2.5                as many 1/60 s frames as cover 2.5 s
 //   click BattleUI/_battleBtn  press and release at the centre of the node, then one frame
+//   tap 540 960                press and release at a canvas point (x right, y up), then one frame
 //   key 1                      press and release a key (a character, or Return, Escape, Space, ...)
+//   frame 0.0172               one frame of that many seconds (a recorded window's clock)
+//   frame 0.0172 key 1; tap 10 20   the same frame with inputs (click, tap, key) pushed before it
 //   screenshot idle.png        the last drawn frame as a PNG
 //   dump state.json            the state of the session as JSON (see Dump)
 //
@@ -64,15 +67,21 @@ public:
     /// {screen, data (the live player record as stored), prefs (every key and value), timeScale,
     /// battle, nodes: {path: {active, rect: {x, y, w, h} in window pixels, y down}}}.
     nlohmann::ordered_json Dump() const;
+    /// {data, prefs}: the player record as stored and every stored preference, as Dump gives them.
+    static nlohmann::ordered_json RecordState(Scene& scene);
     /// Frames run by scripts so far.
     int64_t FramesRun() const { return _frames; }
 
     /// The key a script names ("a", "1", "`", "Return", "Escape", "Space", "Left", ...), or Key::None.
     static Key KeyFromName(std::string_view name);
+    /// The name a `key` line uses for `key`, or "" when a script cannot name it.
+    static std::string KeyName(Key key);
+    /// The path a `click` line would use to repeat a tap at canvas `point` as the scene stands now, or
+    /// "" when only a `tap` line can (nothing named takes it, or the path or the centre finds another).
+    static std::string ClickPathAt(Scene& scene, Vec2 point);
 
 private:
-    /// "" or one line saying what is wrong with the click.
-    std::string Click(const std::string& path);
+    void RunOneFrame(float seconds);
     void Frames(int64_t count);
 
     Scene& _scene;

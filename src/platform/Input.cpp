@@ -36,6 +36,7 @@ void Input::OnInput(Scene&) {
             _upThisFrame.insert(k.key);
         }
     }
+    _frameKeys = std::move(_queuedKeys);
     _queuedKeys.clear();
     _frameText = std::move(_queuedText);
     _queuedText.clear();

@@ -67,18 +67,22 @@ public:
     bool GetKeyUp(Key key) const { return _upThisFrame.count(key) != 0; }
     const std::string& TypedText() const { return _frameText; }
 
-    void OnInput(Scene&) override;
-
-private:
     struct KeyEvent {
         Key key;
         bool down;
     };
+    /// Every key press and release of this frame, in the order they happened (a recorder's view).
+    const std::vector<KeyEvent>& KeyEvents() const { return _frameKeys; }
+
+    void OnInput(Scene&) override;
+
+private:
     std::vector<PointerEvent> _queuedPointer;
     std::vector<KeyEvent> _queuedKeys;
     std::string _queuedText;
 
     std::vector<PointerEvent> _frameEvents;
+    std::vector<KeyEvent> _frameKeys;
     std::set<Key> _held;
     std::set<Key> _downThisFrame;
     std::set<Key> _upThisFrame;

@@ -124,6 +124,13 @@ TEST_F(Script, BadLinesFailBeforeAnythingRuns) {
         {"click", "click needs a node path"},
         {"dump", "dump needs a file name"},
         {"key Hyper", "key does not know the key \"Hyper\""},
+        {"tap 540", "tap needs a canvas point X Y (0 to 1080, 0 to 1920), not \"540\""},
+        {"tap 2000 10", "tap needs a canvas point X Y"},
+        {"tap nan 10", "tap needs a canvas point X Y"},
+        {"frame", "frame needs a frame length in seconds (0 to 1), not \"\""},
+        {"frame -0.1", "frame needs a frame length in seconds (0 to 1)"},
+        {"frame 0.02 jump 3", "unknown input \"jump\" (click, tap, key)"},
+        {"frame 0.02 key a;; key b", "frame has an empty input between semicolons"},
     };
     for (const auto& c : cases) {
         ScriptRunner runner = Runner();
@@ -152,6 +159,30 @@ TEST_F(Script, FramesSecondsAndKeys) {
                 {"Escape", Key::Escape}, {"Space", Key::Space}, {"Left", Key::Left}, {"Esc", Key::None}};
     for (const auto& k : keys)
         EXPECT_EQ(ScriptRunner::KeyFromName(k.name), k.key) << k.name;
+}
+
+TEST_F(Script, TapsAndFramesOfAGivenLengthRepeatARecordedSession) {
+    ScriptRunner runner = Runner();
+    // The play button is 200 x 100 at the canvas centre; (700, 960) is beside it.
+    const ScriptResult result = runner.Run(
+        "tap 540 960\ntap 700 960\nframe 0.25\nframe 0.0172 click _playBtn; key a; tap 560 970\n", "s.txt");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(playClicks, 3) << "two taps on the button, one click; the tap beside it hits nothing";
+    EXPECT_EQ(runner.FramesRun(), 4);
+    EXPECT_EQ(scene.GetTime().UnscaledDeltaTime(), 0.0172f) << "the last frame ran at its recorded length";
+    EXPECT_NEAR(scene.GetTime().UnscaledNow(), 2.0 / 60.0 + 0.25 + 0.0172, 1e-6);
+    EXPECT_EQ(scene.Find("World")->GetComponent<KeyProbe>()->presses, 1);
+    // An input of a frame line fails like its own line would, and its frame does not run.
+    const ScriptResult covered = runner.Run("frame 0.02 key a; click _shopBtn", "s.txt");
+    EXPECT_TRUE(covered.message.starts_with("s.txt:1: click _shopBtn: covered")) << covered.message;
+    EXPECT_EQ(runner.FramesRun(), 4);
+
+    // What a recorder writes for a tap: the button's path where a click finds it again, else nothing.
+    EXPECT_EQ(ScriptRunner::ClickPathAt(scene, {560, 970}), "Canvas/BattleUI/_playBtn");
+    EXPECT_EQ(ScriptRunner::ClickPathAt(scene, {540, 1260}), "") << "the covered shop button takes no tap";
+    EXPECT_EQ(ScriptRunner::ClickPathAt(scene, {20, 20}), "");
+    for (const char* name : {"a", "1", "Return", "Escape", "Space", "Backquote", "Left"})
+        EXPECT_EQ(ScriptRunner::KeyName(ScriptRunner::KeyFromName(name)), name);
 }
 
 TEST_F(Script, ScreenshotsGoToTheHookAndFailWithoutOne) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -73,8 +74,10 @@ protected:
         _dir = fs::temp_directory_path() / ("lb-window-" + std::to_string(getpid()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
-        for (int n = 90; n < 120 && _display.empty(); ++n)
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        // CTest runs the window tests side by side: each process starts its search at its own display.
+        for (int i = 0, first = 100 + static_cast<int>(getpid() % 400); i < 40 && _display.empty(); ++i)
+            if (const int n = first + i; !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+                                          !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 _display = ":" + std::to_string(n);
         ASSERT_FALSE(_display.empty());
         _xvfb = Spawn({"Xvfb", _display, "-screen", "0", "540x960x24", "-nolisten", "tcp"});
@@ -90,9 +93,53 @@ protected:
         if (!_dir.empty()) fs::remove_all(_dir);
     }
 
-    std::string _exe, _display;
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    /// Where each named node is in a 540 x 960 window, from a headless session of a new player.
+    std::map<std::string, Rect> WhereANewPlayerSees(const std::vector<std::string>& names) {
+        const fs::path script = _dir / "where.txt", dump = _dir / "where.json";
+        { std::ofstream(script) << "frames 60\ndump " << dump.string() << "\n"; }
+        EXPECT_EQ(std::system(("'" + _exe + "' --headless --seed 1 --data-dir '" + (_dir / "probe").string() +
+                               "' --script '" + script.string() + "' >/dev/null 2>&1")
+                                  .c_str()),
+                  0);
+        std::map<std::string, Rect> out;
+        const nlohmann::json nodes = nlohmann::json::parse(std::ifstream(dump))["nodes"];
+        for (const auto& [path, node] : nodes.items())
+            for (const std::string& name : names)
+                if (path.ends_with("/" + name))
+                    out[name] = {node["rect"]["x"], node["rect"]["y"], node["rect"]["w"], node["rect"]["h"]};
+        return out;
+    }
+    /// Starts the game in the window and waits for it; false when no window came.
+    bool OpenGame(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{_exe};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        _game = Spawn(argv);
+        for (int i = 0; i < 100 && _window.empty(); ++i) {
+            std::this_thread::sleep_for(100ms);
+            _window = Output("xdotool search --pid " + std::to_string(_game) + " 2>/dev/null | head -1");
+            while (!_window.empty() && (_window.back() == '\n' || _window.back() == ' ')) _window.pop_back();
+        }
+        if (_window.empty()) return false;
+        const std::string geometry = Output("xdotool getwindowgeometry --shell " + _window);
+        std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &_wx);
+        std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &_wy);
+        return true;
+    }
+    /// `nudge` pixels right of the centre: a --sync move to where the pointer already is never returns.
+    void ClickCentre(const Rect& r, int nudge = 0) {
+        ASSERT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(_wx + r.x + r.w / 2 + nudge) + " " +
+                               std::to_string(_wy + r.y + r.h / 2) + " click 1")
+                                  .c_str()),
+                  0);
+    }
+
+    std::string _exe, _display, _window;
     fs::path _dir;
     pid_t _xvfb = -1, _game = -1;
+    int _wx = 0, _wy = 0;
 };
 
 TEST_F(Window, TheStartButtonClickedWhereTheDumpSaysStartsTheBattle) {
@@ -140,6 +187,51 @@ TEST_F(Window, TheStartButtonClickedWhereTheDumpSaysStartsTheBattle) {
     EXPECT_NE(text.find("[info] Enter"), std::string::npos) << text;
     EXPECT_NE(RegionColour(before, wx + x, wy + y, w, h), RegionColour(after, wx + x, wy + y, w, h))
         << "the start button's area looks the same after the click";
+}
+
+TEST_F(Window, ARecordingInTheWindowReplaysHeadlessToTheSameRecord) {
+    auto where = WhereANewPlayerSees({"_battleBtn", "_cardOne"});
+    ASSERT_EQ(where.size(), 2u);
+    const fs::path session = _dir / "session.txt";
+    ASSERT_TRUE(OpenGame({"--data-dir", (_dir / "player").string(), "--record", session.string()}))
+        << "the game opened no window";
+    // A loaded machine may take a while to show the start button: tap it until the battle begins.
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(1000ms);
+        ClickCentre(where["_battleBtn"], i % 2 * 6);
+        std::this_thread::sleep_for(500ms);
+        std::ifstream log(_dir / "player" / "game.log");
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        if (text.find("[info] Enter") != std::string::npos) break;
+    }
+    // A person's rhythm: taps on the first unit card at uneven intervals, a key among them.
+    int nudge = 1;
+    for (const auto pause : {2600ms, 700ms, 1300ms, 400ms, 1900ms}) {
+        std::this_thread::sleep_for(pause);
+        ClickCentre(where["_cardOne"], nudge++ % 2 * 6);
+    }
+    ASSERT_EQ(std::system(("xdotool key --window " + _window + " 1").c_str()), 0);
+    std::this_thread::sleep_for(800ms);
+    // Closing the game ends the recording with its end state.
+    kill(_game, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(_game, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(100ms);
+    _game = -1;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not close cleanly";
+
+    std::ifstream scriptFile(session);
+    const std::string script((std::istreambuf_iterator<char>(scriptFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(script.find("\nframe 0.0"), std::string::npos) << "the window's own frame lengths are kept";
+    EXPECT_NE(script.find(" click CanvasUI/BattleUI/_battleBtn\n"), std::string::npos) << script.substr(0, 2000);
+    const nlohmann::json end = nlohmann::json::parse(std::ifstream(_dir / "session.txt.end.json"));
+    EXPECT_EQ(end["prefs"]["ClickBattle"], 1) << "the battle began in the window";
+
+    const std::string replay = "'" + _exe + "' --replay '" + session.string() + "' --verify > '" +
+                               (_dir / "replay.txt").string() + "' 2>&1";
+    const int replayed = std::system(replay.c_str());
+    std::ifstream out(_dir / "replay.txt");
+    const std::string said((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(replayed) && WEXITSTATUS(replayed) == 0) << said;
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
 #include "screens/UIStateBase.h"
-#include "services/AdsManager.h"
 
 namespace lb {
 namespace {
@@ -48,7 +47,6 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, const GameSceneD
             scene, {def.dataFolder, AssetPath("data/services.json")}, parts.services);
         !problem.empty())
         return problem;
-    CreateAdsManager(scene);
 
     // The battle screen replaces the battlefield's own coin counter.
     if (Node* counter = scene.Get(parts.field.CoinCounter)) counter->SetActive(false);

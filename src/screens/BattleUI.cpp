@@ -238,6 +238,10 @@ void BattleUI::EnterState(UIManager& stateMachine) {
 
 void BattleUI::UpdateState() {
     UIStateBase::UpdateState();
+    if (const AdsManager* ads = AdsManager::Instance(); _awaitingAd && (!ads || !ads->IsShowing())) {
+        _awaitingAd = false;
+        _popupAnswered = false; // a paid video has left the popup already
+    }
     SetText(_def._textCoinCollected, CoinText(Game::GetCoinCollected()));
     if (!_isBoostSpeedGame || !Game::GetGameBegin()) return;
     DataManager* data = Data();
@@ -377,13 +381,19 @@ void BattleUI::CollectMore(int index) {
             Node* node = scene.Get(handle);
             auto* screen = node ? node->GetComponent<BattleUI>() : nullptr;
             if (!screen) return;
+            // A reward that comes after the popup was left by its plain button has been paid already.
+            if (!screen->IsActive(index == 1 ? screen->_def._victoryPopup : screen->_def._defeatPopup)) return;
             if (Constant* constant = screen->GetConstant()) constant->EventWatchAds.Raise();
             screen->BackToMain(index, true);
         },
         placement);
-    // Refused at once: the popup stays open and either button may be pressed again.
+    // Refused at once: the popup stays open and either button may be pressed again. Shown: the
+    // popup waits for the video, and gets its buttons back if it closes without paying.
     const AdsManager* ads = AdsManager::Instance();
-    if (!ads || !ads->IsShowing()) _popupAnswered = false;
+    if (ads && ads->IsShowing())
+        _awaitingAd = true;
+    else
+        _popupAnswered = false;
 }
 
 // --- 4. battle choice and the background sweep --------------------------------------------------

@@ -151,6 +151,7 @@ private:
     bool _inTransitionEnvironment = false;
     bool _isBoostSpeedGame = false;
     bool _popupAnswered = false; // a return button of the shown popup was pressed
+    bool _awaitingAd = false; // the double-coins video of the popup is playing or paying
     float _boostTime = 0.0f;
     // The sweep's running state, so that leaving the screen mid-sweep can put things back.
     NodeHandle _sweepOld;

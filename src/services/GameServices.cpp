@@ -3,6 +3,7 @@
 #include "config/SceneReferences.h"
 #include "platform/Scene.h"
 #include "save/DataManager.h"
+#include "services/AdsManager.h"
 #include "services/EventLogFiles.h"
 #include "services/RemoteConfigControl.h"
 #include "services/TrackerController.h"
@@ -56,6 +57,7 @@ std::string CreateGameServices(Scene& scene, const GameServicesDef& def, GameSer
     node.AddComponent<TrackingEvent>();
     const std::string remote = def.dataFolder.empty() ? std::string() : (folder / "remote_config.json").string();
     node.AddComponent<RemoteConfigControl>(std::make_shared<LocalRemoteConfigClient>(remote));
+    CreateAdsManager(scene, {out.settings, out.attribution});
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace lb {
 namespace {
@@ -186,7 +187,8 @@ class ScriptedSession : public testing::Test {
 protected:
     void SetUp() override {
         _dir = std::filesystem::temp_directory_path() /
-               ("lb-script-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("lb-script-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
     }

@@ -143,6 +143,38 @@ TEST_F(BattleUITest, ReturnPaysTheCollectedCoinsDoubledAfterAnAdvertisement) {
     }
 }
 
+TEST_F(BattleUITest, ARewardReportedAfterTheVideoClosedPaysTheCoinsOnce) {
+    auto* sdk = AdsManager::Instance()->GetNode().GetComponent<LocalAdsSdk>();
+    sdk->Settings().rewardAfterClose = true;
+    const float before = data->Data.Coin;
+    Tap(def._battleBtn);
+    Game::AddCoinToCollect(25.0f);
+    Win();
+    Tap(def._collectMoreInVictoryBtn);
+    while (sdk->IsShowingAd()) Frames(1);
+    // The popup is back on screen while the reward is on its way: its plain button is pressed too.
+    Tap(def._backInVictoryBtn);
+    Seconds(4.0f);
+    const float gained = data->Data.Coin - before;
+    EXPECT_TRUE(gained == 25.0f || gained == 50.0f) << gained;
+}
+
+TEST_F(BattleUITest, AVideoClosedEarlyGivesThePopupItsButtonsBack) {
+    const float before = data->Data.Coin;
+    Tap(def._battleBtn);
+    Game::AddCoinToCollect(25.0f);
+    Win();
+    Tap(def._collectMoreInVictoryBtn);
+    Seconds(1.0f);
+    AdsManager::Instance()->GetNode().GetComponent<LocalAdsSdk>()->CloseAd();
+    Seconds(1.0f);
+    EXPECT_TRUE(Shown(scene, def._victoryPopup));
+    Tap(def._backInVictoryBtn);
+    Seconds(3.0f);
+    EXPECT_EQ(data->Data.Coin - before, 25.0f);
+    EXPECT_FALSE(Shown(scene, def._victoryPopup));
+}
+
 TEST_F(BattleUITest, UnpaidAdvertisementLeavesThePopupOpenAndItsBackButtonWorking) {
     AdsManager::Instance()->SetRewardedReady(false);
     Tap(def._battleBtn);

@@ -15,6 +15,7 @@
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
 #include "services/AdsManager.h"
+#include "services/LocalAdsSdk.h"
 
 #include <string>
 
@@ -46,7 +47,11 @@ public:
         tutorial = &scene.CreateNode("TutorialManager").AddComponent<TutorialManager>();
         refs.TutorialManager = tutorial->GetNode().Handle();
         scene.CreateNode("Cheating").AddComponent<Cheating>();
-        CreateAdsManager(scene);
+        AdsManagerSetup ads;
+        ads.settings.ads.loadSeconds = 0.0f;
+        ads.settings.ads.rewardSeconds = 2.5f; // paid 0.3 s after the video: within the tests' 3 s
+        CreateAdsManager(scene, ads);
+        Seconds(1.1f); // the first videos load a second after the SDK starts
         SetCosts({3, 5, 9});
         data->Data.CurrentBattle = data->Data.BattleUnlocked = 1;
 

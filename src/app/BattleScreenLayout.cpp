@@ -1,10 +1,11 @@
 // The battle screen's layout, in sections:
-//   1. palette and widget helpers (dipping buttons, pills, texts)
-//   2. the idle view
-//   3. the in-battle view and the food toolbar
-//   4. popups and the surrender dialog
-//   5. the coin burst, the background sweep, and BuildBattleScreen
+//   1. the idle view
+//   2. the in-battle view and the food toolbar
+//   3. popups and the surrender dialog
+//   4. the coin burst, the background sweep, and BuildBattleScreen
 #include "app/BattleScreenLayout.h"
+
+#include "app/LayoutKit.h"
 
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -24,76 +25,9 @@
 namespace lb {
 namespace {
 
-// --- 1. palette and widget helpers --------------------------------------------------------------
+using namespace layout;
 
-const Color Ink = Color::FromRgba8(29, 36, 64);
-const Color Gold = Color::FromRgba8(242, 182, 50);
-const Color Cream = Color::FromRgba8(255, 243, 214);
-const Color Dim = Color::FromRgba8(8, 10, 26, 170);
-
-struct Tint {
-    Color outer, inner;
-};
-const Tint Orange{Color::FromRgba8(235, 128, 30), Color::FromRgba8(255, 186, 72)};
-const Tint Green{Color::FromRgba8(46, 150, 60), Color::FromRgba8(104, 210, 96)};
-const Tint Blue{Color::FromRgba8(40, 96, 196), Color::FromRgba8(86, 156, 246)};
-const Tint Red{Color::FromRgba8(190, 52, 48), Color::FromRgba8(240, 96, 84)};
-const Tint Violet{Color::FromRgba8(104, 64, 190), Color::FromRgba8(152, 112, 240)};
-
-RectDef At(std::string name, Vec2 anchor, Vec2 size, Vec2 position) {
-    return {std::move(name), anchor, anchor, {0.5f, 0.5f}, size, position};
-}
-RectDef Centre(std::string name, Vec2 size, Vec2 position = {}) {
-    return At(std::move(name), {0.5f, 0.5f}, size, position);
-}
-
-Label& Text(Node& parent, RectDef rect, std::string text, float size, Color color = Color::White(),
-            TextAlign align = TextAlign::Center) {
-    return CreateLabel(parent, {std::move(rect), std::move(text), size, color, align});
-}
-
-Image& Picture(Node& parent, RectDef rect, std::string sprite, Color color = Color::White(),
-               bool raycast = false) {
-    return CreateImage(parent, {std::move(rect), std::move(sprite), color, 1.0f, raycast});
-}
-
-/// A button whose inner face dips when pressed (ButtonAnimation on the node); `Face` is the inner part.
-struct DipButton {
-    Node* node;
-    Node* face;
-};
-/// `animate` false leaves the ButtonAnimation to the caller (a unit card adds its overlay first).
-DipButton MakeDipButton(Node& parent, RectDef rect, const char* outerSprite, const char* innerSprite,
-                        Vec2 innerSize, Tint tint, bool animate = true) {
-    Image& outer = CreateImage(parent, {rect, outerSprite, tint.outer});
-    Node& node = outer.GetNode();
-    node.AddComponent<Button>();
-    Image& inner = Picture(node, Centre("Inner", innerSize, {0, 6}), innerSprite, tint.inner);
-    if (animate)
-        node.AddComponent<ButtonAnimation>(ButtonAnimationDef{inner.GetNode().Handle(), 6.0f, -12.0f, {}});
-    return {&node, &inner.GetNode()};
-}
-
-DipButton WideButton(Node& parent, RectDef rect, Tint tint, std::string caption, float fontSize) {
-    DipButton b = MakeDipButton(parent, rect, "battleui/button_popup", "battleui/inner_popup",
-                                {rect.size.x - 40, rect.size.y - 56}, tint);
-    Text(*b.face, RectDef::Fill("Text"), std::move(caption), fontSize);
-    return b;
-}
-
-/// A plain button drawn by one picture (arrows): no dip.
-Node& PictureButton(Node& parent, RectDef rect, const char* sprite, Color color) {
-    Image& image = CreateImage(parent, {std::move(rect), sprite, color});
-    image.GetNode().AddComponent<Button>();
-    return image.GetNode();
-}
-
-Node& Dimmer(Node& parent, const char* name) {
-    // Full screen and a raycast target: the game below takes no taps while it shows.
-    return CreateImage(parent, {RectDef::Fill(name), "", Dim, 1.0f, true}).GetNode();
-}
-
-// --- 2. the idle view ---------------------------------------------------------------------------
+// --- 1. the idle view ---------------------------------------------------------------------------
 
 struct IdleView {
     NodeHandle battleBtn, previous, next, battleIndex, missionUI, missionIndex;
@@ -133,7 +67,7 @@ IdleView BuildIdle(Node& screen) {
     return v;
 }
 
-// --- 3. the in-battle view and the food toolbar -------------------------------------------------
+// --- 2. the in-battle view and the food toolbar -------------------------------------------------
 
 struct BattleView {
     NodeHandle coinHolder, textCoin, openSurrender, boost, textBoost;
@@ -218,7 +152,7 @@ ToolBarInGameDef BuildToolBar(Node& screen, NodeHandle& toolBarNode) {
     return d;
 }
 
-// --- 4. popups and the surrender dialog ---------------------------------------------------------
+// --- 3. popups and the surrender dialog ---------------------------------------------------------
 
 struct Popup {
     NodeHandle root, back, collectMore, coinText;
@@ -249,7 +183,7 @@ Popup BuildResult(Node& screen, bool victory) {
             .Handle();
     Text(c, Centre("Tip", {800, 60}, {0, 60}),
          victory ? "Watch an ad to double your coins!" : "Upgrade food and castle, then try again!", 40,
-         Color::FromRgba8(110, 84, 50));
+         Brown);
     p.collectMore = WideButton(c,
                                Centre(victory ? "_collectMoreInVictoryBtn" : "_collectMoreInDefeatBtn",
                                       {560, 170}, {0, -130}),
@@ -274,9 +208,9 @@ Surrender BuildSurrender(Node& screen) {
     Node& c = card.GetNode();
     Text(c, Centre("Title", {760, 110}, {0, 190}), "Surrender?", 88, Ink);
     Text(c, Centre("Text", {760, 60}, {0, 80}), "You will lose this battle.", 46,
-         Color::FromRgba8(110, 84, 50));
+         Brown);
     Text(c, Centre("Note", {760, 60}, {0, 20}), "The coins collected so far are kept.", 40,
-         Color::FromRgba8(110, 84, 50));
+         Brown);
     s.exit = WideButton(c, Centre("_exitSurrenderBtn", {380, 160}, {-200, -160}), Green, "Fight on", 58)
                  .node->Handle();
     s.surrender =
@@ -286,7 +220,7 @@ Surrender BuildSurrender(Node& screen) {
     return s;
 }
 
-// --- 5. the coin burst, the background sweep, and BuildBattleScreen -----------------------------
+// --- 4. the coin burst, the background sweep, and BuildBattleScreen -----------------------------
 
 /// The sweep over the battlefield while one background replaces another: a bright band at the
 /// sliding mask's edge, placed by the material float "_TimeTransition" (-0.5 .. 1.5: the edge runs

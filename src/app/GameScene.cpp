@@ -57,8 +57,13 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, const GameSceneD
     parts.screen = BuildBattleScreen(scene, screenDef);
     if (Node* driver = scene.Get(parts.field.Game)) driver->GetComponent<Game>()->Def().BattleScreen = parts.screen.BattleUI;
 
+    parts.upgrade = BuildUpgradeScreen(scene, {.canvas = parts.field.CanvasUI});
+
     MenuDef menuDef;
     menuDef.battleUI = parts.screen.BattleUI;
+    menuDef.upgradeUI = parts.upgrade.UpgradeUI;
+    menuDef.noticeUpgrades = parts.upgrade.NoticeUpgrades;
+    menuDef.noticeEvolution = parts.upgrade.NoticeEvolution;
     menuDef.screensCanvas = parts.field.CanvasUI;
     parts.menu = BuildMenu(scene, menuDef);
 

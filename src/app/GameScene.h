@@ -1,12 +1,14 @@
 #pragma once
 // The one scene the game runs in, as the level designer assembles it from the content files: the
 // battlefield with its managers, the tutorial flags, the sound, the rewarded-ad stand-in, the battle
-// screen with its toolbar, and the menu (header, navigation bar, screen pages, transition cover).
+// screen with its toolbar, the upgrade screen, and the menu (header, navigation bar, screen pages,
+// transition cover).
 
 #include "app/BattleScene.h"
 #include "app/BattleScreenLayout.h"
 #include "app/MenuLayout.h"
 #include "app/MissionLayout.h"
+#include "app/UpgradeLayout.h"
 #include "services/GameServices.h"
 
 #include <nlohmann/json.hpp>
@@ -24,6 +26,7 @@ struct GameSceneParts {
     std::unique_ptr<BattleSetup> battle;
     Battlefield field;
     BattleScreen screen;
+    UpgradeScreen upgrade;
     MenuHandles menu;
     GameServices services;
     MissionPanel missions;

@@ -163,27 +163,6 @@ Node& BuildPage(Node& canvas, const char* name, const char* emblem) {
     return page;
 }
 
-/// The upgrade page's two sections carry the upgrades and evolution markers until that screen is built.
-void BuildUpgradeSections(Node& page, std::array<NodeHandle, 4>& notices) {
-    Node& panel = *page.Find("Panel");
-    const std::array<std::pair<const char*, const char*>, 2> sections{
-        {{"Upgrades", "NoticeIcons[1]"}, {"Evolution", "NoticeIcons[2]"}}};
-    for (size_t i = 0; i < sections.size(); ++i) {
-        const float x = i == 0 ? -220.0f : 220.0f;
-        Node& chip =
-            Decor(panel,
-                  Pinned(std::string(sections[i].first) + "Tab", {0.5f, 1}, {0.5f, 1}, {400, 114}, {x, -50}),
-                  "ui/chip")
-                .GetNode();
-        Caption(chip, RectDef::Fill("Text", 6), sections[i].first, 44);
-        Node& dot = Decor(chip, Pinned(sections[i].second, {1, 1}, {0.5f, 0.5f}, {62, 62}, {-10, -6}),
-                          "ui/notice_dot")
-                        .GetNode();
-        dot.SetActive(false);
-        notices[i + 1] = dot.Handle();
-    }
-}
-
 // ---------------------------------------------------------------- cover and hint
 
 NodeHandle BuildCover(Node& canvas) {
@@ -221,9 +200,8 @@ MenuHandles BuildMenu(Scene& scene, const MenuDef& def) {
     }
     out.screensCanvas = screens->Handle();
 
-    Node& upgrade = BuildPage(*screens, "UpgradeUI", "TabUpgrade");
-    upgrade.AddComponent<TitlePage>(TitlePageDef{"Upgrade", NoticeNavigationUpgrade, true});
-    BuildUpgradeSections(upgrade, out.NoticeIcons);
+    out.NoticeIcons[NoticeUpgrades] = def.noticeUpgrades;
+    out.NoticeIcons[NoticeEvolution] = def.noticeEvolution;
     Node& gacha = BuildPage(*screens, "GachaUI", "TabCards");
     gacha.AddComponent<TitlePage>(TitlePageDef{"Cards"});
     Node& shop = BuildPage(*screens, "ShopUI", "TabShop");
@@ -231,7 +209,7 @@ MenuHandles BuildMenu(Scene& scene, const MenuDef& def) {
     // The dungeon screen leaves the title as it was.
     Node& dungeon = BuildPage(*screens, "DungeonUI", "TabDungeon");
     dungeon.AddComponent<TitlePage>(TitlePageDef{});
-    out.UpgradeUI = upgrade.Handle();
+    out.UpgradeUI = def.upgradeUI;
     out.GachaUI = gacha.Handle();
     out.ShopUI = shop.Handle();
     out.DungeonUI = dungeon.Handle();

@@ -1,7 +1,7 @@
 #pragma once
 // The menu around the screens: the header with the coin and gem counters and the title, the bottom
 // navigation bar with its five tabs, the notice markers, the transition cover, the click-here hint,
-// the pages of the screens that are only a title so far (UpgradeUI, GachaUI, ShopUI, DungeonUI) and
+// the pages of the screens that are only a title so far (GachaUI, ShopUI, DungeonUI) and
 // the state machine with its screen references. Nodes are named after their fields or classes.
 
 #include "platform/Node.h"
@@ -15,6 +15,10 @@ class Scene;
 struct MenuDef {
     /// The battle screen (a BattleUI node, built active); the machine starts on it.
     NodeHandle battleUI;
+    /// The upgrade screen (an UpgradeUI node, built inactive) and the markers on its two tabs,
+    /// NoticeIcons[1] and [2].
+    NodeHandle upgradeUI;
+    NodeHandle noticeUpgrades, noticeEvolution;
     /// The screen-space canvas the screen pages go under; empty: a new "CanvasUI" canvas (order 0),
     /// also registered as SceneReferences::CanvasUI when that is empty.
     NodeHandle screensCanvas;

@@ -310,6 +310,8 @@ void BuildOverlay(Node& screen, UpgradeUIDef& d) {
         Icon(ahead, Centre("Lock", {150, 150}, {0, 40}), "Lock");
         Text(ahead, Centre("Text", {600, 70}, {0, -90}), "Still ahead", 48, Mist);
         ahead.SetActive(false);
+        d._openActiveAgePlaceholder[k] = reached.Handle();
+        d._closeAgePlaceholder[k] = ahead.Handle();
     }
     d._scrollViewAge = scroll.GetNode().Handle();
     Node& track =

@@ -2,6 +2,8 @@
 
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/ui/Button.h"
+#include "presentation/ButtonAnimation.h"
 #include "screens/UIManager.h"
 
 namespace lb {
@@ -18,6 +20,20 @@ void UIStateBase::UpdateState() {
 UIManager* UIStateBase::GetUIManager() const {
     Node* node = GetScene().Get(_uiManager);
     return node ? node->GetComponent<UIManager>() : nullptr;
+}
+
+void UIStateBase::OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action) {
+    Node* node = GetScene().Get(button);
+    auto* b = node ? node->GetComponent<Button>() : nullptr;
+    if (!b) return;
+    b->OnClick().Add([this, button, pressAnimation, action = std::move(action)] {
+        Node* n = GetScene().Get(button);
+        auto* anim = n && pressAnimation ? n->GetComponent<ButtonAnimation>() : nullptr;
+        if (anim)
+            anim->PlayAnimation(action);
+        else
+            action();
+    });
 }
 
 } // namespace lb

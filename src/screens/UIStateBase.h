@@ -6,6 +6,8 @@
 #include "platform/Component.h"
 #include "platform/Node.h"
 
+#include <functional>
+
 namespace lb {
 
 class UIManager;
@@ -30,6 +32,10 @@ public:
     UIManager* GetUIManager() const;
 
 protected:
+    /// Runs `action` on every tap of `button`, after its ButtonAnimation's dip when `pressAnimation`
+    /// (and the node has one). Nothing when the node carries no Button. For the screens' Awake.
+    void OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action);
+
     /// The node of the machine that entered the screen (set on entry).
     NodeHandle _uiManager;
 };

@@ -135,20 +135,6 @@ std::function<void()> UpgradeUI::Later(std::function<void(UpgradeUI&)> step) con
     };
 }
 
-void UpgradeUI::OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action) {
-    Node* node = GetScene().Get(button);
-    auto* b = node ? node->GetComponent<Button>() : nullptr;
-    if (!b) return;
-    b->OnClick().Add([this, button, pressAnimation, action = std::move(action)] {
-        Node* n = GetScene().Get(button);
-        auto* anim = n && pressAnimation ? n->GetComponent<ButtonAnimation>() : nullptr;
-        if (anim)
-            anim->PlayAnimation(action);
-        else
-            action();
-    });
-}
-
 void UpgradeUI::Awake() {
     OnClick(_def._upgradeRateFood, true, [this] { UpgradeRateFood(); });
     OnClick(_def._upgradeHealthCastle, true, [this] { UpgradeHealthCastle(); });

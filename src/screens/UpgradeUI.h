@@ -175,7 +175,6 @@ private:
     void ResetProgress();
     void FinishAgeAnimation(int age);
     void CloseDetailAge();
-    void OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action);
     /// A callback for tweens that reaches this screen again by its node, and does nothing once it is gone.
     std::function<void()> Later(std::function<void(UpgradeUI&)> step) const;
 

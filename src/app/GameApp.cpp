@@ -16,6 +16,7 @@
 #include "platform/render/Backend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/UiSystem.h"
 #include "config/SceneReferences.h"
@@ -107,6 +108,11 @@ int RunGame(const GameOptions& given) {
     std::string error;
     const std::unique_ptr<Backend> backend = OpenBackend(options, error);
     if (!backend) return Fail(error);
+    const bool soundDevice = !options.headless && options.screenshot.empty() && options.script.empty() &&
+                             !options.battle && options.scene == "game";
+    std::unique_ptr<AudioBackend> audio = soundDevice ? CreateSdlAudioBackend() : nullptr;
+    Log::Info("{}; video driver: {}; renderer: {}; audio device: {}; data folder: {}", VersionText(),
+              backend->VideoDriver(), backend->RendererName(), audio ? audio->DeviceName() : "none", dataDir);
 
     // What the scene points into (content, factories): declared first, so it outlives the scene.
     std::unique_ptr<BattleSetup> battleSetup;
@@ -134,8 +140,10 @@ int RunGame(const GameOptions& given) {
     } else if (options.scene == "gallery") {
         BuildGalleryScene(scene);
     } else {
-        const bool soundDevice = !options.headless && options.screenshot.empty() && options.script.empty();
-        if (const std::string problem = BuildGameScene(scene, gameParts, {soundDevice, dataDir}); !problem.empty())
+        GameSceneDef sceneDef;
+        sceneDef.audio = std::move(audio);
+        sceneDef.dataFolder = dataDir;
+        if (const std::string problem = BuildGameScene(scene, gameParts, std::move(sceneDef)); !problem.empty())
             return Fail(problem);
     }
     if (recording || replaying) UseSessionClock(scene, session.clockStart);

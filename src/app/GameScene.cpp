@@ -6,7 +6,6 @@
 #include "platform/Assets.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioPlayer.h"
-#include "platform/sdl/SdlAudio.h"
 #include "presentation/CoinCollectAnimation.h"
 #include "presentation/SoundManager.h"
 #include "screens/ToolBarInGame.h"
@@ -18,12 +17,11 @@ namespace lb {
 namespace {
 
 // The sound bank is content too: a broken recipe stops the start like any other file.
-std::string AddSound(Scene& scene, SceneReferences& refs, bool soundDevice) {
+std::string AddSound(Scene& scene, SceneReferences& refs, std::unique_ptr<AudioBackend> device) {
     std::string error;
     std::optional<SoundBank> bank = SoundBank::Load(AssetPath("data/sounds.json"), error);
     if (!bank) return error;
-    const int rate = bank->SampleRate();
-    scene.AddSystem<AudioPlayer>(std::move(*bank), soundDevice ? CreateSdlAudioBackend(rate) : nullptr);
+    scene.AddSystem<AudioPlayer>(std::move(*bank), std::move(device));
     Node& node = scene.CreateNode("SoundManager");
     node.AddComponent<SoundManager>();
     refs.SoundManager = node.Handle();
@@ -32,14 +30,14 @@ std::string AddSound(Scene& scene, SceneReferences& refs, bool soundDevice) {
 
 } // namespace
 
-std::string BuildGameScene(Scene& scene, GameSceneParts& parts, const GameSceneDef& def) {
+std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def) {
     std::string error;
     parts.battle = BattleSetup::Load(AssetPath("data"), AssetPath("art"), error);
     if (!parts.battle) return error;
     parts.field = parts.battle->Build(scene);
 
     SceneReferences& refs = SceneReferences::Instance(scene);
-    if (std::string problem = AddSound(scene, refs, def.soundDevice); !problem.empty()) return problem;
+    if (std::string problem = AddSound(scene, refs, std::move(def.audio)); !problem.empty()) return problem;
     Node& tutorial = scene.CreateNode("TutorialManager");
     refs.TutorialManager = tutorial.Handle();
     tutorial.AddComponent<TutorialManager>();

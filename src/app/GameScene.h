@@ -9,6 +9,7 @@
 #include "app/MenuLayout.h"
 #include "app/MissionLayout.h"
 #include "app/UpgradeLayout.h"
+#include "platform/audio/AudioBackend.h"
 #include "services/GameServices.h"
 
 #include <nlohmann/json.hpp>
@@ -33,15 +34,15 @@ struct GameSceneParts {
 };
 
 struct GameSceneDef {
-    /// Play sound through the machine's audio device (else silently, as headless runs do).
-    bool soundDevice = false;
+    /// The machine's sound device; null: silence, as headless runs have.
+    std::unique_ptr<AudioBackend> audio;
     /// Where the outside services keep their settings and event files; empty: in memory only.
     std::string dataFolder;
 };
 
 /// Loads the content and builds the game into `scene`, whose stored preferences must already be set.
 /// Returns "" or one line naming the file and field at fault.
-std::string BuildGameScene(Scene& scene, GameSceneParts& parts, const GameSceneDef& def = {});
+std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def = {});
 
 /// Class name of the current screen ("BattleUI", "UpgradeUI", ...); "" before the first screen.
 std::string CurrentScreenName(const Scene& scene, const GameSceneParts& parts);

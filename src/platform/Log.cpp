@@ -1,7 +1,12 @@
 #include "platform/Log.h"
 
+#include <fmt/chrono.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 
 namespace lb {
@@ -23,6 +28,17 @@ constexpr const char* LevelName(LogLevel level) {
     return names[static_cast<int>(level)];
 }
 
+// Local time to the millisecond: "2026-12-24 00:51:02.123".
+std::string Timestamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return fmt::format("{:%Y-%m-%d %H:%M:%S}.{:03}", local, millis);
+}
+
 } // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
@@ -31,7 +47,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (s.captures.empty() && level >= s.stderrLevel)
         fmt::print(stderr, "[{}] {}\n", LevelName(level), message);
     if (s.file.is_open()) {
-        s.file << '[' << LevelName(level) << "] " << message << '\n';
+        s.file << Timestamp() << " [" << LevelName(level) << "] " << message << '\n';
         s.file.flush();
     }
 }
@@ -42,7 +58,10 @@ bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
     if (s.file.is_open()) s.file.close();
     if (path.empty()) return true;
-    s.file.open(path, std::ios::app);
+    // One generation: the previous run's file becomes path.1, replacing the one before it.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
+    s.file.open(path, std::ios::trunc);
     return s.file.is_open();
 }
 

@@ -32,8 +32,9 @@ public:
 
     /// Lines below `level` are dropped from stderr (the file and captures still get them).
     static void SetStderrLevel(LogLevel level);
-    /// Appends every line to `path` from now on; an empty path closes the file. Returns false when the
-    /// file cannot be opened.
+    /// Starts a new file at `path` (the one already there is kept as `path`.1, replacing the older
+    /// one) and writes every line to it, each after its local time; an empty path closes the file.
+    /// Returns false when the file cannot be opened.
     static bool OpenFile(const std::string& path);
 };
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <unistd.h>
 
 namespace lb {
@@ -100,10 +102,29 @@ protected:
     std::filesystem::path _dir;
 };
 
-TEST_F(GameProcess, HeadlessRunExitsCleanlyAndCreatesItsDataFolder) {
-    const test::GameRun run = test::RunGame("--headless --frames 60 --seed 3 --data-dir " + DataDir());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(std::filesystem::exists(_dir / "game.log"));
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(GameProcess, EachRunStartsItsLogWithAHeaderAndKeepsThePreviousOne) {
+    for (const char* frames : {"7", "9"}) {
+        const test::GameRun run = test::RunGame(std::string("--headless --frames ") + frames + " --data-dir " + DataDir());
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
+    const std::string latest = FileText(_dir / "game.log"), previous = FileText(_dir / "game.log.1");
+    EXPECT_NE(latest.find("Ran 9 frames"), std::string::npos) << latest;
+    EXPECT_EQ(latest.find("Ran 7 frames"), std::string::npos) << latest;
+    EXPECT_NE(previous.find("Ran 7 frames"), std::string::npos) << previous;
+    const std::regex header(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[info\] Lanekeep \d+\.\d+\.\d+.*; )"
+                            R"(video driver: none; renderer: null; audio device: none; data folder: (.*))");
+    std::smatch match;
+    const std::string first = latest.substr(0, latest.find('\n'));
+    ASSERT_TRUE(std::regex_match(first, match, header)) << first;
+    EXPECT_EQ(match[1], _dir.string());
+    const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[\w+\] .*)");
+    std::istringstream lines(latest);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
 }
 
 TEST_F(GameProcess, BadCommandLinePrintsUsageAndExitsWith2) {

@@ -23,6 +23,8 @@ public:
     virtual void Stop(AudioSource source) = 0;
     /// 0 silences everything, 1 is full volume.
     virtual void SetMasterVolume(float volume) = 0;
+    /// The device the sound goes to, as the log's header names it.
+    virtual std::string DeviceName() const { return "none"; }
 };
 
 /// One call that reached the null backend.

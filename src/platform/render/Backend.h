@@ -19,6 +19,9 @@ public:
     /// Real seconds the next frame covers (waits for the display where there is one).
     virtual float FrameSeconds() = 0;
     virtual Renderer& GetRenderer() = 0;
+    /// The video driver and the renderer in use, as the log's header names them.
+    virtual std::string VideoDriver() const { return "none"; }
+    virtual std::string RendererName() const { return "none"; }
     /// Writes the last drawn frame to a PNG file; an empty string, or one line saying what failed.
     virtual std::string SaveScreenshot(const std::string& path) {
         return "this run has no picture to save (" + path + "): it draws nothing";
@@ -31,6 +34,7 @@ public:
     bool PollEvents(Input&) override { return true; }
     float FrameSeconds() override { return 1.0f / 60.0f; }
     Renderer& GetRenderer() override { return _renderer; }
+    std::string RendererName() const override { return "null"; }
     NullRenderer& Null() { return _renderer; }
 
 private:

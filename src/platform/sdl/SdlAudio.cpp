@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fmt/format.h>
+
 #include <map>
 #include <string>
 
@@ -21,6 +23,7 @@ int LoopChannel(AudioSource source) {
 
 class SdlAudioBackend : public AudioBackend {
 public:
+    explicit SdlAudioBackend(std::string device) : _device(std::move(device)) {}
     ~SdlAudioBackend() override {
         Mix_HaltChannel(-1);
         for (auto& [name, chunk] : _chunks)
@@ -43,6 +46,8 @@ public:
         Mix_Volume(-1, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
     }
 
+    std::string DeviceName() const override { return _device; }
+
 private:
     Mix_Chunk* Chunk(const AudioClip& clip) {
         if (auto it = _chunks.find(clip.name); it != _chunks.end()) return it->second;
@@ -55,7 +60,22 @@ private:
     }
 
     std::map<std::string, Mix_Chunk*> _chunks; // null for a clip that failed to load
+    std::string _device;
 };
+
+// The default output's name where the audio driver tells it, else the driver's.
+std::string DefaultDeviceName() {
+    char* name = nullptr;
+    SDL_AudioSpec spec{};
+    std::string out = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "unknown";
+    if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name) {
+        out += fmt::format(": {}", name);
+        SDL_free(name);
+    } else {
+        out += ": default";
+    }
+    return out;
+}
 
 } // namespace
 
@@ -71,7 +91,7 @@ std::unique_ptr<AudioBackend> CreateSdlAudioBackend(int sampleRate) {
     }
     Mix_AllocateChannels(MixChannels);
     Mix_ReserveChannels(LoopChannels);
-    return std::make_unique<SdlAudioBackend>();
+    return std::make_unique<SdlAudioBackend>(DefaultDeviceName());
 }
 
 } // namespace lb

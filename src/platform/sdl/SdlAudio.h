@@ -7,8 +7,9 @@
 
 namespace lb {
 
-/// Opens the default sound device for `sampleRate`. With no device (a headless machine, no sound
-/// server) it writes one log line and returns a NullAudioBackend, so the game runs on in silence.
-std::unique_ptr<AudioBackend> CreateSdlAudioBackend(int sampleRate);
+/// Opens the default sound device for `sampleRate` (clips of other rates are converted as they
+/// load). With no device (a headless machine, no sound server) it writes one log line and returns a
+/// NullAudioBackend, so the game runs on in silence.
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(int sampleRate = 44100);
 
 } // namespace lb

@@ -40,6 +40,11 @@ private:
     bool _ttf = false;
 };
 
+std::string RendererNameOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "none";
+}
+
 std::string FontOf(const SdlBackendDef& def) { return def.fontPath.empty() ? SdlRenderer::DefaultFontPath() : def.fontPath; }
 
 // ---------------------------------------------------------------- offscreen
@@ -68,6 +73,8 @@ public:
     bool PollEvents(Input&) override { return true; }
     float FrameSeconds() override { return 1.0f / 60.0f; }
     Renderer& GetRenderer() override { return *_renderer; }
+    std::string VideoDriver() const override { return "none (offscreen)"; }
+    std::string RendererName() const override { return RendererNameOf(_sdlRenderer); }
     std::string SaveScreenshot(const std::string& path) override {
         if (IMG_SavePNG(_surface, path.c_str()) != 0) return fmt::format("cannot write {}: {}", path, IMG_GetError());
         return {};
@@ -179,6 +186,11 @@ public:
         return static_cast<float>(seconds);
     }
     Renderer& GetRenderer() override { return *_renderer; }
+    std::string VideoDriver() const override {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver ? driver : "none";
+    }
+    std::string RendererName() const override { return RendererNameOf(_sdlRenderer); }
 
 private:
     // Window coordinates (which may differ from output pixels on high-density screens) to the canvas.

@@ -4,11 +4,13 @@
 #include "app/BattleWatch.h"
 #include "app/GalleryScene.h"
 #include "app/GameScene.h"
+#include "app/SaveFailureNoticeLayout.h"
 #include "app/ScriptRunner.h"
 #include "app/SessionRecorder.h"
 #include "platform/Assets.h"
 #include "platform/AtomicFile.h"
 #include "platform/Input.h"
+#include "platform/InstanceLock.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/UiSystem.h"
 #include "config/SceneReferences.h"
 #include "save/DataManager.h"
+#include "screens/SaveFailureNotice.h"
 
 #include <fmt/format.h>
 
@@ -98,6 +101,9 @@ int RunGame(const GameOptions& given) {
 
     const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
     if (const std::string problem = PrepareWritableFolder(dataDir); !problem.empty()) return Fail(problem);
+    std::string lockError;
+    const std::optional<InstanceLock> lock = InstanceLock::Acquire(dataDir, lockError);
+    if (!lock) return Fail(lockError);
     Log::OpenFile(dataDir + "/game.log");
     if (options.seed) Random::Seed(*options.seed);
 
@@ -145,6 +151,11 @@ int RunGame(const GameOptions& given) {
         sceneDef.dataFolder = dataDir;
         if (const std::string problem = BuildGameScene(scene, gameParts, std::move(sceneDef)); !problem.empty())
             return Fail(problem);
+        const NodeHandle notice = BuildSaveFailureNotice(scene);
+        scene.GetPrefs().SetSaveFailureHandler([&scene, notice, dataDir](const std::string& reason) {
+            if (Node* node = scene.Get(notice))
+                if (auto* shown = node->GetComponent<SaveFailureNotice>()) shown->Show(reason, dataDir);
+        });
     }
     if (recording || replaying) UseSessionClock(scene, session.clockStart);
     auto finishRecording = [&]() -> std::string { return recorder ? recorder->Finish(scene) : std::string(); };

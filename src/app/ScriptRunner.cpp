@@ -50,6 +50,10 @@ struct Command {
 
 constexpr std::string_view Blanks = " \t\r";
 
+// A line never asks for more than a day of game time: anything longer is a typo that would never end.
+constexpr double MaxSeconds = 24.0 * 60.0 * 60.0;
+constexpr int64_t MaxFrames = static_cast<int64_t>(MaxSeconds * 60.0);
+
 std::string_view Trim(std::string_view s) {
     const size_t first = s.find_first_not_of(Blanks);
     if (first == std::string_view::npos) return {};
@@ -165,10 +169,12 @@ std::string ParseLine(std::string_view text, Command& out) {
         if (verb == "frames") {
             const auto n = WholeNumber(rest);
             if (!n) return fmt::format("frames needs a whole number of frames, not \"{}\"", rest);
+            if (*n > MaxFrames) return fmt::format("frames {} is more than a day of game time ({} frames)", rest, MaxFrames);
             out.frames = *n;
         } else {
             const auto s = Seconds(rest);
             if (!s) return fmt::format("seconds needs a number of seconds, not \"{}\"", rest);
+            if (*s > MaxSeconds) return fmt::format("seconds {} is more than a day of game time ({} s)", rest, MaxSeconds);
             // Whole frames covering the time; the tolerance keeps 0.5 s at 30 frames despite rounding.
             out.frames = static_cast<int64_t>(std::ceil(*s / ScriptRunner::FrameSeconds - 1e-4));
         }
@@ -393,8 +399,9 @@ std::string ScriptRunner::ClickPathAt(Scene& scene, Vec2 point) {
 }
 
 ScriptResult ScriptRunner::RunFile(const std::string& path) {
-    const std::optional<std::string> text = ReadWholeFile(path);
-    if (!text) return {false, fmt::format("{}: the script cannot be read", path)};
+    std::string error;
+    const std::optional<std::string> text = ReadRegularFile(path, error);
+    if (!text) return {false, fmt::format("{}: the script cannot be read: {}", path, error)};
     return Run(*text, path);
 }
 

@@ -1,11 +1,13 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lb {
@@ -40,6 +42,12 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error,
                          const BeforeRenameHook& beforeRename) {
+    // Renaming over a device or FIFO would replace it, and writing through it would report nothing.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (error) *error = path + " is not a regular file";
+        return false;
+    }
     const std::string temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -74,6 +82,46 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return ss.str();
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::string& error, size_t maxBytes) {
+    // Non-blocking, so that opening a FIFO with no writer returns at once instead of waiting.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = Reason("cannot open " + path);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &info) != 0) {
+        error = Reason("cannot examine " + path);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = path + " is not a regular file";
+    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        error = path + " is larger than " + std::to_string(maxBytes >> 20) + " MB";
+    } else {
+        std::string content;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = Reason("cannot read " + path);
+                break;
+            }
+            if (n == 0) {
+                text = std::move(content);
+                break;
+            }
+            content.append(buffer, static_cast<size_t>(n));
+            if (content.size() > maxBytes) {
+                error = path + " is larger than " + std::to_string(maxBytes >> 20) + " MB";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return text;
 }
 
 std::string PrepareWritableFolder(const std::string& folder) {

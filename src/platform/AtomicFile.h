@@ -2,6 +2,7 @@
 // Whole-file writes that never leave a half-written file behind: write a temporary file, flush it to
 // the disk, rename it over the target, then flush the folder so the rename itself survives a crash.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,12 +14,21 @@ namespace lb {
 using BeforeRenameHook = std::function<bool(const std::string& tempPath)>;
 
 /// Replaces `path` with `content` atomically. On failure returns false and fills `error` with a
-/// one-line reason; the previous file is then untouched.
+/// one-line reason; the previous file is then untouched. A `path` that exists and is not a regular
+/// file (a folder, FIFO or device) is refused.
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error,
                          const BeforeRenameHook& beforeRename = {});
 
 /// Reads a whole file; nullopt when it does not exist or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+
+/// Files the game reads from outside are never this large; a bigger one is refused unread.
+inline constexpr size_t MaxReadBytes = size_t{64} << 20;
+
+/// Reads a whole regular file without ever blocking: a FIFO, device or folder is refused unread, as
+/// is a file beyond `maxBytes`. nullopt with `error` set to one line (naming the path) otherwise.
+std::optional<std::string> ReadRegularFile(const std::string& path, std::string& error,
+                                           size_t maxBytes = MaxReadBytes);
 
 /// Creates `folder` and its parents and checks that a file can be written in it. Returns an empty
 /// string on success, else a one-line reason.

@@ -103,10 +103,7 @@ double CoinCollectAnimation::Credit(float amount, bool gem) const {
     if (!data) return 0.0;
     const float& wallet = gem ? data->Data.Gem : data->Data.Coin;
     const double before = wallet;
-    if (gem)
-        data->IncreaseGem(amount);
-    else
-        data->IncreaseCoin(amount);
+    data->PayOwed(amount, gem);
     return wallet - before;
 }
 

@@ -70,4 +70,19 @@ struct ParsedDataGame {
 /// type or range makes the whole text invalid.
 ParsedDataGame ParseDataGame(std::string_view text);
 
+/// What the loaded content can hold: every stored index must fall inside these sizes.
+struct RecordBounds {
+    int timelines = 1;
+    int agesPerTimeline = 6;
+    int battles = 6;
+    int cards = 30;
+    int maxCardLevel = 19;
+    int summonLevels = 10;
+};
+
+/// Brings a stored record into the ranges the content and the rules can use: cards the tables cannot
+/// hold are dropped, other values are moved to the nearest usable one. One line per change; none
+/// when the record was usable as it is.
+std::vector<std::string> RepairDataGame(DataGame& data, const RecordBounds& bounds);
+
 } // namespace lb

@@ -1,5 +1,6 @@
 #include "save/DataManager.h"
 
+#include "config/CardTables.h"
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
@@ -46,23 +47,67 @@ void DataManager::Start() {
 
 void DataManager::LoadData() {
     Prefs& prefs = GetScene().GetPrefs();
+    prefs.Claim(StorageKey, Prefs::Type::Text);
     const std::string text = prefs.GetString(StorageKey);
     ParsedDataGame parsed = ParseDataGame(text);
     if (parsed.data) {
         Data = std::move(*parsed.data);
-        return;
+        RepairToContent();
+    } else {
+        if (!parsed.error.empty())
+            Log::Error("The stored player record is unreadable ({}); kept it under \"{}\" and started a new player",
+                       parsed.error, KeepAside(text));
+        Data = DataGame::NewPlayer();
     }
-    if (!parsed.error.empty()) {
-        // Keep the only copy of the unreadable text before the first save replaces it.
-        std::string backup = BackupKeyPrefix;
-        for (int i = 2; prefs.HasKey(backup); ++i)
-            backup = std::string(BackupKeyPrefix) + "." + std::to_string(i);
-        prefs.SetString(backup, text);
-        Log::Error(
-            "The stored player record is unreadable ({}); kept it under \"{}\" and started a new player",
-            parsed.error, backup);
+    PayOwedFromLastRun();
+}
+
+std::string DataManager::KeepAside(const std::string& text) {
+    Prefs& prefs = GetScene().GetPrefs();
+    std::string key = BackupKeyPrefix;
+    for (int i = 2; prefs.HasKey(key); ++i) {
+        if (prefs.GetString(key) == text) return key;
+        key = std::string(BackupKeyPrefix) + "." + std::to_string(i);
     }
-    Data = DataGame::NewPlayer();
+    prefs.SetString(key, text);
+    return key;
+}
+
+void DataManager::RepairToContent() {
+    SceneReferences& refs = SceneReferences::Instance(GetScene());
+    const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
+    if (!tables || tables->TimelineEvolveConfig.empty()) return;
+    RecordBounds bounds;
+    bounds.timelines = static_cast<int>(tables->TimelineEvolveConfig.size());
+    bounds.agesPerTimeline = static_cast<int>(tables->TimelineEvolveConfig[0].AgeConfigs.size());
+    bounds.battles = std::min(bounds.agesPerTimeline, BattleCount);
+    bounds.cards = static_cast<int>(tables->CardCollectionConfig.Cards.size());
+    bounds.maxCardLevel = MaxCardLevel;
+    bounds.summonLevels = std::max(1, static_cast<int>(tables->GachaRating.SummonCardLevelDetails.size()));
+    const std::vector<std::string> changes = RepairDataGame(Data, bounds);
+    if (changes.empty()) return;
+    const std::string key = KeepAside(GetScene().GetPrefs().GetString(StorageKey));
+    for (const std::string& change : changes)
+        Log::Error("Stored player record: {} (the original is kept under \"{}\")", change, key);
+    SaveData();
+}
+
+void DataManager::PayOwedFromLastRun() {
+    Prefs& prefs = GetScene().GetPrefs();
+    float paid[2] = {};
+    const char* keys[2] = {CoinOwedKey, GemOwedKey};
+    for (int gem = 0; gem < 2; ++gem) {
+        if (!prefs.Claim(keys[gem], Prefs::Type::Float)) continue;
+        const float owed = prefs.GetFloat(keys[gem]);
+        // Owed amounts are positive and finite by construction; anything else is not a promise.
+        if (owed > 0.0f && std::isfinite(owed)) paid[gem] = owed;
+    }
+    if (!prefs.HasKey(CoinOwedKey) && !prefs.HasKey(GemOwedKey)) return;
+    Data.Coin += paid[0];
+    Data.Gem += paid[1];
+    // One write: the wallet with the payment and nothing owed any more.
+    SaveData();
+    Log::Info("Paid {} coins and {} gems that an interrupted collection owed", paid[0], paid[1]);
 }
 
 const EvolveConfig* DataManager::CurrentTimeline() const {
@@ -87,7 +132,30 @@ void DataManager::RefreshPrices() {
 }
 
 void DataManager::SaveData() {
-    GetScene().GetPrefs().SetString(StorageKey, ToJsonText(Data));
+    Prefs& prefs = GetScene().GetPrefs();
+    Prefs::Batch together(prefs);
+    prefs.SetString(StorageKey, ToJsonText(Data));
+    const std::pair<const char*, float> owed[] = {{CoinOwedKey, _owedCoin}, {GemOwedKey, _owedGem}};
+    for (const auto& [key, amount] : owed)
+        if (amount > 0.0f)
+            prefs.SetFloat(key, amount);
+        else
+            prefs.DeleteKey(key);
+}
+
+void DataManager::Owe(float amount, bool gem) {
+    if (amount > 0.0f) (gem ? _owedGem : _owedCoin) += amount;
+}
+
+void DataManager::PayOwed(float amount, bool gem) {
+    float& owed = gem ? _owedGem : _owedCoin;
+    // Shares of a split amount do not add up exactly; a remainder below a thousandth is rounding.
+    owed -= amount;
+    if (owed < 0.001f) owed = 0.0f;
+    if (gem)
+        IncreaseGem(amount);
+    else
+        IncreaseCoin(amount);
 }
 
 int DataManager::GetPriceUpdateCastleHealth() const {

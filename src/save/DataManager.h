@@ -22,8 +22,15 @@ public:
     using DataGame = lb::DataGame;
 
     static constexpr const char* StorageKey = "datagame";
-    /// Where an unreadable stored text is kept; a number is appended when the key is taken.
+    /// Battle numbers run from 1 to this.
+    static constexpr int BattleCount = 6;
+    /// Where a stored text that cannot be used as it is gets kept; a number is appended when the key
+    /// is taken. The same text is kept once, however many starts find it.
     static constexpr const char* BackupKeyPrefix = "datagame.unreadable";
+    /// Coins and gems a collection has promised but not yet paid, stored with the record so that a
+    /// restart pays what a crash interrupted, exactly once.
+    static constexpr const char* CoinOwedKey = "CoinOwed";
+    static constexpr const char* GemOwedKey = "GemOwed";
 
     /// The live record; every part of the game reads and writes this one object.
     DataGame Data;
@@ -37,8 +44,15 @@ public:
     void SetAnalyticsClient(std::shared_ptr<AnalyticsClient> client) { _analytics = std::move(client); }
     AnalyticsClient& Analytics() const { return *_analytics; }
 
-    /// Writes the JSON text of Data under "datagame".
+    /// Writes the JSON text of Data under "datagame", and what is owed beside it, in one write.
     void SaveData();
+
+    /// Promises `amount` coins (gems when `gem`), to be paid by PayOwed; stored at the next SaveData.
+    void Owe(float amount, bool gem);
+    /// Pays `amount` into the wallet (with its refresh) and takes it off what is owed.
+    void PayOwed(float amount, bool gem);
+    /// What is promised and not yet paid.
+    float Owed(bool gem) const { return gem ? _owedGem : _owedCoin; }
 
     int GetCurrentMission() const { return Data.CurrentMission; }
     void UpdateCurrentMission() { Data.CurrentMission += 1; }
@@ -107,6 +121,10 @@ protected:
 
 private:
     void LoadData();
+    /// Keeps `text` under a BackupKeyPrefix key unless one holds it already; the key used.
+    std::string KeepAside(const std::string& text);
+    void RepairToContent();
+    void PayOwedFromLastRun();
     void RefreshPrices();
     void RefreshCoin();
     void RefreshGem();
@@ -116,6 +134,8 @@ private:
     int ReduceDuplicates(int id);
     void RestartWindowIfDue(const std::string& key, float hours, int DataGame::*counter);
 
+    float _owedCoin = 0.0f;
+    float _owedGem = 0.0f;
     std::shared_ptr<const Clock> _clock = std::make_shared<SystemClock>();
     std::shared_ptr<AnalyticsClient> _analytics = std::make_shared<RecordingAnalyticsClient>();
 };

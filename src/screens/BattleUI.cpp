@@ -343,10 +343,17 @@ void BattleUI::DoneGame(TypeCastle typeCastle) {
         SetText(_def._textCoinCollectDefeat, CoinText(coins));
         SetActive(_def._defeatPopup, true);
     }
+    // The result and its coins are kept now: a crash while the popup shows loses neither.
+    if (DataManager* data = Data()) {
+        data->Owe(coins, false);
+        data->SaveData();
+    }
 }
 
 void BattleUI::BackToMain(int index, bool moreCoin) {
     DataManager* data = Data();
+    // The doubled half is owed from here on, stored with the record until the burst has paid it.
+    if (data && moreCoin) data->Owe(Game::GetCoinCollected(), false);
     if (data) data->SaveData();
     if (UIManager* ui = Machine(*this, References())) ui->ShowNavigationBar();
     Game::RestoreCastle();

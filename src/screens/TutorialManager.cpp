@@ -12,9 +12,12 @@
 namespace lb {
 
 void TutorialManager::Awake() {
-    const Prefs& prefs = GetScene().GetPrefs();
-    for (size_t i = 0; i < Keys.size(); ++i)
-        _flags[i] = prefs.GetInt(std::string(Keys[i]), 0) != 0;
+    Prefs& prefs = GetScene().GetPrefs();
+    for (size_t i = 0; i < Keys.size(); ++i) {
+        const std::string key(Keys[i]);
+        prefs.Claim(key, Prefs::Type::Int);
+        _flags[i] = prefs.GetInt(key, 0) != 0;
+    }
 }
 
 void TutorialManager::Start() {

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lb {
@@ -131,6 +132,13 @@ TEST_F(Script, BadLinesFailBeforeAnythingRuns) {
         {"frame -0.1", "frame needs a frame length in seconds (0 to 1)"},
         {"frame 0.02 jump 3", "unknown input \"jump\" (click, tap, key)"},
         {"frame 0.02 key a;; key b", "frame has an empty input between semicolons"},
+        // Beyond a day of game time, or no number at all: never a run that does not end or runs nothing.
+        {"frames 9223372036854775807", "frames 9223372036854775807 is more than a day of game time"},
+        {"frames 9223372036854775808", "frames needs a whole number of frames"},
+        {"seconds 1e17", "seconds 1e17 is more than a day of game time"},
+        {"seconds 1e300", "seconds 1e300 is more than a day of game time"},
+        {"seconds inf", "seconds needs a number of seconds"},
+        {"seconds nan", "seconds needs a number of seconds"},
     };
     for (const auto& c : cases) {
         ScriptRunner runner = Runner();
@@ -141,7 +149,26 @@ TEST_F(Script, BadLinesFailBeforeAnythingRuns) {
         EXPECT_EQ(runner.FramesRun(), 0) << c.line;
     }
     const ScriptResult missing = Runner().RunFile(TempFile("absent.txt"));
-    EXPECT_EQ(missing.message, TempFile("absent.txt") + ": the script cannot be read");
+    EXPECT_TRUE(missing.message.starts_with(TempFile("absent.txt") + ": the script cannot be read: cannot open"))
+        << missing.message;
+}
+
+TEST_F(Script, PathsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
+    const std::string folder = TempFile("folder"), fifo = TempFile("fifo");
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A FIFO with no writer would block a plain open; a folder would read as an empty script.
+    for (const std::string& path : {folder, fifo}) {
+        const ScriptResult result = Runner().RunFile(path);
+        EXPECT_EQ(result.message, path + ": the script cannot be read: " + path + " is not a regular file");
+    }
+    // Written output that cannot land fails its line instead of passing unnoticed.
+    const ScriptResult dump = Runner().Run("frames 1\ndump /dev/full\n", "s.txt");
+    EXPECT_EQ(dump.message, "s.txt:2: dump /dev/full: /dev/full is not a regular file");
+    const ScriptResult into = Runner().Run("dump " + folder + "\n", "s.txt");
+    EXPECT_FALSE(into.ok);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(fifo);
 }
 
 TEST_F(Script, FramesSecondsAndKeys) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace lb {
 namespace {
@@ -80,13 +82,142 @@ TEST_F(PrefsFile, AnUnreadableFileIsMovedAsideNeverOverwritten) {
     EXPECT_EQ(Prefs::Open(_path).GetInt("Session"), 1);
 }
 
-TEST_F(PrefsFile, AWellFormedFileWithABadEntryIsUnreadableToo) {
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PrefsFile, AMalformedEntryIsMovedAsideAloneWithItsKeyAndText) {
+    const struct {
+        const char* entry;
+        const char* reason;
+    } cases[] = {
+        {R"({"float": 1e39})", "not a finite float"},
+        {R"({"int": 2147483648})", "out of the integer range"},
+        {R"({"int": -2147483649})", "out of the integer range"},
+        {R"({"int": 18446744073709551615})", "out of the integer range"},
+        {R"({"int": 1.5})", "not a whole number"},
+        {R"({"int": "three"})", "not a whole number"},
+        {R"({"text": 3})", "not a text"},
+        {R"({"bool": true})", "unknown type \"bool\""},
+        {R"({"int": 1, "text": "x"})", "not a tagged value"},
+        {R"([1])", "not a tagged value"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(_path + ".rejected");
+        {
+            std::ofstream(_path) << R"({"version": 1, "entries": {"Session": {"int": 4}, "bad": )" << c.entry
+                                 << R"(, "datagame": {"text": "{}"}}})";
+        }
+        LogCapture capture;
+        {
+            Prefs p = Prefs::Open(_path);
+            EXPECT_TRUE(p.MovedAsidePath().empty()) << c.entry << ": the store itself is kept";
+            EXPECT_EQ(p.GetInt("Session"), 4) << c.entry;
+            EXPECT_EQ(p.GetString("datagame"), "{}") << c.entry;
+            EXPECT_FALSE(p.HasKey("bad")) << c.entry;
+            EXPECT_TRUE(capture.Contains(std::string("Preference \"bad\"")) && capture.Contains(c.reason))
+                << c.entry;
+        }
+        const nlohmann::json kept = nlohmann::json::parse(ReadAll(_path + ".rejected"));
+        EXPECT_EQ(kept["key"], "bad");
+        EXPECT_EQ(nlohmann::json::parse(kept["entry"].get<std::string>()), nlohmann::json::parse(c.entry));
+        // Moved, not copied: the next start finds nothing to move and adds nothing to the aside file.
+        const std::string aside = ReadAll(_path + ".rejected");
+        LogCapture again;
+        const Prefs reopened = Prefs::Open(_path);
+        EXPECT_EQ(reopened.GetInt("Session"), 4);
+        EXPECT_FALSE(again.Contains("malformed")) << c.entry;
+        EXPECT_EQ(ReadAll(_path + ".rejected"), aside);
+    }
+}
+
+TEST_F(PrefsFile, WhatIsNotAStoreIsMovedAsideWholeAndNeverBlocks) {
+    const std::string cases[] = {
+        R"({"version": "1", "entries": {}})",
+        R"({"version": 2, "entries": {}})",
+        R"({"version": 1, "entries": []})",
+        std::string(100'000, '[') + std::string(100'000, ']'),
+        "",
+    };
+    for (const std::string& text : cases) {
+        { std::ofstream(_path) << text; }
+        LogCapture capture;
+        Prefs p = Prefs::Open(_path);
+        ASSERT_FALSE(p.MovedAsidePath().empty()) << text.substr(0, 40);
+        EXPECT_EQ(ReadAll(p.MovedAsidePath()), text);
+        fs::remove(p.MovedAsidePath());
+    }
+    // A FIFO with no writer would hang a plain open; it is refused and moved like any unreadable file.
+    ASSERT_EQ(::mkfifo(_path.c_str(), 0600), 0);
+    LogCapture capture;
+    Prefs p = Prefs::Open(_path);
+    EXPECT_TRUE(capture.Contains("is not a regular file")) ;
+    ASSERT_FALSE(p.MovedAsidePath().empty());
+    EXPECT_TRUE(fs::is_fifo(p.MovedAsidePath()));
+    p.SetInt("Session", 1);
+    EXPECT_TRUE(fs::is_regular_file(_path));
+}
+
+TEST_F(PrefsFile, AClaimedKeyOfAnotherTypeIsMovedAsideBeforeItsOwnerWritesIt) {
     {
-        std::ofstream(_path) << R"({"version": 1, "entries": {"a": {"int": "three"}}})";
+        Prefs p = Prefs::Open(_path);
+        p.SetInt("datagame", 7);
+        p.SetString("ClickBattle", "yes");
     }
     LogCapture capture;
-    const Prefs p = Prefs::Open(_path);
-    EXPECT_FALSE(p.MovedAsidePath().empty());
+    Prefs p = Prefs::Open(_path);
+    EXPECT_TRUE(p.Claim("Session", Prefs::Type::Int)) << "a missing key is nobody's fault";
+    EXPECT_FALSE(p.Claim("datagame", Prefs::Type::Text));
+    EXPECT_FALSE(p.Claim("ClickBattle", Prefs::Type::Int));
+    EXPECT_TRUE(capture.Contains("Preference \"datagame\" holds int where text belongs"));
+    EXPECT_FALSE(p.HasKey("datagame"));
+    const std::string kept = ReadAll(_path + ".rejected");
+    EXPECT_NE(kept.find(R"("key":"datagame")"), std::string::npos) << kept;
+    EXPECT_NE(kept.find(R"("key":"ClickBattle")"), std::string::npos) << kept;
+    EXPECT_FALSE(Prefs::Open(_path).HasKey("ClickBattle"));
+}
+
+TEST_F(PrefsFile, ABatchReachesTheDiskInOneWrite) {
+    Prefs p = Prefs::Open(_path);
+    int writes = 0;
+    p.SetBeforeRenameHook([&](const std::string&) { return ++writes, true; });
+    {
+        Prefs::Batch outer(p);
+        p.SetString("datagame", "{}");
+        {
+            Prefs::Batch inner(p);
+            p.SetFloat("CoinOwed", 5.0f);
+        }
+        p.DeleteKey("missing");
+        EXPECT_EQ(writes, 0);
+        EXPECT_FALSE(Prefs::Open(_path + ".none").HasKey("datagame"));
+    }
+    EXPECT_EQ(writes, 1);
+    const Prefs reloaded = Prefs::Open(_path);
+    EXPECT_EQ(reloaded.GetFloat("CoinOwed"), 5.0f);
+    EXPECT_EQ(reloaded.GetString("datagame"), "{}");
+}
+
+TEST_F(PrefsFile, ASaveThatFailsOnItsRetryIsReportedOnce) {
+    Prefs p = Prefs::Open(_path);
+    std::vector<std::string> reports;
+    p.SetSaveFailureHandler([&](const std::string& reason) { reports.push_back(reason); });
+    int failuresLeft = 1; // a passing hiccup: the retry succeeds
+    p.SetBeforeRenameHook([&](const std::string&) { return failuresLeft-- <= 0; });
+    p.SetInt("Session", 1);
+    EXPECT_TRUE(p.LastSaveSucceeded());
+    EXPECT_TRUE(reports.empty());
+
+    p.SetBeforeRenameHook([](const std::string&) { return false; }); // a medium that refuses every write
+    LogCapture capture;
+    p.SetInt("Session", 2);
+    p.SetInt("Session", 3);
+    EXPECT_FALSE(p.LastSaveSucceeded());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(_path), std::string::npos) << reports[0];
+    EXPECT_TRUE(capture.Contains("Could not save preferences")) << "the log says why, every time";
+    EXPECT_EQ(Prefs::Open(_path).GetInt("Session"), 1);
 }
 
 } // namespace

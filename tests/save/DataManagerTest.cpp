@@ -43,6 +43,7 @@ protected:
         timeline.AgeConfigs[0].BaseCoinHealthCastle = 101.0f;
         timeline.AgeConfigs[1].BaseCoinRateAddingFood = 500.0f;
         tables->TimelineEvolveConfig = {timeline, timeline};
+        tables->CardCollectionConfig.Cards.resize(30);
         tables->TimelineEvolveConfig[1].AgeConfigs[0].BaseCoinRateAddingFood = 70.0f;
         for (int i = 0; i < 10; ++i)
             tables->GachaRating.SummonCardLevelDetails.emplace_back(10 * (i + 1), 100.0f, 0.0f, 0.0f, 0.0f);
@@ -311,6 +312,61 @@ TEST_F(SaveGame, TelemetryIsDroppedUntilTheClientIsReady) {
     refs->LogEventTelemetry("sent");
     ASSERT_EQ(analytics->Events().size(), 1u);
     EXPECT_EQ(analytics->Events()[0], (AnalyticsEvent{"sent", {}}));
+}
+
+TEST_F(SaveGame, ARecordOutsideTheContentIsRepairedKeptAsideOnceAndSaved) {
+    const std::string stored =
+        R"({"Coin":5,"CurrentBattle":1,"BattleUnlocked":1,"CurrentAge":6,"DataCards":[{"ID":30},{"ID":3,"Level":-1}]})";
+    // A copy kept by an earlier start: the same text is not kept twice.
+    scene.GetPrefs().SetString("datagame.unreadable", stored);
+    LogCapture log;
+    Build(stored);
+    EXPECT_EQ(Record().CurrentAge, 5);
+    ASSERT_EQ(Record().DataCards.size(), 1u);
+    EXPECT_EQ(Record().DataCards[0].ID, 3);
+    EXPECT_EQ(Record().DataCards[0].Level, 0);
+    EXPECT_EQ(Record().Coin, 5.0f) << "what is in range stays as it was";
+    EXPECT_TRUE(log.Contains("Stored player record: CurrentAge 6 is outside 0 to 5; set to 5"));
+    EXPECT_TRUE(log.Contains("DataCards[0] holds card ID 30, which the tables do not hold; dropped"));
+    EXPECT_TRUE(log.Contains("DataCards[1].Level -1"));
+    EXPECT_FALSE(scene.GetPrefs().HasKey("datagame.unreadable.2"));
+    EXPECT_EQ(ParseDataGame(Stored()).data->CurrentAge, 5) << "the repair is stored at once";
+}
+
+TEST_F(SaveGame, AnUnreadableRecordSeenAgainIsNotKeptAgain) {
+    const std::string broken = R"({"Coin": 120, "Gem": "many")";
+    scene.GetPrefs().SetString("datagame.unreadable", broken); // kept by the start before
+    LogCapture log;
+    Build(broken);
+    EXPECT_TRUE(log.Contains("kept it under \"datagame.unreadable\""));
+    EXPECT_FALSE(scene.GetPrefs().HasKey("datagame.unreadable.2"));
+}
+
+TEST_F(SaveGame, OwedCoinsAreStoredWithTheRecordAndPaidOnceAtTheNextStart) {
+    DataGame stored = DataGame::NewPlayer();
+    stored.Coin = 10.0f;
+    scene.GetPrefs().SetFloat("CoinOwed", 30.0f);
+    scene.GetPrefs().SetFloat("GemOwed", 2.0f);
+    Build(ToJsonText(stored));
+    EXPECT_EQ(Record().Coin, 40.0f);
+    EXPECT_EQ(Record().Gem, 2.0f);
+    EXPECT_FALSE(scene.GetPrefs().HasKey("CoinOwed"));
+    EXPECT_FALSE(scene.GetPrefs().HasKey("GemOwed"));
+    EXPECT_EQ(ParseDataGame(Stored()).data->Coin, 40.0f) << "paid and stored in the same write";
+
+    // A burst of three shares: owed from the save before it until the save after it.
+    data->Owe(30.0f, false);
+    data->SaveData();
+    EXPECT_EQ(scene.GetPrefs().GetFloat("CoinOwed"), 30.0f);
+    for (int i = 0; i < 3; ++i) data->PayOwed(10.0f, false);
+    EXPECT_EQ(data->Owed(false), 0.0f);
+    EXPECT_EQ(Record().Coin, 70.0f);
+    data->SaveData();
+    EXPECT_FALSE(scene.GetPrefs().HasKey("CoinOwed"));
+    // A gem burst that nothing promised pays as before and owes nothing afterwards.
+    data->PayOwed(5.0f, true);
+    EXPECT_EQ(Record().Gem, 7.0f);
+    EXPECT_EQ(data->Owed(true), 0.0f);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Input.h"
 #include "platform/render/TextureCache.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -76,7 +77,19 @@ public:
     std::string VideoDriver() const override { return "none (offscreen)"; }
     std::string RendererName() const override { return RendererNameOf(_sdlRenderer); }
     std::string SaveScreenshot(const std::string& path) override {
-        if (IMG_SavePNG(_surface, path.c_str()) != 0) return fmt::format("cannot write {}: {}", path, IMG_GetError());
+        // Encoded in memory and written like any other file, so that a write that fails (a full
+        // disk, a device) is reported rather than lost inside the encoder.
+        const size_t bound = static_cast<size_t>(_surface->w) * static_cast<size_t>(_surface->h) * 5 + (1 << 20);
+        std::string png(bound, '\0');
+        SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+        if (!out) return fmt::format("cannot encode {}: {}", path, SDL_GetError());
+        const bool encoded = IMG_SavePNG_RW(_surface, out, 0) == 0;
+        const Sint64 size = SDL_RWtell(out);
+        SDL_RWclose(out);
+        if (!encoded || size <= 0) return fmt::format("cannot encode {}: {}", path, IMG_GetError());
+        png.resize(static_cast<size_t>(size));
+        std::string error;
+        if (!WriteFileAtomically(path, png, &error)) return fmt::format("cannot write {}: {}", path, error);
         return {};
     }
 

@@ -30,14 +30,14 @@ NodeHandle BuildSaveFailureNotice(Scene& scene) {
     message.wrap = true;
     CreateLabel(card, message);
     ButtonDef ok;
-    ok.image = {{"_closeBtn", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {360, 130}, {0, 50}}, "", Warning};
+    ok.image = {{"_okBtn", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {360, 130}, {0, 50}}, "", Warning};
     ok.label = {RectDef::Fill("Text"), "OK", 56, Card};
     CreateButton(card, ok);
 
     SaveFailureNoticeDef def;
     def._panel = panel.Handle();
     def._textNotice = card.Find("_textNotice")->Handle();
-    def._closeBtn = card.Find("_closeBtn")->Handle();
+    def._okBtn = card.Find("_okBtn")->Handle();
     panel.SetActive(false);
     canvas.AddComponent<SaveFailureNotice>(def);
     return canvas.Handle();

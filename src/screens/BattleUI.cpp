@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace lb {
 namespace {
@@ -344,6 +345,7 @@ void BattleUI::DoneGame(TypeCastle typeCastle) {
         SetActive(_def._defeatPopup, true);
     }
     // The result and its coins are kept now: a crash while the popup shows loses neither.
+    _resultOwed = coins;
     if (DataManager* data = Data()) {
         data->Owe(coins, false);
         data->SaveData();
@@ -352,8 +354,10 @@ void BattleUI::DoneGame(TypeCastle typeCastle) {
 
 void BattleUI::BackToMain(int index, bool moreCoin) {
     DataManager* data = Data();
-    // The doubled half is owed from here on, stored with the record until the burst has paid it.
-    if (data && moreCoin) data->Owe(Game::GetCoinCollected(), false);
+    // What the burst will pay is owed from here on: coins that landed after the result and the doubled
+    // half join what the result owed, stored with the record until the burst has paid them.
+    const float paying = Game::GetCoinCollected() * (moreCoin ? 2.0f : 1.0f);
+    if (data) data->Owe(paying - std::exchange(_resultOwed, 0.0f), false);
     if (data) data->SaveData();
     if (UIManager* ui = Machine(*this, References())) ui->ShowNavigationBar();
     Game::RestoreCastle();
@@ -362,10 +366,9 @@ void BattleUI::BackToMain(int index, bool moreCoin) {
     ShowBattleIndex();
     if (index == 2) SetActive(_def._defeatPopup, false);
     if (index == 1) SetActive(_def._victoryPopup, false);
-    if (const float coins = Game::GetCoinCollected(); coins > 0.0f)
+    if (paying > 0.0f)
         if (Node* node = GetScene().Get(_def._coinCollectAnimation))
-            if (auto* burst = node->GetComponent<CoinCollectAnimation>())
-                burst->PlayAnimation(coins * (moreCoin ? 2.0f : 1.0f), false);
+            if (auto* burst = node->GetComponent<CoinCollectAnimation>()) burst->PlayAnimation(paying, false);
     if (_autoTransitionEnvironment) {
         _autoTransitionEnvironment = false;
         StartRoutine(TransitionEnvironment(+1));

@@ -10,7 +10,7 @@
 namespace lb {
 
 void SaveFailureNotice::Awake() {
-    if (Node* close = GetScene().Get(_def._closeBtn))
+    if (Node* close = GetScene().Get(_def._okBtn))
         if (auto* button = close->GetComponent<Button>())
             button->OnClick().Add([&scene = GetScene(), panel = _def._panel] {
                 if (Node* node = scene.Get(panel)) node->SetActive(false);

@@ -12,7 +12,7 @@ namespace lb {
 struct SaveFailureNoticeDef {
     NodeHandle _panel;      // the notice, hidden until shown
     NodeHandle _textNotice; // its message
-    NodeHandle _closeBtn;   // hides it
+    NodeHandle _okBtn;   // hides it
 };
 
 class SaveFailureNotice : public Component {

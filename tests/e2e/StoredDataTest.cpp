@@ -189,7 +189,7 @@ TEST_F(StoredData, SavesThatKeepFailingAreShownOnScreenOnce) {
     json shown = Dumped();
     bool visible = false;
     for (const auto& [path, node] : shown["nodes"].items())
-        if (path.ends_with("/_closeBtn")) visible = node["active"].get<bool>();
+        if (path.ends_with("/_okBtn")) visible = node["active"].get<bool>();
     EXPECT_TRUE(visible) << "the notice is up after the first save that failed";
     const std::string log = Log();
     const size_t told = log.find("Told the player: Progress cannot be saved: ");
@@ -199,10 +199,10 @@ TEST_F(StoredData, SavesThatKeepFailingAreShownOnScreenOnce) {
     EXPECT_NE(log.find("Could not save preferences"), std::string::npos) << "the log says why";
 
     // OK hides it, and the game plays on beneath.
-    ASSERT_EQ(Run({"frames 30", "click BattleUI/_battleBtn", "frames 30", "click _closeBtn", "frames 5", dump}), 0)
+    ASSERT_EQ(Run({"frames 30", "click BattleUI/_battleBtn", "frames 30", "click _okBtn", "frames 5", dump}), 0)
         << _output;
     for (const auto& [path, node] : Dumped()["nodes"].items())
-        if (path.ends_with("/_closeBtn")) {
+        if (path.ends_with("/_okBtn")) {
             EXPECT_FALSE(node["active"].get<bool>());
         }
 }

@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include "save/DataGame.h"
+
 #include <gtest/gtest.h>
 
 namespace lb::test {
@@ -140,6 +142,33 @@ TEST_F(BattleUITest, ReturnPaysTheCollectedCoinsDoubledAfterAnAdvertisement) {
         Seconds(2.0f);
         EXPECT_EQ(data->Data.Coin - before, more ? 50.0f : 25.0f);
         EXPECT_FALSE(Shown(scene, def._victoryPopup));
+    }
+}
+
+TEST_F(BattleUITest, TheResultAndItsCoinsAreStoredFromTheEndOfTheBattleUntilTheBurstHasPaidThem) {
+    // What a crash at each moment would leave: the stored record and what it is still owed.
+    Prefs& prefs = scene.GetPrefs();
+    auto stored = [&] { return *ParseDataGame(prefs.GetString(DataManager::StorageKey)).data; };
+    for (const bool more : {false, true}) {
+        data->Data.CurrentBattle = data->Data.BattleUnlocked = 2;
+        const float before = data->Data.Coin;
+        Tap(def._battleBtn);
+        Game::AddCoinToCollect(25.0f);
+        Win();
+        EXPECT_EQ(stored().BattleUnlocked, 3) << "the win is stored while its popup shows";
+        EXPECT_EQ(stored().Coin, before);
+        EXPECT_EQ(prefs.GetFloat(DataManager::CoinOwedKey), 25.0f);
+
+        Game::AddCoinToCollect(5.0f); // a coin still flying when the popup came up
+        Tap(more ? def._collectMoreInVictoryBtn : def._backInVictoryBtn);
+        for (int i = 0; i < 600 && Shown(scene, def._victoryPopup); ++i) Frames(1);
+        const float paying = more ? 60.0f : 30.0f;
+        EXPECT_EQ(stored().Coin, before) << "the burst has only started";
+        EXPECT_EQ(prefs.GetFloat(DataManager::CoinOwedKey), paying);
+
+        Seconds(4.0f);
+        EXPECT_EQ(stored().Coin, before + paying);
+        EXPECT_FALSE(prefs.HasKey(DataManager::CoinOwedKey)) << "paid exactly once";
     }
 }
 

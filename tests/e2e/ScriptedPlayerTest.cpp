@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -60,6 +61,20 @@ protected:
         return json::parse(prefs["entries"]["datagame"]["text"].get<std::string>());
     }
 
+    /// Sets stored integer preferences in the data folder, as steps taken elsewhere would have.
+    void StorePrefs(std::initializer_list<const char*> keys) const {
+        const fs::path file = _dir / "data" / "prefs.json";
+        json prefs = fs::exists(file) ? json::parse(std::ifstream(file)) : json{{"version", 1}};
+        for (const char* key : keys) prefs["entries"][key] = {{"int", 1}};
+        std::ofstream(file) << prefs.dump();
+    }
+
+    /// A newcomer taps the first unit whenever food allows (taps on an unaffordable button do nothing);
+    /// this wins battle 1 within three minutes.
+    static void AddFirstUnitTaps(std::vector<std::string>& lines) {
+        for (int i = 0; i < 33; ++i) lines.insert(lines.end(), {"seconds 3", "click BattleUI/_cardOne"});
+    }
+
     fs::path _dir;
     std::string _output;
 };
@@ -67,8 +82,7 @@ protected:
 TEST_F(ScriptedPlayer, ANewPlayerWinsTheFirstBattleAndKeepsItsCoins) {
     std::vector<std::string> lines = {"frames 120", Dump("idle"), "click BattleUI/_battleBtn", "seconds 20",
                                       Dump("pause"), "click BattleUI/_cardOne", "seconds 1", Dump("sent")};
-    // A newcomer taps the first unit whenever food allows (taps on an unaffordable button do nothing).
-    for (int i = 0; i < 33; ++i) lines.insert(lines.end(), {"seconds 3", "click BattleUI/_cardOne"});
+    AddFirstUnitTaps(lines);
     lines.insert(lines.end(), {"seconds 60", Dump("result"), "click BattleUI/_backInVictoryBtn", "seconds 4",
                                Dump("back")});
     ASSERT_EQ(Run(lines), 0) << _output;
@@ -109,13 +123,50 @@ TEST_F(ScriptedPlayer, ANewPlayerWinsTheFirstBattleAndKeepsItsCoins) {
     EXPECT_EQ(back["prefs"]["ClickSpawnUnit"], 1);
 }
 
+TEST_F(ScriptedPlayer, ANewPlayerUpgradesAfterTheFirstBattleAndFightsTheSecondWithTwoSlots) {
+    std::vector<std::string> lines = {"frames 120", "click BattleUI/_battleBtn", "seconds 20",
+                                      "click BattleUI/_cardOne"};
+    AddFirstUnitTaps(lines);
+    lines.insert(lines.end(),
+                 {"seconds 60", "click BattleUI/_backInVictoryBtn", "seconds 4", Dump("back"),
+                  // The tutorial hands over to the upgrade tab; its evolution page waits for an upgrade.
+                  "click _upgradeBtn", "seconds 2", "click UpgradeUI/_tabEvolution", "seconds 1", Dump("upgrade"),
+                  "click UpgradeUI/_upgradeRateFood", "seconds 1", "click UpgradeUI/_unlockCharacterTwo",
+                  "seconds 1", Dump("bought"), "click _battleUIBtn", "seconds 2", "click BattleUI/_missionUI",
+                  "seconds 5", Dump("collected")});
+    ASSERT_EQ(Run(lines), 0) << _output;
+
+    const float won = Read("back")["data"]["Coin"];
+    ASSERT_GE(won, 8.0f + 150.0f) << "battle 1 pays for the food upgrade and slot two";
+    const json upgrade = Read("upgrade");
+    EXPECT_EQ(upgrade["screen"], "UpgradeUI");
+    EXPECT_TRUE(Node(upgrade, "_tabUpgradesPlaceholder")["active"].get<bool>());
+    EXPECT_FALSE(Node(upgrade, "_tabEvolutionPlaceholder")["active"].get<bool>());
+    EXPECT_TRUE(Node(upgrade, "_characterUnlocks[1]/_unlockBtn")["active"].get<bool>());
+
+    const json bought = Read("bought");
+    EXPECT_NEAR(bought["data"]["Coin"].get<float>(), won - 8.0f - 150.0f, 0.01f);
+    EXPECT_EQ(bought["data"]["CurrentLevelFood"], 1.0);
+    EXPECT_TRUE(bought["data"]["CharacterTwoHaveUnlock"].get<bool>());
+    EXPECT_FALSE(Node(bought, "_characterUnlocks[1]/_unlockBtn")["active"].get<bool>());
+    EXPECT_EQ(bought["prefs"]["ClickUpgradeLevel"], 1);
+    EXPECT_EQ(Read("collected")["prefs"]["ClickCollectReward"], 1) << "the upgrade completed the mission";
+    EXPECT_TRUE(StoredRecord()["CharacterTwoHaveUnlock"].get<bool>());
+
+    // The summoning steps of the tutorial belong to the cards screen; take them as done.
+    StorePrefs({"ClickGacha", "ClickSummon"});
+    ASSERT_EQ(Run({"frames 120", "click BattleUI/_battleBtn", "seconds 2", Dump("battle2")}), 0) << _output;
+    const json battle = Read("battle2");
+    EXPECT_TRUE(battle["battle"]["begin"].get<bool>());
+    EXPECT_EQ(battle["data"]["CurrentBattle"], 2);
+    EXPECT_TRUE(Node(battle, "_cards1")["active"].get<bool>()) << "slot two's card is in the toolbar";
+    EXPECT_FALSE(Node(battle, "_cards2")["active"].get<bool>());
+}
+
 TEST_F(ScriptedPlayer, APlayerWhoSendsNothingLosesTheFirstBattle) {
     // A player past the tutorial: no pause waits for a first unit.
-    json prefs = {{"version", 1}, {"entries", json::object()}};
-    for (const char* step : {"ClickBattle", "ClickSpawnUnit", "ClickUpgrade", "ClickUpgradeLevel",
-                             "ClickCollectReward", "ClickGacha", "ClickSummon", "GetRewardAfterDoneBattle"})
-        prefs["entries"][step] = {{"int", 1}};
-    { std::ofstream(_dir / "data" / "prefs.json") << prefs.dump(); }
+    StorePrefs({"ClickBattle", "ClickSpawnUnit", "ClickUpgrade", "ClickUpgradeLevel", "ClickCollectReward",
+                "ClickGacha", "ClickSummon", "GetRewardAfterDoneBattle"});
 
     ASSERT_EQ(Run({"frames 120", "click BattleUI/_battleBtn", "seconds 1", Dump("started"), "seconds 240",
                    Dump("result"), "click BattleUI/_backInDefeatBtn", "seconds 1", Dump("back")}),

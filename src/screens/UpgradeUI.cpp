@@ -27,11 +27,18 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 namespace lb {
 namespace {
 
 std::string PriceText(float price) {
     return "<sprite name=\"Coin\">" + Constant::ConvertNumber(price);
+}
+
+/// Seven significant digits, as a float reads: level 3's 0.24000001 food per second shows "0.24".
+std::string DecimalText(float value) {
+    return fmt::format("{}", std::stod(fmt::format("{:.7g}", value)));
 }
 
 TweenDef RealTime(float duration, Ease ease = Ease::Linear, float delay = 0.0f) {
@@ -130,8 +137,10 @@ void UpgradeUI::AbleClickUpgrade(NodeHandle button, bool able) const {
 
 std::function<void()> UpgradeUI::Later(std::function<void(UpgradeUI&)> step) const {
     return [&scene = GetScene(), handle = GetNode().Handle(), step = std::move(step)] {
+        // Away from the screen the rest of an animation is dropped; entering settles what it left.
         Node* node = scene.Get(handle);
-        if (auto* screen = node ? node->GetComponent<UpgradeUI>() : nullptr) step(*screen);
+        if (!node || !node->ActiveInHierarchy()) return;
+        if (auto* screen = node->GetComponent<UpgradeUI>()) step(*screen);
     };
 }
 
@@ -240,7 +249,7 @@ bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)()) {
 void UpgradeUI::UpgradeRateFood() {
     const DataManager* data = Data();
     if (!data || !BuyUpgrade(data->Data.CurrentCoinNeedToUpgradeFood, &DataManager::UpdateLevelFood)) return;
-    SetText(_def._textCurrentRateFood, fmt::format("{}/s", Game::GetStatCastleAndFood().CurrentFoodRate));
+    SetText(_def._textCurrentRateFood, DecimalText(Game::GetStatCastleAndFood().CurrentFoodRate) + "/s");
     Data()->SaveData();
 }
 
@@ -392,7 +401,7 @@ void UpgradeUI::UpdateTabUpgradeVisual() {
         }
     }
     const StatCastleAndFood& stats = Game::GetStatCastleAndFood();
-    SetText(_def._textCurrentRateFood, fmt::format("{}/s", stats.CurrentFoodRate));
+    SetText(_def._textCurrentRateFood, DecimalText(stats.CurrentFoodRate) + "/s");
     SetText(_def._textCurrentCastleHealth, fmt::format("{}", static_cast<int>(stats.CurrentHealth)));
     ShowSlot(0, true);
     ShowSlot(1, data->Data.CharacterTwoHaveUnlock);
@@ -424,7 +433,7 @@ void UpgradeUI::UpdateAgeVisual() {
         }
         if (a >= 0 && static_cast<size_t>(a) < timeline->EvolveCostAndRewards.size()) {
             const EvolveCostAndReward& entry = timeline->EvolveCostAndRewards[static_cast<size_t>(a)];
-            SetText(_def._rewardUpgradeEvolve, fmt::format("{}", entry.Reward));
+            SetText(_def._rewardUpgradeEvolve, DecimalText(entry.Reward));
             SetText(_def._amountCoinNeedToUpgradeEvolve, PriceText(entry.Cost));
         }
     }

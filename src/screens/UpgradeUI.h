@@ -175,7 +175,8 @@ private:
     void ResetProgress();
     void FinishAgeAnimation(int age);
     void CloseDetailAge();
-    /// A callback for tweens that reaches this screen again by its node, and does nothing once it is gone.
+    /// A callback for tweens that reaches this screen again by its node, and does nothing while the
+    /// screen is away or gone.
     std::function<void()> Later(std::function<void(UpgradeUI&)> step) const;
 
     UpgradeUIDef _def;

@@ -314,6 +314,41 @@ TEST_F(UpgradeScreenTest, LeavingDuringTheEvolveAnimationLeavesNothingStuck) {
                     UpgradeUI::ProgressPerAge + UpgradeUI::ProgressPoint);
 }
 
+TEST_F(UpgradeScreenTest, LeavingDuringTheTravelAnimationLeavesNoCoverAndAWorkingPage) {
+    Done(TutorialFlag::ClickUpgradeLevel);
+    data->Data.CurrentAge = 5;
+    Enter();
+    upgrade->SelectTab(true);
+    Tap(d->_travelToNextTimelineBtn);
+    ASSERT_TRUE(Shown(d->_travelToNextTimelinePlaceholder));
+    Frames(30);
+    ASSERT_NE(scene.Get(d->_iconTravelToNextTimeline)->LocalRotation(), 0.0f);
+    ui->ChangeState(nullptr); // mid-spin
+    Frames(4 * 60);
+    ui->ChangeState(upgrade);
+    EXPECT_FALSE(Shown(d->_travelToNextTimelinePlaceholder));
+    const Node* icon = scene.Get(d->_iconTravelToNextTimeline);
+    EXPECT_EQ(icon->LocalRotation(), 0.0f);
+    EXPECT_EQ(icon->LocalPosition(), Vec2{});
+    EXPECT_EQ(data->Data.CurrentTimeline, 1);
+    Tap(d->_tabEvolution);
+    EXPECT_TRUE(Shown(d->_evolveBtn)) << "age 0 of the new timeline evolves again";
+    EXPECT_FALSE(Shown(d->_travelInEvolution));
+}
+
+TEST_F(UpgradeScreenTest, TheFoodRateReadsAsItWasWritten) {
+    // Float sums such as 3 x 0.02 + 0.18 = 0.24000001 must not reach the player.
+    const struct {
+        float level;
+        const char* text;
+    } cases[] = {{0, "0.18/s"}, {3, "0.24/s"}, {18, "0.54/s"}, {45, "1.08/s"}, {41, "1/s"}};
+    for (const auto& c : cases) {
+        data->Data.CurrentLevelFood = c.level;
+        Enter();
+        EXPECT_EQ(Text(d->_textCurrentRateFood), c.text) << c.level;
+    }
+}
+
 TEST_F(UpgradeScreenTest, TravelLeadsFromTheLastAgeToTheNextTimelineButNeverPastTheLast) {
     Done(TutorialFlag::ClickUpgradeLevel);
     Coins(50);

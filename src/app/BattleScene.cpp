@@ -107,7 +107,9 @@ SceneReferences& AddManagers(Scene& scene, const GameContent& content, Battlefie
     refs.DataManager = data.Handle();
     data.AddComponent<DataManager>();
     field.DataManager = data.Handle();
-    scene.CreateNode("Cheating").AddComponent<Cheating>();
+    Node& cheating = scene.CreateNode("Cheating");
+    cheating.AddComponent<Cheating>();
+    field.Cheating = cheating.Handle();
     return refs;
 }
 

@@ -28,6 +28,7 @@ class Scene;
 struct Battlefield {
     NodeHandle Game;        // node carrying the Game driver
     NodeHandle DataManager; // node carrying the DataManager
+    NodeHandle Cheating;    // node carrying the game speed (and the console, where the game adds it)
     NodeHandle Camera;
     NodeHandle OwnCastle;
     NodeHandle EnemyCastle;

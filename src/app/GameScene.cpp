@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/AudioPlayer.h"
 #include "presentation/CoinCollectAnimation.h"
+#include "presentation/SetupCamera.h"
 #include "presentation/SoundManager.h"
 #include "screens/ToolBarInGame.h"
 #include "screens/TutorialManager.h"
@@ -80,6 +81,16 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     if (coinLabel && burst)
         if (auto* animation = burst->GetComponent<CoinCollectAnimation>())
             animation->SetTargetEndingPosition(coinLabel->Handle());
+
+    Node& camera = scene.CreateNode("SetupCamera");
+    camera.AddComponent<SetupCamera>(SetupCameraDef{parts.field.Camera, parts.field.OwnCastle, parts.field.EnemyCastle});
+    ConsoleDef consoleDef;
+    consoleDef.cheating = parts.field.Cheating;
+    consoleDef.toolBar = parts.screen.ToolBar;
+    consoleDef.setupCamera = camera.Handle();
+    consoleDef.entityFactory = parts.battle->Factory("EnemyEntityFactory");
+    consoleDef.uiDisable = {parts.menu.screensCanvas, parts.menu.menuCanvas, parts.menu.hintCanvas};
+    parts.console = BuildConsole(scene, consoleDef);
     return {};
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The one scene the game runs in, as the level designer assembles it from the content files: the
 // battlefield with its managers, the tutorial flags, the sound, the rewarded-ad stand-in, the battle
-// screen with its toolbar, the upgrade screen, and the menu (header, navigation bar, screen pages,
-// transition cover).
+// screen with its toolbar, the upgrade screen, the menu (header, navigation bar, screen pages,
+// transition cover) and the developer console.
 
 #include "app/BattleScene.h"
 #include "app/BattleScreenLayout.h"
+#include "app/ConsoleLayout.h"
 #include "app/MenuLayout.h"
 #include "app/MissionLayout.h"
 #include "app/UpgradeLayout.h"
@@ -31,6 +32,7 @@ struct GameSceneParts {
     MenuHandles menu;
     GameServices services;
     MissionPanel missions;
+    ConsoleHandles console;
 };
 
 struct GameSceneDef {

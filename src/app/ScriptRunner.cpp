@@ -1,6 +1,8 @@
 #include "app/ScriptRunner.h"
 
 #include "config/SceneReferences.h"
+#include "config/Singleton.h"
+#include "console/CheatingConsole.h"
 #include "platform/AtomicFile.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -39,13 +41,13 @@ struct Stimulus {
 };
 
 struct Command {
-    enum class Kind { Frames, Frame, Screenshot, Dump };
+    enum class Kind { Frames, Frame, Screenshot, Dump, Console };
     Kind kind = Kind::Frames;
     int line = 0;
     int64_t frames = 0;              // Frames: how many frames of 1/60 s
     float seconds = 0.0f;            // Frame: its length
     std::vector<Stimulus> stimuli;   // Frame: pushed before it runs
-    std::string argument;            // Screenshot, Dump: the file
+    std::string argument;            // Screenshot, Dump: the file; Console: the command line
 };
 
 constexpr std::string_view Blanks = " \t\r";
@@ -204,16 +206,16 @@ std::string ParseLine(std::string_view text, Command& out) {
         }
         return {};
     }
-    static constexpr std::array<std::pair<std::string_view, Kind>, 2> WithFile{
-        {{"screenshot", Kind::Screenshot}, {"dump", Kind::Dump}}};
-    for (const auto& [name, kind] : WithFile) {
+    static constexpr std::array<std::pair<std::string_view, Kind>, 3> WithArgument{
+        {{"screenshot", Kind::Screenshot}, {"dump", Kind::Dump}, {"console", Kind::Console}}};
+    for (const auto& [name, kind] : WithArgument) {
         if (verb != name) continue;
         out.kind = kind;
-        if (rest.empty()) return fmt::format("{} needs a file name", name);
+        if (rest.empty()) return fmt::format("{} needs {}", name, kind == Kind::Console ? "a command line" : "a file name");
         return {};
     }
     return fmt::format(
-        "unknown command \"{}\" (frames, seconds, frame, click, tap, key, screenshot, dump)", verb);
+        "unknown command \"{}\" (frames, seconds, frame, click, tap, key, console, screenshot, dump)", verb);
 }
 
 // ---------------------------------------------------------------- clicks
@@ -355,6 +357,9 @@ nlohmann::ordered_json ScriptRunner::Dump() const {
     dump["prefs"] = std::move(state["prefs"]);
     dump["timeScale"] = Shortest(_scene.GetTime().TimeScale());
     dump["battle"] = _def.battle ? _def.battle() : nlohmann::ordered_json();
+    dump["console"] = nullptr;
+    if (const auto* console = FindComponentInScene<CheatingConsole>(_scene))
+        dump["console"] = {{"open", console->IsPanelShown()}, {"log", console->CurrentLogPost()}};
 
     const auto* render = _scene.GetSystem<RenderSystem>();
     const Letterbox box =
@@ -435,6 +440,14 @@ ScriptResult ScriptRunner::Run(std::string_view text, std::string_view source) {
         case Kind::Screenshot:
             problem = _def.screenshot ? _def.screenshot(c.argument)
                                       : fmt::format("screenshot {}: this run draws nothing", c.argument);
+            break;
+        case Kind::Console:
+            if (auto* console = FindComponentInScene<CheatingConsole>(_scene)) {
+                console->Submit(c.argument);
+                Frames(1);
+            } else {
+                problem = fmt::format("console {}: this scene has no console", c.argument);
+            }
             break;
         case Kind::Dump: {
             std::string error;

@@ -9,13 +9,14 @@
 //   key 1                      press and release a key (a character, or Return, Escape, Space, ...)
 //   frame 0.0172               one frame of that many seconds (a recorded window's clock)
 //   frame 0.0172 key 1; tap 10 20   the same frame with inputs (click, tap, key) pushed before it
+//   console addingcoin 100     type the line into the developer console and run it, then one frame
 //   screenshot idle.png        the last drawn frame as a PNG
 //   dump state.json            the state of the session as JSON (see Dump)
 //
 // A path is names joined by "/", each step the first node of that name at any depth below the
 // previous one. The whole script is read before anything runs, so a bad line fails at once. A click on
-// a missing, inactive or covered node, a bad line or a failed file write ends the run with one line
-// naming the script line ("script.txt:7: ...").
+// a missing, inactive or covered node, a console line in a scene without the console, a bad line or a
+// failed file write ends the run with one line naming the script line ("script.txt:7: ...").
 
 #include "platform/Input.h"
 
@@ -65,7 +66,8 @@ public:
     ScriptResult Run(std::string_view text, std::string_view source);
 
     /// {screen, data (the live player record as stored), prefs (every key and value), timeScale,
-    /// battle, nodes: {path: {active, rect: {x, y, w, h} in window pixels, y down}}}.
+    /// battle, console: {open, log} (null without one), nodes: {path: {active, rect: {x, y, w, h} in
+    /// window pixels, y down}}}.
     nlohmann::ordered_json Dump() const;
     /// {data, prefs}: the player record as stored and every stored preference, as Dump gives them.
     static nlohmann::ordered_json RecordState(Scene& scene);

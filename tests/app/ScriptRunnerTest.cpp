@@ -139,6 +139,7 @@ TEST_F(Script, BadLinesFailBeforeAnythingRuns) {
         {"seconds 1e300", "seconds 1e300 is more than a day of game time"},
         {"seconds inf", "seconds needs a number of seconds"},
         {"seconds nan", "seconds needs a number of seconds"},
+        {"console", "console needs a command line"},
     };
     for (const auto& c : cases) {
         ScriptRunner runner = Runner();
@@ -212,6 +213,14 @@ TEST_F(Script, TapsAndFramesOfAGivenLengthRepeatARecordedSession) {
         EXPECT_EQ(ScriptRunner::KeyName(ScriptRunner::KeyFromName(name)), name);
 }
 
+TEST_F(Script, AConsoleLineNeedsAConsoleInTheScene) {
+    ScriptRunner runner = Runner();
+    const ScriptResult result = runner.Run("frames 1\nconsole addingcoin 100\nframes 5", "s.txt");
+    EXPECT_EQ(result.message, "s.txt:2: console addingcoin 100: this scene has no console");
+    EXPECT_EQ(data->Data.Coin, 0.0f);
+    EXPECT_EQ(runner.FramesRun(), 1);
+}
+
 TEST_F(Script, ScreenshotsGoToTheHookAndFailWithoutOne) {
     std::vector<std::string> shots;
     ScriptRunner runner = Runner({.screenshot = [&](const std::string& path) {
@@ -245,7 +254,7 @@ TEST_F(Script, DumpHoldsTheSessionState) {
     std::vector<std::string> members;
     for (const auto& [key, _] : dump.items())
         members.push_back(key);
-    EXPECT_EQ(members, (std::vector<std::string>{"screen", "data", "prefs", "timeScale", "battle", "nodes"}));
+    EXPECT_EQ(members, (std::vector<std::string>{"screen", "data", "prefs", "timeScale", "battle", "console", "nodes"}));
     EXPECT_EQ(dump["screen"], "BattleUI");
     EXPECT_EQ(dump["data"]["Coin"], 12.5);
     EXPECT_EQ(dump["data"].size(), 23u);

@@ -189,5 +189,17 @@ TEST_F(ScriptedPlayer, AClickOnAHiddenButtonEndsTheRunNamingTheLine) {
     EXPECT_NE(_output.find("session.txt:2:"), std::string::npos) << _output;
 }
 
+TEST_F(ScriptedPlayer, ATesterSetsCoinsAndAgesThroughTheConsole) {
+    ASSERT_EQ(Run({"frames 60", "console addingcoin 500", "console settargetage 2", "console settargetage 9",
+                   Dump("set")}),
+              0)
+        << _output;
+    const json set = Read("set");
+    EXPECT_EQ(set["data"]["Coin"], 500);
+    EXPECT_EQ(set["data"]["CurrentAge"], 2) << "age 9 is past the content and refused";
+    EXPECT_FALSE(set["console"]["open"].get<bool>());
+    EXPECT_NE(set["console"]["log"].get<std::string>().find("Age is set to 2\n"), std::string::npos);
+}
+
 } // namespace
 } // namespace lb

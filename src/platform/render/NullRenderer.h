@@ -17,9 +17,10 @@ public:
     void SetClip(std::optional<PixelRect>) override {}
     void FillQuad(const Quad&, Color) override { ++_stats.rects; }
     void DrawTexture(TextureId, const Quad&, const UvRect&, Color) override { ++_stats.quads; }
-    void DrawText(std::string_view, float, Vec2, Color) override { ++_stats.texts; }
+    void DrawText(std::string_view, float, Vec2, Color, Typeface) override { ++_stats.texts; }
     TextureId LoadSvg(const std::string&, int, int, std::string&) override { return TextureId{++_textures}; }
-    const TextMetrics& Metrics() const override { return _metrics; }
+    // Fixed advances are monospaced already: one set serves both fonts.
+    const TextMetrics& Metrics(Typeface) const override { return _metrics; }
 
     int64_t Frames() const { return _frames; }
     /// Textures made so far (each rasterisation the cache asked for).

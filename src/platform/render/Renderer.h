@@ -44,7 +44,10 @@ struct TextureId {
 
 // ---------------------------------------------------------------- text metrics
 
-/// Measures text in the one interface font. Sizes are pixels of line height requested from the font.
+/// The interface's two fonts: the game's own, and a monospaced one for logs and typed commands.
+enum class Typeface : uint8_t { Sans, Mono };
+
+/// Measures text in one interface font. Sizes are pixels of line height requested from the font.
 class TextMetrics {
 public:
     virtual ~TextMetrics() = default;
@@ -92,12 +95,12 @@ public:
     virtual void FillQuad(const Quad& quad, Color color) = 0;
     virtual void DrawTexture(TextureId texture, const Quad& quad, const UvRect& uv, Color tint) = 0;
     /// Draws one run of text with its top-left corner at `topLeft`, `pixelSize` pixels tall.
-    virtual void DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color) = 0;
+    virtual void DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color, Typeface face) = 0;
 
     /// Rasterises the SVG at `path` to `width` x `height` pixels. An empty id and a message in `error`
     /// when the file is missing or broken. The renderer owns the texture until it is destroyed.
     virtual TextureId LoadSvg(const std::string& path, int width, int height, std::string& error) = 0;
-    virtual const TextMetrics& Metrics() const = 0;
+    virtual const TextMetrics& Metrics(Typeface face) const = 0;
 
     /// The target's pixels as 0xRRGGBBAA, row by row from the top; empty when the target cannot be read.
     virtual std::vector<uint32_t> ReadPixels() { return {}; }

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
+#include "platform/Log.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -25,35 +27,43 @@ int FontSizeOf(float pixelSize) { return std::clamp(static_cast<int>(std::lround
 
 class SdlRenderer::FontMetrics : public TextMetrics {
 public:
-    explicit FontMetrics(const SdlRenderer& owner) : _owner(owner) {}
+    FontMetrics(const SdlRenderer& owner, Typeface face) : _owner(owner), _face(face) {}
     float Width(std::string_view utf8, float pixelSize) const override {
         const int size = FontSizeOf(pixelSize);
         int w = 0, h = 0;
         const std::string text(utf8);
-        if (TTF_Font* f = _owner.Font(size); f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0)
+        if (TTF_Font* f = _owner.Font(_face, size); f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0)
             return static_cast<float>(w) * pixelSize / static_cast<float>(size);
         return 0.0f;
     }
     float LineHeight(float pixelSize) const override {
         const int size = FontSizeOf(pixelSize);
-        TTF_Font* f = _owner.Font(size);
+        TTF_Font* f = _owner.Font(_face, size);
         return f ? static_cast<float>(TTF_FontLineSkip(f)) * pixelSize / static_cast<float>(size) : pixelSize;
     }
     float Ascent(float pixelSize) const override {
         const int size = FontSizeOf(pixelSize);
-        TTF_Font* f = _owner.Font(size);
+        TTF_Font* f = _owner.Font(_face, size);
         return f ? static_cast<float>(TTF_FontAscent(f)) * pixelSize / static_cast<float>(size) : pixelSize;
     }
 
 private:
     const SdlRenderer& _owner;
+    Typeface _face;
 };
 
-const TextMetrics& SdlRenderer::Metrics() const { return *_metrics; }
+const TextMetrics& SdlRenderer::Metrics(Typeface face) const {
+    return face == Typeface::Mono ? *_monoMetrics : *_metrics;
+}
 
 std::string SdlRenderer::DefaultFontPath() {
     if (const char* env = std::getenv("LB_FONT"); env && *env) return env;
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+std::string SdlRenderer::DefaultMonoFontPath() {
+    if (const char* env = std::getenv("LB_MONO_FONT"); env && *env) return env;
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 }
 
 std::string SdlRenderer::CheckFont(const std::string& fontPath) {
@@ -63,9 +73,16 @@ std::string SdlRenderer::CheckFont(const std::string& fontPath) {
     return {};
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
-    : _renderer(renderer), _fontPath(std::move(fontPath)), _metrics(std::make_unique<FontMetrics>(*this)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath, std::string monoFontPath)
+    : _renderer(renderer), _fontPath(std::move(fontPath)), _monoFontPath(std::move(monoFontPath)),
+      _metrics(std::make_unique<FontMetrics>(*this, Typeface::Sans)),
+      _monoMetrics(std::make_unique<FontMetrics>(*this, Typeface::Mono)) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    // Only the developer console writes in it: without it the game still plays, in its own font.
+    if (const std::string problem = CheckFont(_monoFontPath); !problem.empty()) {
+        Log::Warning("{}; monospaced text uses {}", problem, _fontPath);
+        _monoFontPath = _fontPath;
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -74,10 +91,11 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [size, font] : _fonts) TTF_CloseFont(font);
 }
 
-TTF_Font* SdlRenderer::Font(int pixelSize) const {
-    if (const auto it = _fonts.find(pixelSize); it != _fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(_fontPath.c_str(), pixelSize);
-    _fonts[pixelSize] = f;
+TTF_Font* SdlRenderer::Font(Typeface face, int pixelSize) const {
+    const auto key = std::make_pair(face, pixelSize);
+    if (const auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((face == Typeface::Mono ? _monoFontPath : _fontPath).c_str(), pixelSize);
+    _fonts[key] = f;
     return f;
 }
 
@@ -161,14 +179,14 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& quad, const UvRect&
     SDL_RenderGeometry(_renderer, it->second, v, 4, indices, 6);
 }
 
-void SdlRenderer::DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color) {
+void SdlRenderer::DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color, Typeface face) {
     if (utf8.empty() || color.a <= 0.0f) return;
     ++_stats.texts;
     const int size = FontSizeOf(pixelSize);
-    auto key = std::make_tuple(std::string(utf8), size);
+    auto key = std::make_tuple(std::string(utf8), size, face);
     auto it = _texts.find(key);
     if (it == _texts.end()) {
-        TTF_Font* font = Font(size);
+        TTF_Font* font = Font(face, size);
         if (!font) return;
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return;

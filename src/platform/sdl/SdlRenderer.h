@@ -1,7 +1,7 @@
 #pragma once
 // The Renderer on an SDL_Renderer: a window's or a software one drawing into a surface. Art comes from
-// SDL2_image (SVG rasterised at the size asked for), text from SDL2_ttf in one font; rendered text is
-// cached per string and size and dropped after a few seconds unused.
+// SDL2_image (SVG rasterised at the size asked for), text from SDL2_ttf in the interface font and a
+// monospaced one; rendered text is cached per string, size and font and dropped after a few seconds unused.
 
 #include "platform/render/Renderer.h"
 
@@ -19,8 +19,8 @@ namespace lb {
 class SdlRenderer : public Renderer {
 public:
     /// Draws with `renderer`, which the caller owns and keeps alive longer than this object. The font
-    /// must have been opened by Open.
-    SdlRenderer(SDL_Renderer* renderer, std::string fontPath);
+    /// must have passed CheckFont; a monospaced font that does not open is replaced by it.
+    SdlRenderer(SDL_Renderer* renderer, std::string fontPath, std::string monoFontPath = DefaultMonoFontPath());
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -29,6 +29,8 @@ public:
     static std::string CheckFont(const std::string& fontPath);
     /// LB_FONT when set, else DejaVu Sans where Debian puts it.
     static std::string DefaultFontPath();
+    /// LB_MONO_FONT when set, else DejaVu Sans Mono where Debian puts it.
+    static std::string DefaultMonoFontPath();
 
     int Width() const override;
     int Height() const override;
@@ -37,9 +39,9 @@ public:
     void SetClip(std::optional<PixelRect> clip) override;
     void FillQuad(const Quad& quad, Color color) override;
     void DrawTexture(TextureId texture, const Quad& quad, const UvRect& uv, Color tint) override;
-    void DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color) override;
+    void DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color, Typeface face) override;
     TextureId LoadSvg(const std::string& path, int width, int height, std::string& error) override;
-    const TextMetrics& Metrics() const override;
+    const TextMetrics& Metrics(Typeface face) const override;
     std::vector<uint32_t> ReadPixels() override;
 
     SDL_Renderer* Native() const { return _renderer; }
@@ -52,14 +54,16 @@ private:
         int64_t lastUsed = 0;
     };
 
-    TTF_Font* Font(int pixelSize) const;
+    TTF_Font* Font(Typeface face, int pixelSize) const;
 
     SDL_Renderer* _renderer;
     std::string _fontPath;
-    mutable std::map<int, TTF_Font*> _fonts;
+    std::string _monoFontPath;
+    mutable std::map<std::pair<Typeface, int>, TTF_Font*> _fonts;
     std::unique_ptr<FontMetrics> _metrics;
+    std::unique_ptr<FontMetrics> _monoMetrics;
     std::map<uint32_t, SDL_Texture*> _textures;
-    std::map<std::tuple<std::string, int>, CachedText, std::less<>> _texts;
+    std::map<std::tuple<std::string, int, Typeface>, CachedText, std::less<>> _texts;
     uint32_t _nextTexture = 0;
     int64_t _frame = 0;
 };

@@ -113,7 +113,7 @@ void InputField::DrawGraphic(DrawContext& context, const RectTransform&) {
     if (!label || !rt) return;
     // The caret blinks twice a second on real time; it follows the end of the text.
     if (static_cast<int64_t>(GetTime().UnscaledNow() * 2.0) % 2 == 1) return;
-    const float width = context.renderer.Metrics().Width(_text, label->FontSize());
+    const float width = context.renderer.Metrics(label->Face()).Width(_text, label->FontSize());
     const float x = rt->RectMin().x + width + 3.0f, half = label->FontSize() * 0.55f;
     const float mid = (rt->RectMin().y + rt->RectMax().y) * 0.5f;
     context.renderer.FillQuad(context.NodeQuad(*n, {x, mid - half}, {x + 4.0f, mid + half}), context.Tint(label->GetColor()));

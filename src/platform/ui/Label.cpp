@@ -35,7 +35,7 @@ void Label::DrawGraphic(DrawContext& context, const RectTransform& rect) {
     const Color base = context.Tint(GetColor());
     if (base.a <= 0.0f || _text.empty()) return;
     const Vec2 lo = rect.RectMin(), hi = rect.RectMax();
-    const TextLayout& layout = Layout(context.renderer.Metrics(), &context.textures.Catalog(), hi - lo);
+    const TextLayout& layout = Layout(context.renderer.Metrics(_face), &context.textures.Catalog(), hi - lo);
     const Node& node = GetNode();
     const float scale = std::fabs(node.LossyScale().y) * context.projection.Scale();
     const Vec2 topLeft{lo.x, hi.y};
@@ -43,7 +43,7 @@ void Label::DrawGraphic(DrawContext& context, const RectTransform& rect) {
         const Color color = run.color ? context.Tint(run.color->WithAlpha(run.color->a * GetColor().a)) : base;
         const Vec2 a = context.projection.Apply(node.TransformPoint(topLeft + Vec2{run.x, -run.y}));
         if (run.kind == RichRun::Kind::Text) {
-            context.renderer.DrawText(run.text, _def.fontSize * scale, a, color);
+            context.renderer.DrawText(run.text, _def.fontSize * scale, a, color, _face);
             continue;
         }
         const Vec2 b = context.projection.Apply(node.TransformPoint(topLeft + Vec2{run.x + run.width, -run.y - run.height}));

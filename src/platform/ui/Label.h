@@ -24,6 +24,8 @@ public:
         _def.verticalAlign = vertical;
         _dirty = true;
     }
+    Typeface Face() const { return _face; }
+    void SetFace(Typeface face) { _face = face; _dirty = true; }
     /// Breaks lines at spaces to fit the rectangle's width.
     void SetWrap(bool wrap) { _def.wrap = wrap; _dirty = true; }
 
@@ -35,6 +37,7 @@ private:
     std::string _text;
     std::vector<RichRun> _runs;
     TextLayoutDef _def;
+    Typeface _face = Typeface::Sans;
     TextLayout _layout;
     const TextMetrics* _laidWith = nullptr;
     bool _dirty = true;

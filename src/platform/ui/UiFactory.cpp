@@ -45,6 +45,7 @@ Label& CreateLabel(Node& parent, const LabelDef& def) {
     label.SetColor(def.color);
     label.SetAlignment(def.align, def.verticalAlign);
     label.SetWrap(def.wrap);
+    label.SetFace(def.face);
     return label;
 }
 
@@ -80,6 +81,7 @@ InputField& CreateInputField(Node& parent, const InputFieldDef& def) {
     LabelDef text{RectDef::Fill("Text", 16.0f), "", def.fontSize, def.textColor, TextAlign::Left};
     LabelDef hint{RectDef::Fill("Placeholder", 16.0f), def.placeholder, def.fontSize, def.placeholderColor,
                   TextAlign::Left};
+    text.face = hint.face = def.face;
     Label& textLabel = CreateLabel(node, text);
     Label& hintLabel = CreateLabel(node, hint);
     field.SetLabels(textLabel.GetNode().Handle(), hintLabel.GetNode().Handle());

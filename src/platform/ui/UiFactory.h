@@ -47,6 +47,7 @@ struct LabelDef {
     TextAlign align = TextAlign::Center;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     bool wrap = false;
+    Typeface face = Typeface::Sans;
 };
 
 struct ButtonDef {
@@ -68,6 +69,7 @@ struct InputFieldDef {
     Color textColor = Color::Black();
     Color placeholderColor = Color{0.5f, 0.5f, 0.5f, 1.0f};
     size_t characterLimit = 0;
+    Typeface face = Typeface::Sans;
 };
 
 /// A canvas root (or a canvas under `parent`).

@@ -229,20 +229,38 @@ NodeHandle BuildEvolutionTab(Node& screen, UpgradeUIDef& d) {
     d._evolveInEvolution = evolve.Handle();
     d._hideInMaxEvolve = {next.root, arrow.Handle(), evolve.Handle()};
 
-    // At the last age the evolve group gives way to the travel: the timeline's end on the right.
+    // At the last age the evolve group gives way to the travel: the next timeline's first age on the
+    // right, or, on the content's last timeline, the end of the road.
     Node& travel = CreateRect(panel, RectDef::Fill("_travelInEvolution"));
+    Node& offer = CreateRect(travel, RectDef::Fill("_travelOffer"));
     Node& portal =
-        Picture(travel, At("NextTimeline", Top, {400, 470}, {255, -420}), "upgrade/age_card").GetNode();
+        Picture(offer, At("NextTimeline", Top, {400, 470}, {255, -420}), "upgrade/age_card").GetNode();
     Text(portal, At("Caption", Top, {360, 60}, {0, -50}), "Next timeline", 40, Mist);
     Picture(portal, At("Halo", Top, {300, 300}, {0, -225}), "upgrade/halo");
-    Icon(portal, At("Icon", Top, {230, 230}, {0, -225}), "Portal");
-    Text(portal, At("Text", Top, {380, 70}, {0, -405}), "Age 1 again", 44, Gold);
-    Wrapped(travel, At("Note", Top, {860, 110}, {0, -745}),
+    d._nextTimelineAgeIcon =
+        Icon(portal, At("_nextTimelineAgeIcon", Top, {230, 230}, {0, -225})).GetNode().Handle();
+    Icon(portal, At("Portal", Top, {110, 110}, {120, -300}), "Portal");
+    d._nextTimelineAgeText =
+        Text(portal, At("_nextTimelineAgeText", Top, {380, 70}, {0, -405}), "", 48, Gold).GetNode().Handle();
+    Wrapped(offer, At("Note", Top, {860, 110}, {0, -745}),
             "The last age of this timeline. Travel on: your progress starts again, stronger.", 36, Mist);
     Node& travelBtn =
-        *WideButton(travel, At("_travelToNextTimelineBtn", Top, {600, 200}, {0, -920}), Violet, "TRAVEL", 64)
+        *WideButton(offer, At("_travelToNextTimelineBtn", Top, {600, 200}, {0, -920}), Violet, "TRAVEL", 64)
              .node;
+    Node& end = CreateRect(travel, RectDef::Fill("_endOfTimelines"));
+    Node& crown = Picture(end, At("Summit", Top, {400, 470}, {255, -420}), "upgrade/age_card").GetNode();
+    Text(crown, At("Caption", Top, {360, 60}, {0, -50}), "Every age", 40, Mist);
+    Picture(crown, At("Halo", Top, {300, 300}, {0, -225}), "upgrade/halo");
+    Icon(crown, At("Star", Top, {200, 200}, {0, -225}), "battleui/star");
+    Text(crown, At("Text", Top, {380, 70}, {0, -405}), "Conquered", 48, Gold);
+    Wrapped(end, At("Note", Top, {860, 160}, {0, -760}),
+            "The last age of the last timeline. There is no age beyond this one: every battle here is yours "
+            "to win again.",
+            36, Mist);
+    end.SetActive(false);
     d._travelInEvolution = travel.Handle();
+    d._travelOffer = offer.Handle();
+    d._endOfTimelines = end.Handle();
     d._travelToNextTimelineBtn = travelBtn.Handle();
     travel.SetActive(false);
 

@@ -63,15 +63,18 @@ DataManager* UpgradeUI::Data() const {
     return refs ? refs->Get<DataManager>(refs->DataManager) : nullptr;
 }
 
-const EvolveConfig* UpgradeUI::Timeline() const {
+const EvolveConfig* UpgradeUI::TimelineAt(int index) const {
     SceneReferences* refs = References();
-    const DataManager* data = Data();
     const auto* tables =
         refs ? refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference) : nullptr;
-    if (!tables || !data) return nullptr;
-    const int t = data->Data.CurrentTimeline;
-    if (t < 0 || static_cast<size_t>(t) >= tables->TimelineEvolveConfig.size()) return nullptr;
-    return &tables->TimelineEvolveConfig[static_cast<size_t>(t)];
+    if (!tables || index < 0 || static_cast<size_t>(index) >= tables->TimelineEvolveConfig.size())
+        return nullptr;
+    return &tables->TimelineEvolveConfig[static_cast<size_t>(index)];
+}
+
+const EvolveConfig* UpgradeUI::Timeline() const {
+    const DataManager* data = Data();
+    return data ? TimelineAt(data->Data.CurrentTimeline) : nullptr;
 }
 
 const AgeConfig* UpgradeUI::Age(int index) const {
@@ -299,12 +302,8 @@ bool UpgradeUI::CanEvolve() const {
 
 bool UpgradeUI::CanTravel() const {
     const DataManager* data = Data();
-    SceneReferences* refs = References();
-    const auto* tables =
-        refs ? refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference) : nullptr;
-    if (!data || !tables || data->Data.CurrentAge != LastAge) return false;
-    return data->Data.CurrentTimeline >= 0 &&
-           static_cast<size_t>(data->Data.CurrentTimeline) + 1 < tables->TimelineEvolveConfig.size();
+    return data && data->Data.CurrentAge == LastAge && Timeline() &&
+           TimelineAt(data->Data.CurrentTimeline + 1);
 }
 
 void UpgradeUI::ResetProgress() {
@@ -421,7 +420,15 @@ void UpgradeUI::UpdateAgeVisual() {
     SetActive(_def._rewardUpgradeEvolve, !last);
     SetActive(_def._evolveBtn, !last);
     SetActive(_def._travelInEvolution, last);
-    SetActive(_def._travelToNextTimelineBtn, CanTravel());
+    const bool travel = CanTravel();
+    SetActive(_def._travelToNextTimelineBtn, travel);
+    SetActive(_def._travelOffer, travel);
+    SetActive(_def._endOfTimelines, last && !travel);
+    if (const EvolveConfig* next = travel ? TimelineAt(data->Data.CurrentTimeline + 1) : nullptr;
+        next && !next->AgeConfigs.empty()) {
+        SetSprite(_def._nextTimelineAgeIcon, next->AgeConfigs.front().Icon);
+        SetText(_def._nextTimelineAgeText, next->AgeConfigs.front().AssetName);
+    }
     if (const AgeConfig* current = Age(last ? LastAge : a)) {
         SetSprite(_def._currentAgeIcon, current->Icon);
         SetText(_def._currentAgeText, current->AssetName);

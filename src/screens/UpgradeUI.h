@@ -68,6 +68,10 @@ struct UpgradeUIDef {
     NodeHandle _travelInEvolution; // shown at the last age; holds the travel button
     NodeHandle _openAgeTimeline;
     NodeHandle _travelToNextTimelineBtn;
+    NodeHandle _travelOffer;          // what the travel offers (shown only while a travel is possible)
+    NodeHandle _nextTimelineAgeIcon;  // the first age of the next timeline, in the offer
+    NodeHandle _nextTimelineAgeText;
+    NodeHandle _endOfTimelines;       // shown instead at the last age of the content's last timeline
     NodeHandle _travelToNextTimelinePlaceholder;
     NodeHandle _textTravelToNextTimeline;
     NodeHandle _iconTravelToNextTimeline;
@@ -157,6 +161,7 @@ private:
     SceneReferences* References() const;
     DataManager* Data() const;
     const EvolveConfig* Timeline() const;
+    const EvolveConfig* TimelineAt(int index) const;
     const AgeConfig* Age(int index) const;
     float Coins() const;
     float EvolveCost() const;

@@ -43,6 +43,7 @@ protected:
             timeline.EvolveCostAndRewards.push_back({Costs[static_cast<size_t>(i)], 100.0f * (i + 1)});
         }
         tables->TimelineEvolveConfig = {timeline, timeline};
+        tables->TimelineEvolveConfig[1].AgeConfigs[0].AssetName = "LaterAge0";
 
         SceneReferences& refs = SceneReferences::Instance(scene);
         tutorial = &scene.CreateNode("TutorialManager").AddComponent<TutorialManager>();
@@ -361,6 +362,8 @@ TEST_F(UpgradeScreenTest, TravelLeadsFromTheLastAgeToTheNextTimelineButNeverPast
     Enter();
     upgrade->SelectTab(true);
     ASSERT_TRUE(Shown(d->_travelToNextTimelineBtn));
+    EXPECT_EQ(Text(d->_nextTimelineAgeText), "LaterAge0") << "the offer shows the next timeline's first age";
+    EXPECT_FALSE(Shown(d->_endOfTimelines));
     Tap(d->_travelToNextTimelineBtn);
     EXPECT_EQ(data->Data.CurrentTimeline, 1);
     EXPECT_EQ(data->Data.CurrentAge, 0);
@@ -386,6 +389,8 @@ TEST_F(UpgradeScreenTest, TravelLeadsFromTheLastAgeToTheNextTimelineButNeverPast
     upgrade->SelectTab(true);
     EXPECT_TRUE(Shown(d->_travelInEvolution));
     EXPECT_FALSE(Shown(d->_travelToNextTimelineBtn));
+    EXPECT_FALSE(Shown(d->_travelOffer));
+    EXPECT_TRUE(Shown(d->_endOfTimelines));
     upgrade->UpdateProgressTimeline();
     EXPECT_EQ(data->Data.CurrentTimeline, 1);
     EXPECT_EQ(data->Data.CurrentAge, 5);

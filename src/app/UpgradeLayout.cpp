@@ -122,7 +122,7 @@ Slot BuildSlot(Node& page, int index) {
     Text(card, At("Slot", Top, {300, 56}, {0, -48}), fmt::format("Slot {}", index + 1), 38, Gold);
     Node& frame = Picture(card, At("Frame", Top, {240, 240}, {0, -200}), "upgrade/frame").GetNode();
     s.icon = Icon(frame, Centre(icons[i], {200, 200})).GetNode().Handle();
-    s.name = Text(card, At(names[i], Top, {310, 60}, {0, -355}), "", 40, Cream).GetNode().Handle();
+    s.name = Text(card, At(names[i], Top, {320, 60}, {0, -352}), "", 34, Cream).GetNode().Handle();
 
     // Unlocked: the slot fights; locked: a veil and the price to open it.
     Node& open = CreateRect(card, At("_unlockCharacterPlaceHolder", {0.5f, 0.0f}, {280, 110}, {0, 82}));
@@ -158,7 +158,7 @@ AgeCard BuildAgeCard(Node& panel, const char* name, float x, const char* caption
     Picture(card, At("Halo", Top, {300, 300}, {0, -225}), "upgrade/halo");
     AgeCard a;
     a.icon = Icon(card, At(iconName, Top, {230, 230}, {0, -225})).GetNode().Handle();
-    a.text = Text(card, At(textName, Top, {380, 70}, {0, -405}), "", 48, Gold).GetNode().Handle();
+    a.text = Text(card, At(textName, Top, {390, 70}, {0, -405}), "", 40, Gold).GetNode().Handle();
     a.root = card.Handle();
     return a;
 }
@@ -241,7 +241,7 @@ NodeHandle BuildEvolutionTab(Node& screen, UpgradeUIDef& d) {
         Icon(portal, At("_nextTimelineAgeIcon", Top, {230, 230}, {0, -225})).GetNode().Handle();
     Icon(portal, At("Portal", Top, {110, 110}, {120, -300}), "Portal");
     d._nextTimelineAgeText =
-        Text(portal, At("_nextTimelineAgeText", Top, {380, 70}, {0, -405}), "", 48, Gold).GetNode().Handle();
+        Text(portal, At("_nextTimelineAgeText", Top, {390, 70}, {0, -405}), "", 40, Gold).GetNode().Handle();
     Wrapped(offer, At("Note", Top, {860, 110}, {0, -745}),
             "The last age of this timeline. Travel on: your progress starts again, stronger.", 36, Mist);
     Node& travelBtn =
@@ -252,7 +252,7 @@ NodeHandle BuildEvolutionTab(Node& screen, UpgradeUIDef& d) {
     Text(crown, At("Caption", Top, {360, 60}, {0, -50}), "Every age", 40, Mist);
     Picture(crown, At("Halo", Top, {300, 300}, {0, -225}), "upgrade/halo");
     Icon(crown, At("Star", Top, {200, 200}, {0, -225}), "battleui/star");
-    Text(crown, At("Text", Top, {380, 70}, {0, -405}), "Conquered", 48, Gold);
+    Text(crown, At("Text", Top, {390, 70}, {0, -405}), "Conquered", 40, Gold);
     Wrapped(end, At("Note", Top, {860, 160}, {0, -760}),
             "The last age of the last timeline. There is no age beyond this one: every battle here is yours "
             "to win again.",

@@ -130,6 +130,45 @@ constexpr CardsEntry CardsCommands[] = {
      "read the ten summon levels from DataRating.csv into the summon-level table"},
 };
 
+// ---------------------------------------------------------------- the balance simulator
+
+CLI::App* AddSimulate(CLI::App& app, ParseResult& result, BadValue& bad) {
+    CLI::App* simulate = app.add_subcommand(
+        "simulate", "Bots play the whole progression headless and report the time and coins of every age");
+    Configure(*simulate);
+    SimulateOptions& o = result.simulate;
+    auto option = [&](const char* name, const char* valueName, const char* help,
+                      std::function<bool(const std::string&)> apply) {
+        simulate
+            ->add_option_function<std::string>(
+                name, [&bad, name, apply](const std::string& v) { if (!apply(v)) bad.Note(name, v); }, help)
+            ->type_name(valueName);
+    };
+    option("--seed", "S", "the first bot's seed (the next ones play S+1, S+2, ...; default 1)",
+           [&o](const std::string& v) { return ParseNumber<uint64_t>(v, o.seed, 0); });
+    option("--ages", "N", "stop after N evolutions or travels, counted across timelines (default: to the end)",
+           [&o](const std::string& v) {
+               int n = 0;
+               if (!ParseNumber<int>(v, n, 1)) return false;
+               o.ages = n;
+               return true;
+           });
+    option("--out", "DIR", "write the battles as DIR/battles.csv and the chart as DIR/progress.png",
+           [&o](const std::string& v) { return !(o.out = v).empty(); });
+    option("--policy", "P", "steady (a player who upgrades; the default) or idle (sends units, never upgrades)",
+           [&o](const std::string& v) {
+               if (v != "steady" && v != "idle") return false;
+               o.policy = v == "idle" ? BotPolicy::Idle : BotPolicy::Steady;
+               return true;
+           });
+    option("--players", "N", "play N bots and report the median and 90th percentile of each age (default 1)",
+           [&o](const std::string& v) { return ParseNumber<int>(v, o.players, 1); });
+    option("--jobs", "J", "with --players: J processes side by side (default: one per core)",
+           [&o](const std::string& v) { return ParseNumber<int>(v, o.jobs, 1); });
+    simulate->callback([&result] { result.kind = CommandKind::Simulate; });
+    return simulate;
+}
+
 } // namespace
 
 const std::vector<std::string>& SceneNames() {
@@ -183,15 +222,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         cardsCommands.push_back(command);
     }
 
+    CLI::App* simulate = AddSimulate(app, result, bad);
+
     // The command the words belong to: the deepest one named.
     auto deepest = [&]() -> CLI::App& {
         for (CLI::App* command : cardsCommands)
             if (command->parsed()) return *command;
+        if (simulate->parsed()) return *simulate;
         return cards->parsed() ? *cards : app;
     };
     auto fail = [&](CLI::App& at, std::string message) {
         result.kind = CommandKind::Error;
-        result.program = &at == &app ? "lanekeep" : "lanekeep cards";
+        result.program = &at == &app ? "lanekeep" : &at == simulate ? "lanekeep simulate" : "lanekeep cards";
         result.error = std::move(message);
         // The help of the deepest command named, under its full name, from its usage line on.
         const std::string help = app.help();
@@ -229,7 +271,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail(at, fmt::format("bad argument '{}'", extra.front()));
     }
     if (&at == cards) return fail(at, "missing command");
-    if (result.kind == CommandKind::Cards) return result;
+    if (result.kind == CommandKind::Cards || result.kind == CommandKind::Simulate) return result;
     if (options.dungeon && !options.battle) return fail(app, "option --dungeon needs --battle N");
     if (options.verify && options.replay.empty()) return fail(app, "option --verify needs --replay FILE");
     if (!options.replay.empty() &&

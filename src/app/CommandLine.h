@@ -1,6 +1,8 @@
 #pragma once
-// The game's command line: the game's options, the `cards` authoring commands, help and version.
+// The game's command line: the game's options, the `cards` authoring commands, the balance simulator,
+// help and version.
 
+#include "app/Simulator.h"
 #include "cards/CardsCommand.h"
 
 #include <cstdint>
@@ -32,6 +34,7 @@ const std::vector<std::string>& SceneNames();
 enum class CommandKind {
     Game,  // run the game with `options`
     Cards, // run `cardsAction` on `cardsFolder`
+    Simulate, // run the balance simulator with `simulate`
     Print, // print `text` on stdout and exit 0 (help, version)
     Error, // print "`program`: `error`" and `text` (the usage of the command at fault) on stderr, exit 2
 };
@@ -41,6 +44,7 @@ struct ParseResult {
     GameOptions options;
     CardsAction cardsAction = CardsAction::Export;
     std::string cardsFolder; // the content folder (assets/data) unless --data-folder names another
+    SimulateOptions simulate;
     std::string program = "lanekeep"; // "lanekeep cards" for an error in the cards commands
     std::string error; // one line; empty unless kind is Error
     std::string text;

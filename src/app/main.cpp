@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/Simulator.h"
 #include "cards/CardsCommand.h"
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     case lb::CommandKind::Print: fmt::print("{}", parsed.text); return 0;
     case lb::CommandKind::Error: fmt::print(stderr, "{}: {}\n{}", parsed.program, parsed.error, parsed.text); return 2;
     case lb::CommandKind::Cards: return lb::RunCardsCommand(parsed.cardsAction, parsed.cardsFolder);
+    case lb::CommandKind::Simulate: return lb::RunSimulation(parsed.simulate);
     case lb::CommandKind::Game: break;
     }
     return lb::RunGame(parsed.options);

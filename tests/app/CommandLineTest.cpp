@@ -94,7 +94,8 @@ class GameProcess : public testing::Test {
 protected:
     void SetUp() override {
         _dir = std::filesystem::temp_directory_path() /
-               ("lb-app-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("lb-app-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
         std::filesystem::remove_all(_dir);
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }

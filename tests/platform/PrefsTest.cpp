@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,7 +19,8 @@ class PrefsFile : public testing::Test {
 protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() /
-               ("lb-prefs-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("lb-prefs-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
         _path = (_dir / "prefs.json").string();

@@ -15,6 +15,8 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/SettingsFile.h"
+#include "platform/engine/DesktopSettings.h"
 #include "platform/render/Backend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
@@ -37,10 +39,15 @@ namespace {
 
 // Headless: the null backend. A screenshot or a script (which may take pictures): the offscreen
 // target. Otherwise: the window.
-std::unique_ptr<Backend> OpenBackend(const GameOptions& options, std::string& error) {
+// The window opens where the player left it.
+std::unique_ptr<Backend> OpenBackend(const GameOptions& options, const Settings& settings, std::string& error) {
     if (!options.screenshot.empty() || !options.script.empty()) return CreateSdlOffscreenBackend({}, error);
     if (options.headless) return std::make_unique<NullBackend>();
-    return CreateSdlWindowBackend({}, error);
+    SdlBackendDef def;
+    def.iconPath = AssetPath("art/icons/Lanekeep.svg");
+    def.placement = settings.window;
+    def.fullscreen = settings.fullscreen;
+    return CreateSdlWindowBackend(def, error);
 }
 
 // One line on stderr; a log line as well would print it twice.
@@ -112,13 +119,15 @@ int RunGame(const GameOptions& given) {
     // Checked alike in every mode, headless too: a broken install stops every run the same way.
     if (const std::string problem = CheckFontAndArt(catalog); !problem.empty()) return Fail(problem);
     std::string error;
-    const std::unique_ptr<Backend> backend = OpenBackend(options, error);
+    SettingsFile settings = SettingsFile::Open(dataDir + "/settings.json");
+    const std::unique_ptr<Backend> backend = OpenBackend(options, settings.Get(), error);
     if (!backend) return Fail(error);
     const bool soundDevice = !options.headless && options.screenshot.empty() && options.script.empty() &&
                              !options.battle && options.scene == "game";
     std::unique_ptr<AudioBackend> audio = soundDevice ? CreateSdlAudioBackend() : nullptr;
-    Log::Info("{}; video driver: {}; renderer: {}; audio device: {}; data folder: {}", VersionText(),
-              backend->VideoDriver(), backend->RendererName(), audio ? audio->DeviceName() : "none", dataDir);
+    Log::Info("{}; video driver: {}; renderer: {}; audio device: {}; data folder: {}; assets: {}", VersionText(),
+              backend->VideoDriver(), backend->RendererName(), audio ? audio->DeviceName() : "none", dataDir,
+              AssetsFolder());
 
     // What the scene points into (content, factories): declared first, so it outlives the scene.
     std::unique_ptr<BattleSetup> battleSetup;
@@ -131,6 +140,7 @@ int RunGame(const GameOptions& given) {
         recording ? &scene.AddSystem<SessionRecorder>(SessionRecorderDef{options.record, dataDir, session}) : nullptr;
     if (recorder)
         if (const std::string problem = recorder->Begin(); !problem.empty()) return Fail(problem);
+    scene.AddSystem<DesktopSettings>(std::move(settings), backend->Window());
     // A trial battle plays on the player's record but keeps whatever it changes in memory.
     const std::string prefsPath = dataDir + "/prefs.json";
     scene.SetPrefs(options.battle ? Prefs::OpenReadOnly(prefsPath) : Prefs::Open(prefsPath));

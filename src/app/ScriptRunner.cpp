@@ -81,7 +81,7 @@ struct NamedKey {
     std::string_view name;
     Key key;
 };
-constexpr std::array<NamedKey, 14> KeyNames{{
+constexpr std::array<NamedKey, 16> KeyNames{{
     {"Backspace", Key::Backspace},
     {"Tab", Key::Tab},
     {"Return", Key::Return},
@@ -95,6 +95,8 @@ constexpr std::array<NamedKey, 14> KeyNames{{
     {"Down", Key::Down},
     {"Home", Key::Home},
     {"End", Key::End},
+    {"F11", Key::F11},
+    {"Alt", Key::Alt},
     {"Backquote", KeyOf('`')},
 }};
 

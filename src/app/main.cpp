@@ -2,10 +2,13 @@
 #include "app/GameApp.h"
 #include "app/Simulator.h"
 #include "cards/CardsCommand.h"
+#include "platform/Assets.h"
+#include "platform/sdl/SdlBackend.h"
 
 #include <fmt/format.h>
 
 int main(int argc, char** argv) {
+    lb::SetProgramFolder(lb::SdlBasePath());
     const lb::ParseResult parsed = lb::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (parsed.kind) {
     case lb::CommandKind::Print: fmt::print("{}", parsed.text); return 0;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -122,6 +123,17 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::string&
     }
     ::close(fd);
     return text;
+}
+
+std::string AsideName(const std::string& path) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const std::string stem =
+        path + ".unreadable-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    std::string aside = stem;
+    std::error_code ec;
+    for (int i = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++i)
+        aside = stem + "-" + std::to_string(i);
+    return aside;
 }
 
 std::string PrepareWritableFolder(const std::string& folder) {

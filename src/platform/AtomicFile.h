@@ -30,6 +30,9 @@ inline constexpr size_t MaxReadBytes = size_t{64} << 20;
 std::optional<std::string> ReadRegularFile(const std::string& path, std::string& error,
                                            size_t maxBytes = MaxReadBytes);
 
+/// A free name beside `path` for keeping an unreadable file: `path.unreadable-<seconds since 1970>[-n]`.
+std::string AsideName(const std::string& path);
+
 /// Creates `folder` and its parents and checks that a file can be written in it. Returns an empty
 /// string on success, else a one-line reason.
 std::string PrepareWritableFolder(const std::string& folder);

@@ -10,6 +10,8 @@ void Input::PushKeyDown(Key key) { _queuedKeys.push_back({key, true}); }
 void Input::PushKeyUp(Key key) { _queuedKeys.push_back({key, false}); }
 void Input::PushText(std::string_view utf8) { _queuedText += utf8; }
 
+void Input::PushFocus(bool focused) { _queuedFocus.push_back(focused); }
+
 void Input::PushTap(Vec2 canvasPoint) {
     PushPointer(PointerAction::Down, canvasPoint);
     PushPointer(PointerAction::Up, canvasPoint);
@@ -40,6 +42,12 @@ void Input::OnInput(Scene&) {
     _queuedKeys.clear();
     _frameText = std::move(_queuedText);
     _queuedText.clear();
+    _focusLost = false;
+    for (const bool focused : _queuedFocus) {
+        _focusLost = _focusLost || !focused;
+        _focused = focused;
+    }
+    _queuedFocus.clear();
 }
 
 } // namespace lb

@@ -32,6 +32,8 @@ enum class Key : int32_t {
     Down,
     Home,
     End,
+    F11,
+    Alt, // either Alt key
 };
 constexpr Key KeyOf(char c) { return static_cast<Key>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
 
@@ -54,6 +56,8 @@ public:
     void PushText(std::string_view utf8);
     /// Queues a press and a release at one point: a tap.
     void PushTap(Vec2 canvasPoint);
+    /// Queues the window gaining (true) or losing (false) the keyboard focus.
+    void PushFocus(bool focused);
 
     // --- reading (during a frame)
     /// Every pointer event of this frame, in the order they happened.
@@ -66,6 +70,10 @@ public:
     bool GetKeyDown(Key key) const { return _downThisFrame.count(key) != 0; }
     bool GetKeyUp(Key key) const { return _upThisFrame.count(key) != 0; }
     const std::string& TypedText() const { return _frameText; }
+    /// Whether the window has the keyboard focus (always, where there is no window).
+    bool Focused() const { return _focused; }
+    /// The window lost the focus during this frame (and may have it back by its end).
+    bool FocusLostThisFrame() const { return _focusLost; }
 
     struct KeyEvent {
         Key key;
@@ -89,6 +97,9 @@ private:
     std::string _frameText;
     Vec2 _pointer;
     bool _pointerHeld = false;
+    std::vector<bool> _queuedFocus;
+    bool _focused = true;
+    bool _focusLost = false;
 };
 
 } // namespace lb

@@ -112,15 +112,6 @@ std::string Stamp() {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
-std::string AsideName(const std::string& path) {
-    const std::string stamp = Stamp();
-    std::string candidate = path + ".unreadable-" + stamp;
-    std::error_code ec;
-    for (int i = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)); ++i)
-        candidate = path + ".unreadable-" + stamp + "-" + std::to_string(i);
-    return candidate;
-}
-
 } // namespace
 
 Prefs Prefs::Open(const std::string& path) {

@@ -118,7 +118,7 @@ TEST_F(GameProcess, EachRunStartsItsLogWithAHeaderAndKeepsThePreviousOne) {
     EXPECT_EQ(latest.find("Ran 7 frames"), std::string::npos) << latest;
     EXPECT_NE(previous.find("Ran 7 frames"), std::string::npos) << previous;
     const std::regex header(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[info\] Lanekeep \d+\.\d+\.\d+.*; )"
-                            R"(video driver: none; renderer: null; audio device: none; data folder: (.*))");
+                            R"(video driver: none; renderer: null; audio device: none; data folder: (.*); assets: .*)");
     std::smatch match;
     const std::string first = latest.substr(0, latest.find('\n'));
     ASSERT_TRUE(std::regex_match(first, match, header)) << first;

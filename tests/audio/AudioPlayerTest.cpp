@@ -63,7 +63,30 @@ TEST_F(Player, MasterVolumeIsClampedAndReachesTheBackend) {
         player->SetMasterVolume(set);
         EXPECT_FLOAT_EQ(player->MasterVolume(), expected);
         player->PlayOneShot(AudioSource::Gameplay, "coin");
-        EXPECT_FLOAT_EQ(null->Played().back().masterVolume, expected);
+        EXPECT_FLOAT_EQ(null->Played().back().volume, expected);
+    }
+}
+
+// The player's mix sits on top of the game's own volume: an advertisement that silences the game and
+// then gives the sound back must neither lose the player's volumes nor override their mute.
+TEST_F(Player, ThePlayersMixScalesMusicAndSoundOnTopOfTheGamesVolume) {
+    struct Case {
+        float game;
+        AudioMix mix;
+        float music, sound;
+    };
+    for (const Case& c : {Case{1.0f, {0.5f, 0.4f, 0.8f, false}, 0.2f, 0.4f},
+                          Case{0.0f, {0.5f, 0.4f, 0.8f, false}, 0.0f, 0.0f},
+                          Case{1.0f, {1.0f, 1.0f, 1.0f, true}, 0.0f, 0.0f},
+                          Case{1.0f, {2.0f, -1.0f, 0.5f, false}, 0.0f, 0.5f}}) {
+        player->SetMix(c.mix);
+        player->SetMasterVolume(c.game);
+        player->PlayLoop(AudioSource::Gameplay, "coin");
+        player->PlayOneShot(AudioSource::Interface, "coin");
+        const auto& played = null->Played();
+        ASSERT_GE(played.size(), 2u);
+        EXPECT_FLOAT_EQ(played[played.size() - 2].volume, c.music) << c.game << " " << c.mix.master;
+        EXPECT_FLOAT_EQ(played.back().volume, c.sound) << c.game << " " << c.mix.master;
     }
 }
 

@@ -21,8 +21,8 @@ public:
     virtual void PlayLoop(AudioSource source, const AudioClip& clip) = 0;
     /// Stops the source's looping sound; one-shots ring out.
     virtual void Stop(AudioSource source) = 0;
-    /// 0 silences everything, 1 is full volume.
-    virtual void SetMasterVolume(float volume) = 0;
+    /// Volumes of the looping sounds and of the one-shots: 0 silent, 1 full.
+    virtual void SetVolumes(float loops, float oneShots) = 0;
     /// The device the sound goes to, as the log's header names it.
     virtual std::string DeviceName() const { return "none"; }
 };
@@ -33,7 +33,7 @@ struct PlayedSound {
     Kind kind;
     AudioSource source;
     std::string clip; // empty for Stop
-    float masterVolume;
+    float volume;     // what the backend's volume for that kind of sound was
     bool operator==(const PlayedSound&) const = default;
 };
 
@@ -41,22 +41,26 @@ struct PlayedSound {
 class NullAudioBackend : public AudioBackend {
 public:
     void PlayOneShot(AudioSource source, const AudioClip& clip) override {
-        _played.push_back({PlayedSound::Kind::OneShot, source, clip.name, _volume});
+        _played.push_back({PlayedSound::Kind::OneShot, source, clip.name, _oneShots});
     }
     void PlayLoop(AudioSource source, const AudioClip& clip) override {
-        _played.push_back({PlayedSound::Kind::Loop, source, clip.name, _volume});
+        _played.push_back({PlayedSound::Kind::Loop, source, clip.name, _loops});
     }
     void Stop(AudioSource source) override {
-        _played.push_back({PlayedSound::Kind::Stop, source, {}, _volume});
+        _played.push_back({PlayedSound::Kind::Stop, source, {}, _loops});
     }
-    void SetMasterVolume(float volume) override { _volume = volume; }
+    void SetVolumes(float loops, float oneShots) override {
+        _loops = loops;
+        _oneShots = oneShots;
+    }
 
     const std::vector<PlayedSound>& Played() const { return _played; }
     void Clear() { _played.clear(); }
 
 private:
     std::vector<PlayedSound> _played;
-    float _volume = 1.0f;
+    float _loops = 1.0f;
+    float _oneShots = 1.0f;
 };
 
 } // namespace lb

@@ -37,7 +37,17 @@ void AudioPlayer::Stop(AudioSource source) {
 
 void AudioPlayer::SetMasterVolume(float volume) {
     _volume = math::Clamp01(volume);
-    _backend->SetMasterVolume(_volume);
+    ApplyVolumes();
+}
+
+void AudioPlayer::SetMix(const AudioMix& mix) {
+    _mix = {math::Clamp01(mix.master), math::Clamp01(mix.music), math::Clamp01(mix.sound), mix.muted};
+    ApplyVolumes();
+}
+
+void AudioPlayer::ApplyVolumes() {
+    const float common = _mix.muted ? 0.0f : _volume * _mix.master;
+    _backend->SetVolumes(common * _mix.music, common * _mix.sound);
 }
 
 } // namespace lb

@@ -14,6 +14,15 @@
 
 namespace lb {
 
+/// The player's own volumes, over the game's: music is the looping sound, sound every one-shot.
+struct AudioMix {
+    float master = 1.0f;
+    float music = 1.0f;
+    float sound = 1.0f;
+    bool muted = false;
+    bool operator==(const AudioMix&) const = default;
+};
+
 class AudioPlayer : public SceneSystem {
 public:
     /// Owns `bank` and `backend`; without a backend nothing is heard (a NullAudioBackend records).
@@ -28,9 +37,12 @@ public:
     /// Name of the source's looping sound; empty when none.
     const std::string& CurrentClip(AudioSource source) const { return _current[Index(source)]; }
 
-    /// Clamped to [0, 1].
+    /// The game's own volume (an advertisement silences the game with it); clamped to [0, 1].
     void SetMasterVolume(float volume);
     float MasterVolume() const { return _volume; }
+    /// The player's settings, applied on top of the master volume; each volume clamped to [0, 1].
+    void SetMix(const AudioMix& mix);
+    const AudioMix& Mix() const { return _mix; }
 
     const SoundBank& Bank() const { return _bank; }
     AudioBackend& Backend() { return *_backend; }
@@ -38,12 +50,14 @@ public:
 private:
     static size_t Index(AudioSource s) { return static_cast<size_t>(s); }
     const AudioClip* Clip(std::string_view name);
+    void ApplyVolumes();
 
     SoundBank _bank;
     std::unique_ptr<AudioBackend> _backend;
     std::array<std::string, 2> _current;
     std::set<std::string, std::less<>> _unknownReported;
     float _volume = 1.0f;
+    AudioMix _mix;
 };
 
 } // namespace lb

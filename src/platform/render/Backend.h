@@ -10,6 +10,7 @@
 namespace lb {
 
 class Input;
+class WindowControl;
 
 class Backend {
 public:
@@ -22,6 +23,8 @@ public:
     /// The video driver and the renderer in use, as the log's header names them.
     virtual std::string VideoDriver() const { return "none"; }
     virtual std::string RendererName() const { return "none"; }
+    /// The window, for a backend that has one; owned by the backend.
+    virtual WindowControl* Window() { return nullptr; }
     /// Writes the last drawn frame to a PNG file; an empty string, or one line saying what failed.
     virtual std::string SaveScreenshot(const std::string& path) {
         return "this run has no picture to save (" + path + "): it draws nothing";

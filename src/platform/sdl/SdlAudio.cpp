@@ -42,8 +42,10 @@ public:
 
     void Stop(AudioSource source) override { Mix_HaltChannel(LoopChannel(source)); }
 
-    void SetMasterVolume(float volume) override {
-        Mix_Volume(-1, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+    void SetVolumes(float loops, float oneShots) override {
+        auto level = [](float volume) { return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f); };
+        Mix_Volume(-1, level(oneShots));
+        for (int channel = 0; channel < LoopChannels; ++channel) Mix_Volume(channel, level(loops));
     }
 
     std::string DeviceName() const override { return _device; }

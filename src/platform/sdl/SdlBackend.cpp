@@ -2,6 +2,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/WindowControl.h"
 #include "platform/render/TextureCache.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -9,6 +11,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fmt/format.h>
 
@@ -111,25 +114,52 @@ Key KeyOf(SDL_Keycode code) {
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
     case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_F11: return Key::F11;
+    case SDLK_LALT:
+    case SDLK_RALT: return Key::Alt;
     default: break;
     }
     // Printable keys and Backspace, Tab, Return, Escape and Delete share their ASCII codes.
     return code > 0 && code < 128 ? static_cast<Key>(code) : Key::None;
 }
 
-class WindowBackend : public Backend {
+// A stored placement is used only where a display still shows its middle (a screen may have gone);
+// a window larger than that display is shrunk to it.
+std::optional<SDL_Rect> Onscreen(const WindowPlacement& p) {
+    const SDL_Point middle{p.x + p.width / 2, p.y + p.height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 || !SDL_PointInRect(&middle, &bounds)) continue;
+        return SDL_Rect{p.x, p.y, std::min(p.width, bounds.w), std::min(p.height, bounds.h)};
+    }
+    return std::nullopt;
+}
+
+class WindowBackend : public Backend, public WindowControl {
 public:
     bool Open(const SdlBackendDef& def, std::string& error) {
+        // Desktops match the window to its desktop entry by this class; a player's own setting wins.
+        setenv("SDL_VIDEO_X11_WMCLASS", def.windowClass.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", def.windowClass.c_str(), 0);
+        SDL_SetHint(SDL_HINT_APP_NAME, def.title.c_str());
         if (!_libraries.Start(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) return false;
         const std::string font = FontOf(def);
         if (error = SdlRenderer::CheckFont(font); !error.empty()) return false;
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // fingers arrive once, as fingers
-        _window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                                   def.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_Rect rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), def.width,
+                      def.height};
+        if (def.placement)
+            if (const std::optional<SDL_Rect> kept = Onscreen(*def.placement)) rect = *kept;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        _window = SDL_CreateWindow(def.title.c_str(), rect.x, rect.y, std::max(rect.w, def.minWidth),
+                                   std::max(rect.h, def.minHeight), flags);
         if (!_window) {
             error = fmt::format("cannot open a window: {}", SDL_GetError());
             return false;
         }
+        SDL_SetWindowMinimumSize(_window, def.minWidth, def.minHeight);
+        SetIcon(def.iconPath);
         _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_sdlRenderer) {
@@ -180,6 +210,10 @@ public:
                 break;
             case SDL_KEYUP: input.PushKeyUp(KeyOf(e.key.keysym.sym)); break;
             case SDL_TEXTINPUT: input.PushText(e.text.text); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.PushFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.PushFocus(false);
+                break;
             default: break;
             }
         }
@@ -204,8 +238,38 @@ public:
         return driver ? driver : "none";
     }
     std::string RendererName() const override { return RendererNameOf(_sdlRenderer); }
+    WindowControl* Window() override { return this; }
+
+    bool SetFullscreen(bool fullscreen) override {
+        if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) return true;
+        Log::Warning("Cannot {} fullscreen: {}", fullscreen ? "enter" : "leave", SDL_GetError());
+        return false;
+    }
+    bool Fullscreen() const override { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+    std::optional<WindowPlacement> Placement() const override {
+        if (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+            return std::nullopt;
+        WindowPlacement p;
+        SDL_GetWindowPosition(_window, &p.x, &p.y);
+        SDL_GetWindowSize(_window, &p.width, &p.height);
+        return p;
+    }
 
 private:
+    // The game's own icon; a window without one still works, so a failure is only logged.
+    void SetIcon(const std::string& svg) {
+        if (svg.empty()) return;
+        SDL_RWops* in = SDL_RWFromFile(svg.c_str(), "rb");
+        SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, 128, 128) : nullptr;
+        if (in) SDL_RWclose(in);
+        if (!icon) {
+            Log::Warning("Cannot draw the window icon {}: {}", svg, IMG_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(_window, icon);
+        SDL_FreeSurface(icon);
+    }
+
     // Window coordinates (which may differ from output pixels on high-density screens) to the canvas.
     Vec2 FromWindow(float x, float y) const {
         int ww = 1, wh = 1;
@@ -256,6 +320,14 @@ std::unique_ptr<Backend> CreateSdlWindowBackend(const SdlBackendDef& def, std::s
 
 std::unique_ptr<Backend> CreateSdlOffscreenBackend(const SdlBackendDef& def, std::string& error) {
     return Make<OffscreenBackend>(def, error);
+}
+
+std::string SdlBasePath() {
+    char* path = SDL_GetBasePath();
+    if (!path) return {};
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
 }
 
 std::string CheckFontAndArt(const SpriteCatalog& catalog, const std::string& fontPath) {

@@ -252,10 +252,11 @@ void CheatingConsole::SetTargetFoodRate(const std::vector<std::string>& p) {
     LogToPost("Current food rate is set to " + Text(*value));
 }
 
+// Past the highest level the castle's health and price are no longer finite numbers.
 void CheatingConsole::SetTargetLevelCastle(const std::vector<std::string>& p) {
     const std::optional<int> value = ParseInt(p[0]);
     DataManager* data = Data();
-    if (!value || *value < 0 || !data) return LogToPost(Nonsense);
+    if (!value || *value < 0 || *value > MaxUpgradeLevel || !data) return LogToPost(Nonsense);
     data->SetLevelCastle(*value);
     LogToPost("Level castle is set to " + Text(data->Data.CurrentLevelHealth));
 }
@@ -273,6 +274,7 @@ void CheatingConsole::SetTargetAge(const std::vector<std::string>& p) {
         static_cast<size_t>(*value) >= timelines[timeline].AgeConfigs.size())
         return LogToPost(Nonsense);
     data->SetCurrentAge(*value);
+    FollowAgeChange();
     LogToPost(fmt::format("Age is set to {}", data->Data.CurrentAge));
 }
 
@@ -286,7 +288,17 @@ void CheatingConsole::SetTargetTimeline(const std::vector<std::string>& p) {
         static_cast<size_t>(data->Data.CurrentAge) >= timelines[static_cast<size_t>(*value)].AgeConfigs.size())
         return LogToPost(Nonsense);
     data->SetCurrentTimeline(*value);
+    FollowAgeChange();
     LogToPost(fmt::format("Timeline is set to {}", data->Data.CurrentTimeline));
+}
+
+// As after an evolution on the upgrade screen: the base stats and the looks follow the new age at once,
+// so that a tester sees what was set; a battle that is on keeps its field until it ends.
+void CheatingConsole::FollowAgeChange() {
+    Game::ResetStatFoodAndCastle();
+    if (Game::GetGameBegin()) return;
+    Game::UpdateEnvironmenVisual();
+    Game::UpdateCastleVisual();
 }
 
 void CheatingConsole::SetTargetLevelGacha(const std::vector<std::string>& p) {

@@ -151,6 +151,7 @@ private:
     void AddToWallet(const std::string& amount, float DataGame::*balance, void (DataManager::*increase)(float),
                      const char* reply);
     const AuthoredTables* Tables() const;
+    void FollowAgeChange();
     std::string FieldText() const;
     void SetFieldText(const std::string& text);
     void SetGuide(const std::string& text);

@@ -185,8 +185,6 @@ ParsedDataGame ParseDataGame(std::string_view text) {
 
 namespace {
 
-// Highest upgrade level whose price and castle health stay finite in single precision.
-constexpr int MaxUpgradeLevel = 400;
 // Counters far beyond play that still leave room to count on without overflowing.
 constexpr int MaxCount = 1'000'000'000;
 

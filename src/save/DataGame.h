@@ -70,6 +70,9 @@ struct ParsedDataGame {
 /// type or range makes the whole text invalid.
 ParsedDataGame ParseDataGame(std::string_view text);
 
+/// Highest upgrade level whose price and castle health stay finite in single precision.
+inline constexpr int MaxUpgradeLevel = 400;
+
 /// What the loaded content can hold: every stored index must fall inside these sizes.
 struct RecordBounds {
     int timelines = 1;

@@ -7,6 +7,7 @@
 #include "battle/CoinFall.h"
 #include "battle/Game.h"
 #include "config/SceneReferences.h"
+#include "config/ScriptTableObjectReference.h"
 #include "config/Singleton.h"
 #include "console/CheatingConsole.h"
 #include "platform/Input.h"
@@ -110,6 +111,10 @@ TEST_F(GameConsole, EachCommandActsAndRepliesWithoutSaving) {
     EXPECT_EQ(scene.Get(parts.screen.ToolBar)->GetComponent<ToolBarInGame>()->AddingFoodRate(), 3.0f);
     EXPECT_EQ(d.CurrentLevelHealth, 3.0f);
     EXPECT_EQ(d.CurrentAge, 5);
+    const SceneReferences* refs = SceneReferences::Registered(scene);
+    const auto* tables = refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference);
+    EXPECT_EQ(Game::GetStatCastleAndFood().BaseHealth, tables->TimelineEvolveConfig[0].AgeConfigs[5].BaseHealthCastle)
+        << "the battle follows the new age before the next one starts";
     EXPECT_EQ(d.LevelGacha, 9);
     EXPECT_EQ(d.BattleUnlocked, 6);
     EXPECT_EQ(d.CurrentProgressMission, 0.25f);
@@ -138,7 +143,7 @@ TEST_F(GameConsole, WhatTheGameCannotHoldGetsTheNonsenseReplyAndChangesNothing) 
         "unlockcharacter 3 true", "unlockcharacter 0 true", "unlockcharacter 1 yes",
         "settargetage 6", "settargetage -1", "settargetage 1.5", "settargettimeline 99", "settargettimeline -1",
         "settargetbattleunlock 0", "settargetbattleunlock 7", "settargetlevelgacha 10", "settargetlevelgacha -1",
-        "settargetlevelcastle -1", "settargetlevelcastle 99999999999", "disableui maybe",
+        "settargetlevelcastle -1", "settargetlevelcastle 401", "settargetlevelcastle 99999999999", "disableui maybe",
         "passbattle", // no battle is on
     };
     for (const char* line : lines) {

@@ -22,6 +22,7 @@
 #include "platform/render/SpriteCatalog.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlUrlOpener.h"
 #include "platform/ui/UiSystem.h"
 #include "config/SceneReferences.h"
 #include "save/DataManager.h"
@@ -159,6 +160,8 @@ int RunGame(const GameOptions& given) {
         GameSceneDef sceneDef;
         sceneDef.audio = std::move(audio);
         sceneDef.dataFolder = dataDir;
+        // Only the window opens the store page; other runs log the address.
+        if (soundDevice) sceneDef.urlOpener = CreateSdlUrlOpener();
         if (const std::string problem = BuildGameScene(scene, gameParts, std::move(sceneDef)); !problem.empty())
             return Fail(problem);
         const NodeHandle notice = BuildSaveFailureNotice(scene);

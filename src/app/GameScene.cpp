@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
 
+#include "app/BootLayout.h"
+
 #include "battle/Castle.h"
 #include "battle/Game.h"
 #include "config/SceneReferences.h"
@@ -47,11 +49,18 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
         !problem.empty())
         return problem;
 
+    // One rating prompt, reached by every screen that asks for a rating.
+    parts.RateGame = BuildRatePrompt(
+        scene, {.applicationIdentifier = parts.services.settings.identifiers.ApplicationIdentifier,
+                .opener = def.urlOpener});
+    if (Node* node = scene.Get(refs.TutorialManager)) node->GetComponent<TutorialManager>()->SetRateGame(parts.RateGame);
+
     // The battle screen replaces the battlefield's own coin counter.
     if (Node* counter = scene.Get(parts.field.CoinCounter)) counter->SetActive(false);
     BattleScreenDef screenDef;
     screenDef.canvas = parts.field.CanvasUI;
     screenDef.camera = parts.field.Camera;
+    screenDef.rateGame = parts.RateGame;
     if (Node* ground = scene.Find("EnvironmentPlaceHolder/Ground")) screenDef.environmentHolder = ground->Handle();
     parts.screen = BuildBattleScreen(scene, screenDef);
     if (Node* driver = scene.Get(parts.field.Game)) driver->GetComponent<Game>()->Def().BattleScreen = parts.screen.BattleUI;
@@ -91,6 +100,7 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     consoleDef.entityFactory = parts.battle->Factory("EnemyEntityFactory");
     consoleDef.uiDisable = {parts.menu.screensCanvas, parts.menu.menuCanvas, parts.menu.hintCanvas};
     parts.console = BuildConsole(scene, consoleDef);
+    parts.LoadingGame = BuildLoadingOverlay(scene, {.rateGame = parts.RateGame});
     return {};
 }
 

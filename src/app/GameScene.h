@@ -21,6 +21,7 @@
 namespace lb {
 
 class Scene;
+class UrlOpener;
 
 /// What the built scene points into (content, factories, scenarios) and the nodes tools reach for;
 /// must outlive the scene.
@@ -33,6 +34,8 @@ struct GameSceneParts {
     GameServices services;
     MissionPanel missions;
     ConsoleHandles console;
+    NodeHandle RateGame;
+    NodeHandle LoadingGame;
 };
 
 struct GameSceneDef {
@@ -40,6 +43,8 @@ struct GameSceneDef {
     std::unique_ptr<AudioBackend> audio;
     /// Where the outside services keep their settings and event files; empty: in memory only.
     std::string dataFolder;
+    /// Opens the store page of the rating prompt; empty: the address is only logged.
+    std::shared_ptr<UrlOpener> urlOpener;
 };
 
 /// Loads the content and builds the game into `scene`, whose stored preferences must already be set.

@@ -1,86 +1,16 @@
 // The game as a player meets it, driven through the real executable by scripted sessions: every tap
 // goes through the interface, every check reads the session's dumps and the stored preferences.
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <string>
-#include <unistd.h>
-#include <vector>
+#include "e2e/ScriptedPlayer.h"
 
 namespace lb {
 namespace {
 
-namespace fs = std::filesystem;
+using test::ScriptedPlayer;
 using nlohmann::json;
 
-class ScriptedPlayer : public testing::Test {
-protected:
-    void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("lb-player-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir / "data");
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
-    std::string Dump(const std::string& name) const { return "dump " + (_dir / (name + ".json")).string(); }
-    json Read(const std::string& name) const { return json::parse(std::ifstream(_dir / (name + ".json"))); }
-
-    /// Runs the lines as one session; returns the exit code and keeps the output for messages.
-    int Run(const std::vector<std::string>& lines) {
-        std::ofstream script(_dir / "session.txt");
-        for (const std::string& line : lines) script << line << "\n";
-        script.close();
-        const char* exe = std::getenv("LB_GAME_EXE");
-        const std::string command = std::string(exe ? exe : "lanekeep") + " --headless --seed 1 --data-dir '" +
-                                    (_dir / "data").string() + "' --script '" + (_dir / "session.txt").string() +
-                                    "' > '" + (_dir / "out.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream out(_dir / "out.txt");
-        _output.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    /// The node whose path ends with "/name" (or is "name").
-    static const json& Node(const json& dump, const std::string& name) {
-        for (const auto& [path, node] : dump["nodes"].items())
-            if (path == name || path.ends_with("/" + name)) return node;
-        static const json none;
-        return none;
-    }
-
-    /// The stored record on disk, as the next start would read it.
-    json StoredRecord() const {
-        const json prefs = json::parse(std::ifstream(_dir / "data" / "prefs.json"));
-        return json::parse(prefs["entries"]["datagame"]["text"].get<std::string>());
-    }
-
-    /// Sets stored integer preferences in the data folder, as steps taken elsewhere would have.
-    void StorePrefs(std::initializer_list<const char*> keys) const {
-        const fs::path file = _dir / "data" / "prefs.json";
-        json prefs = fs::exists(file) ? json::parse(std::ifstream(file)) : json{{"version", 1}};
-        for (const char* key : keys) prefs["entries"][key] = {{"int", 1}};
-        std::ofstream(file) << prefs.dump();
-    }
-
-    /// A newcomer taps the first unit whenever food allows (taps on an unaffordable button do nothing);
-    /// this wins battle 1 within three minutes.
-    static void AddFirstUnitTaps(std::vector<std::string>& lines) {
-        for (int i = 0; i < 33; ++i) lines.insert(lines.end(), {"seconds 3", "click BattleUI/_cardOne"});
-    }
-
-    fs::path _dir;
-    std::string _output;
-};
-
 TEST_F(ScriptedPlayer, ANewPlayerWinsTheFirstBattleAndKeepsItsCoins) {
-    std::vector<std::string> lines = {"frames 120", Dump("idle"), "click BattleUI/_battleBtn", "seconds 20",
+    std::vector<std::string> lines = {"seconds 7.5", Dump("idle"), "click BattleUI/_battleBtn", "seconds 20",
                                       Dump("pause"), "click BattleUI/_cardOne", "seconds 1", Dump("sent")};
     AddFirstUnitTaps(lines);
     lines.insert(lines.end(), {"seconds 60", Dump("result"), "click BattleUI/_backInVictoryBtn", "seconds 4",
@@ -124,11 +54,12 @@ TEST_F(ScriptedPlayer, ANewPlayerWinsTheFirstBattleAndKeepsItsCoins) {
 }
 
 TEST_F(ScriptedPlayer, ANewPlayerUpgradesAfterTheFirstBattleAndFightsTheSecondWithTwoSlots) {
-    std::vector<std::string> lines = {"frames 120", "click BattleUI/_battleBtn", "seconds 20",
+    std::vector<std::string> lines = {"seconds 7.5", "click BattleUI/_battleBtn", "seconds 20",
                                       "click BattleUI/_cardOne"};
     AddFirstUnitTaps(lines);
     lines.insert(lines.end(),
                  {"seconds 60", "click BattleUI/_backInVictoryBtn", "seconds 4", Dump("back"),
+                  "click RateGame/_OkRateBtn", "seconds 1", // the victory asks for a rating
                   // The tutorial hands over to the upgrade tab; its evolution page waits for an upgrade.
                   "click _upgradeBtn", "seconds 2", "click UpgradeUI/_tabEvolution", "seconds 1", Dump("upgrade"),
                   "click UpgradeUI/_upgradeRateFood", "seconds 1", "click UpgradeUI/_unlockCharacterTwo",
@@ -155,7 +86,11 @@ TEST_F(ScriptedPlayer, ANewPlayerUpgradesAfterTheFirstBattleAndFightsTheSecondWi
 
     // The summoning steps of the tutorial belong to the cards screen; take them as done.
     StorePrefs({"ClickGacha", "ClickSummon"});
-    ASSERT_EQ(Run({"frames 120", "click BattleUI/_battleBtn", "seconds 2", Dump("battle2")}), 0) << _output;
+        // A second launch asks for a rating first; the player puts it off.
+    ASSERT_EQ(Run({"seconds 7.5", "click RateGame/_OkRateBtn", "seconds 1", "click BattleUI/_battleBtn", "seconds 2",
+                   Dump("battle2")}),
+              0)
+        << _output;
     const json battle = Read("battle2");
     EXPECT_TRUE(battle["battle"]["begin"].get<bool>());
     EXPECT_EQ(battle["data"]["CurrentBattle"], 2);
@@ -168,7 +103,7 @@ TEST_F(ScriptedPlayer, APlayerWhoSendsNothingLosesTheFirstBattle) {
     StorePrefs({"ClickBattle", "ClickSpawnUnit", "ClickUpgrade", "ClickUpgradeLevel", "ClickCollectReward",
                 "ClickGacha", "ClickSummon", "GetRewardAfterDoneBattle"});
 
-    ASSERT_EQ(Run({"frames 120", "click BattleUI/_battleBtn", "seconds 1", Dump("started"), "seconds 240",
+    ASSERT_EQ(Run({"seconds 7.5", "click BattleUI/_battleBtn", "seconds 1", Dump("started"), "seconds 240",
                    Dump("result"), "click BattleUI/_backInDefeatBtn", "seconds 1", Dump("back")}),
               0)
         << _output;

@@ -167,7 +167,7 @@ TEST_F(Window, TheStartButtonClickedWhereTheDumpSaysStartsTheBattle) {
         while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
     }
     ASSERT_FALSE(window.empty()) << "the game opened no window";
-    std::this_thread::sleep_for(2s); // the loading view and the first frames
+    std::this_thread::sleep_for(8s); // the loading overlay (about 6.9 s) and the first frames
     const std::string geometry = Output("xdotool getwindowgeometry --shell " + window);
     int wx = 0, wy = 0;
     std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &wx);

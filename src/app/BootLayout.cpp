@@ -1,0 +1,123 @@
+// The loading overlay and the rating prompt, in sections:
+//   1. palette and helpers
+//   2. the rating prompt: dimmer, star page, thank-you page
+//   3. the loading overlay
+#include "app/BootLayout.h"
+
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiFactory.h"
+#include "presentation/ButtonAnimation.h"
+#include "screens/LoadingGame.h"
+#include "screens/RateGame.h"
+
+#include <fmt/format.h>
+
+namespace lb {
+namespace {
+
+// --- 1. palette and helpers ---------------------------------------------------------------------
+
+const Color Ink = Color::FromRgba8(29, 36, 64);
+const Color Brown = Color::FromRgba8(110, 84, 50);
+const Color Gold = Color::FromRgba8(242, 182, 50);
+const Color Cream = Color::FromRgba8(255, 243, 214);
+const Color Dim = Color::FromRgba8(8, 10, 26, 190);
+
+RectDef Centre(std::string name, Vec2 size, Vec2 position = {}) {
+    return {std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position};
+}
+
+Image& Picture(Node& parent, RectDef rect, std::string sprite, Color color = Color::White(), bool raycast = false) {
+    return CreateImage(parent, {std::move(rect), std::move(sprite), color, 1.0f, raycast});
+}
+
+Label& Text(Node& parent, RectDef rect, std::string text, float size, Color color) {
+    return CreateLabel(parent, {std::move(rect), std::move(text), size, color});
+}
+
+/// A popup button in the battle screen's style: the inner face dips when pressed.
+Node& WideButton(Node& parent, RectDef rect, Color outer, Color inner, const std::string& caption) {
+    Image& face = CreateImage(parent, {rect, "battleui/button_popup", outer});
+    Node& node = face.GetNode();
+    node.AddComponent<Button>();
+    Image& top = Picture(node, Centre("Inner", {rect.size.x - 40, rect.size.y - 56}, {0, 6}), "battleui/inner_popup",
+                         inner);
+    Text(top.GetNode(), RectDef::Fill("Text"), caption, 60, Color::White());
+    node.AddComponent<ButtonAnimation>(ButtonAnimationDef{top.GetNode().Handle(), 6.0f, -12.0f, {}});
+    return node;
+}
+
+const Color Blue = Color::FromRgba8(40, 96, 196), BlueInner = Color::FromRgba8(86, 156, 246);
+
+} // namespace
+
+// --- 2. the rating prompt -----------------------------------------------------------------------
+
+NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
+    Node& canvas = CreateCanvas(scene, "RateGame", CanvasMode::ScreenSpace, def.sortingOrder).GetNode();
+    // The dimmer takes every tap while the prompt shows.
+    Node& main = CreateImage(canvas, {RectDef::Fill("main"), "", Dim, 1.0f, true}).GetNode();
+    RateGameDef d;
+    d.main = main.Handle();
+
+    Node& rate = Picture(main, Centre("PopupRate", {880, 760}, {0, 40}), "battleui/dialog", Color::White(), true)
+                     .GetNode();
+    Text(rate, Centre("Title", {780, 110}, {0, 270}), "Enjoying Lanekeep?", 68, Ink);
+    Text(rate, Centre("Text", {780, 60}, {0, 175}), "Tap a star to rate the game.", 46, Brown);
+    for (int i = 0; i < 5; ++i) {
+        Image& star = Picture(rate, Centre(fmt::format("star[{}]", i), {140, 140}, {(i - 2) * 150.0f, 30}),
+                              d.starFail, Color::White(), true);
+        star.GetNode().AddComponent<Button>();
+        d.star[static_cast<size_t>(i)] = star.GetNode().Handle();
+    }
+    d._OkRateBtn = WideButton(rate, Centre("_OkRateBtn", {420, 160}, {0, -220}), Blue, BlueInner, "Later").Handle();
+    d.PopupRate = rate.Handle();
+
+    Node& thank = Picture(main, Centre("PopupThank", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true)
+                      .GetNode();
+    Picture(thank, Centre("Heart", {150, 150}, {0, 170}), "battleui/star");
+    Text(thank, Centre("Title", {780, 110}, {0, 40}), "Thank you!", 88, Ink);
+    Text(thank, Centre("Text", {780, 60}, {0, -50}), "We read every rating.", 46, Brown);
+    d._OkBackBtn = WideButton(thank, Centre("_OkBackBtn", {420, 160}, {0, -180}), Blue, BlueInner, "OK").Handle();
+    d.PopupThank = thank.Handle();
+    thank.SetActive(false);
+    main.SetActive(false);
+
+    d.applicationIdentifier = def.applicationIdentifier;
+    d.opener = def.opener;
+    canvas.AddComponent<RateGame>(std::move(d));
+    return canvas.Handle();
+}
+
+// --- 3. the loading overlay ---------------------------------------------------------------------
+
+NodeHandle BuildLoadingOverlay(Scene& scene, const LoadingOverlayDef& def) {
+    Node& canvas = CreateCanvas(scene, "LoadingGame", CanvasMode::ScreenSpace, def.sortingOrder).GetNode();
+    // A raycast target: the screens behind take no taps while it loads.
+    Node& root = Picture(canvas, RectDef::Fill("Backdrop"), "ui/page_backdrop", Color::White(), true).GetNode();
+    for (const char* part : {"castles/castle_stoneage_back", "castles/castle_stoneage_front"})
+        Picture(root, Centre("Castle", {520, 780}, {0, 330}), part).SetPreserveAspect(true);
+    Image& plate = Picture(root, Centre("TitlePlate", {760, 200}, {0, -150}), "ui/title_plate");
+    Text(plate.GetNode(), RectDef::Fill("Title", 10), "LANEKEEP", 110, Cream);
+    Text(root, Centre("Tagline", {900, 70}, {0, -290}), "Hold the lane. Take the castle.", 48, Gold);
+
+    LoadingGameDef d;
+    Image& trough = Picture(root, Centre("_bar", {760, 64}, {0, -560}), "battleui/bar_back");
+    Image& fill = Picture(trough.GetNode(), RectDef::Fill("_fill", 6), "battleui/bar_fill");
+    fill.SetFillAmount(0.0f);
+    d._fill = fill.GetNode().Handle();
+    d.bar = trough.GetNode().Handle();
+    d._textPercent = Text(root, Centre("_textPercent", {300, 70}, {0, -650}), "0%", 52, Cream).GetNode().Handle();
+    d._textLoading =
+        Text(root, Centre("_textLoading", {500, 90}, {0, -470}), LoadingGame::LoadingText({}), 60, Cream)
+            .GetNode()
+            .Handle();
+    d.RateGame = def.rateGame;
+    canvas.AddComponent<LoadingGame>(d);
+    return canvas.Handle();
+}
+
+} // namespace lb

@@ -1,0 +1,12 @@
+#pragma once
+// Addresses opened by the desktop's handler through SDL (an argument list, never a shell).
+
+#include "platform/UrlOpener.h"
+
+#include <memory>
+
+namespace lb {
+
+std::unique_ptr<UrlOpener> CreateSdlUrlOpener();
+
+} // namespace lb

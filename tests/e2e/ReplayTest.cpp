@@ -38,7 +38,7 @@ protected:
     /// A newcomer's first battle: start it, send units by a tap on the first card (as a person taps,
     /// by canvas point) and by its path, press a key, win and collect.
     GameRun RecordFirstBattle() {
-        std::vector<std::string> lines = {"frames 120", "click BattleUI/_battleBtn", "seconds 20",
+        std::vector<std::string> lines = {"seconds 7.5", "click BattleUI/_battleBtn", "seconds 20",
                                           "click BattleUI/_cardOne", "key 1",
                                           "tap 540 1000"};
         for (int i = 0; i < 33; ++i) lines.insert(lines.end(), {"seconds 3", "tap 190 140"});

@@ -37,10 +37,11 @@ protected:
 
     fs::path Data() const { return _dir / "data"; }
 
-    /// A player past the tutorial with `entries` added to (or replacing) the stored preferences.
+    /// A player past the tutorial (and the rating) with `entries` added to (or replacing) the stored preferences.
     void Store(const json& entries) {
         json prefs = {{"version", 1}, {"entries", json::object()}};
         for (const char* step : TutorialSteps) prefs["entries"][step] = {{"int", 1}};
+        prefs["entries"]["Rated"] = {{"int", 1}}; // no rating prompt over the start button at a second launch
         for (const auto& [key, entry] : entries.items()) prefs["entries"][key] = entry;
         std::ofstream(Data() / "prefs.json") << prefs.dump();
     }
@@ -63,7 +64,7 @@ protected:
     }
     /// A battle started and fought for a few seconds: the stats, tables, prices and screen all read the record.
     int Play() {
-        return Run({"frames 90", "click BattleUI/_battleBtn", "seconds 4", "dump " + (_dir / "d.json").string()});
+        return Run({"seconds 7.5", "click BattleUI/_battleBtn", "seconds 4", "dump " + (_dir / "d.json").string()});
     }
     json Prefs() const { return json::parse(std::ifstream(Data() / "prefs.json"))["entries"]; }
     json Dumped() const { return json::parse(std::ifstream(_dir / "d.json")); }
@@ -138,7 +139,7 @@ TEST_F(StoredData, APreferenceOfTheWrongKindLosesOnlyItselfAndIsKept) {
     for (const auto& c : cases) {
         fs::remove(Data() / "prefs.json.rejected");
         Store({{c.key, c.entry}, {"Rated", {{"int", 1}}}});
-        ASSERT_EQ(Run({"frames 30", "click BattleUI/_battleBtn", "frames 30"}), 0) << c.key << "\n" << _output;
+        ASSERT_EQ(Run({"seconds 7.5", "click BattleUI/_battleBtn", "frames 30"}), 0) << c.key << "\n" << _output;
         const json prefs = Prefs();
         EXPECT_EQ(prefs["Rated"]["int"], 1) << c.key << ": every other entry stays";
         std::ifstream rejected(Data() / "prefs.json.rejected");
@@ -181,11 +182,11 @@ TEST_F(StoredData, ASecondInstanceOnTheSameFolderSaysSoAndExits) {
 }
 
 TEST_F(StoredData, SavesThatKeepFailingAreShownOnScreenOnce) {
-    // A new player: the first tap on the start button is a save point.
+    // A new player: the launch count written at start is the first save point.
     // Every write goes through this temporary name; a folder there makes each one fail.
     fs::create_directories(Data() / "prefs.json.tmp");
     const std::string dump = "dump " + (_dir / "d.json").string();
-    ASSERT_EQ(Run({"frames 30", "click BattleUI/_battleBtn", "seconds 2", dump}), 0) << _output;
+    ASSERT_EQ(Run({"frames 30", dump}), 0) << _output;
     json shown = Dumped();
     bool visible = false;
     for (const auto& [path, node] : shown["nodes"].items())
@@ -199,7 +200,7 @@ TEST_F(StoredData, SavesThatKeepFailingAreShownOnScreenOnce) {
     EXPECT_NE(log.find("Could not save preferences"), std::string::npos) << "the log says why";
 
     // OK hides it, and the game plays on beneath.
-    ASSERT_EQ(Run({"frames 30", "click BattleUI/_battleBtn", "frames 30", "click _okBtn", "frames 5", dump}), 0)
+    ASSERT_EQ(Run({"frames 30", "click _okBtn", "seconds 7.5", "click BattleUI/_battleBtn", "frames 30", dump}), 0)
         << _output;
     for (const auto& [path, node] : Dumped()["nodes"].items())
         if (path.ends_with("/_okBtn")) {

@@ -38,6 +38,8 @@ protected:
         error = BuildGameScene(scene, parts);
         console = FindComponentInScene<CheatingConsole>(scene);
         data = FindComponentInScene<DataManager>(scene);
+        // The loading bar would take every tap for its seconds; these tests are about what lies below.
+        if (Node* loading = scene.Get(parts.LoadingGame)) loading->SetActive(false);
         Run("frames 2");
     }
 

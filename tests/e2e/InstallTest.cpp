@@ -76,7 +76,7 @@ TEST_F(Install, PutsTheProgramItsAssetsAndTheDesktopFilesIntoThePrefix) {
 TEST_F(Install, TheInstalledGameRunsAScriptedSessionOnItsOwnAssetsFromAnotherFolder) {
     const fs::path elsewhere = _root / "elsewhere", data = _root / "data";
     fs::create_directories(elsewhere);
-    { std::ofstream(elsewhere / "session.txt") << "frames 120\nclick BattleUI/_battleBtn\nframes 60\ndump state.json\n"; }
+    { std::ofstream(elsewhere / "session.txt") << "seconds 7.5\nclick BattleUI/_battleBtn\nframes 60\ndump state.json\n"; }
     const auto [code, out] = Shell("cd " + Quoted(elsewhere) + " && env -u LB_ASSETS_DIR " +
                                  Quoted(_prefix / "bin/lanekeep") + " --headless --seed 1 --data-dir " +
                                  Quoted(data) + " --script session.txt");

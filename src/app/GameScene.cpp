@@ -44,8 +44,13 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     Node& tutorial = scene.CreateNode("TutorialManager");
     refs.TutorialManager = tutorial.Handle();
     tutorial.AddComponent<TutorialManager>();
+    std::optional<ShopContent> shop = LoadShopContent(AssetPath("data"), error);
+    if (!shop) return error;
+    std::map<std::string, float> packs;
+    for (const ShopOffer& offer : shop->Offers)
+        if (offer.Type == PurchaseType::Money) packs[offer.ProductId] = offer.AmountGem;
     if (std::string problem = CreateGameServices(
-            scene, {def.dataFolder, AssetPath("data/services.json")}, parts.services);
+            scene, {def.dataFolder, AssetPath("data/services.json"), std::move(packs)}, parts.services);
         !problem.empty())
         return problem;
 
@@ -84,6 +89,10 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
                                                .battleScreen = parts.screen.BattleUI,
                                                .gemCounter = gemLabel ? gemLabel->Handle() : NodeHandle{},
                                                .content = std::move(*missions)});
+
+    parts.shop = BuildShopPage(scene, {.page = parts.menu.ShopUI,
+                                       .gemCounter = gemLabel ? gemLabel->Handle() : NodeHandle{},
+                                       .content = std::move(*shop)});
 
     Node* coinLabel = header ? header->Find("_textCoin") : nullptr;
     Node* burst = scene.Get(parts.screen.CoinCollectAnimation);

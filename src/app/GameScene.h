@@ -1,14 +1,15 @@
 #pragma once
 // The one scene the game runs in, as the level designer assembles it from the content files: the
-// battlefield with its managers, the tutorial flags, the sound, the rewarded-ad stand-in, the battle
-// screen with its toolbar, the upgrade screen, the menu (header, navigation bar, screen pages,
-// transition cover) and the developer console.
+// battlefield with its managers, the tutorial flags, the sound, the outside services with their
+// stand-ins, the battle screen with its toolbar, the upgrade screen, the menu (header, navigation bar,
+// screen pages, transition cover), the shop page and the developer console.
 
 #include "app/BattleScene.h"
 #include "app/BattleScreenLayout.h"
 #include "app/ConsoleLayout.h"
 #include "app/MenuLayout.h"
 #include "app/MissionLayout.h"
+#include "app/ShopLayout.h"
 #include "app/UpgradeLayout.h"
 #include "platform/audio/AudioBackend.h"
 #include "services/GameServices.h"
@@ -33,6 +34,7 @@ struct GameSceneParts {
     MenuHandles menu;
     GameServices services;
     MissionPanel missions;
+    ShopPage shop;
     ConsoleHandles console;
     NodeHandle RateGame;
     NodeHandle LoadingGame;

@@ -26,6 +26,16 @@ void CoinCollectAnimation::PlayAnimation(Vec2 /*targetEndingPosition*/, float am
 }
 
 void CoinCollectAnimation::PlayAnimation(float amountCoin, bool gem, std::function<void()> onSaved) {
+    Play(std::make_shared<Flight>(Flight{amountCoin, gem, 0.0, true, std::move(onSaved)}));
+}
+
+void CoinCollectAnimation::PlayGranted(bool gem) {
+    Play(std::make_shared<Flight>(Flight{0.0, gem, 0.0, false, {}}));
+}
+
+void CoinCollectAnimation::Play(std::shared_ptr<Flight> burst) {
+    const float amountCoin = static_cast<float>(burst->amount);
+    const bool gem = burst->gem;
     Scene& scene = GetScene();
     TweenSystem& tweens = TweenSystem::Of(scene);
     for (NodeHandle icon : _def.CoinVisual)
@@ -33,14 +43,14 @@ void CoinCollectAnimation::PlayAnimation(float amountCoin, bool gem, std::functi
 
     const size_t count = _def.CoinVisual.size();
     if (count == 0) { // nothing to fly: pay at once rather than lose the amount
+        if (!burst->credits) return;
         Credit(amountCoin, gem);
         Save();
-        if (onSaved) onSaved();
+        if (burst->onSaved) burst->onSaved();
         return;
     }
     GetNode().SetActive(true);
     const float share = amountCoin / static_cast<float>(count);
-    auto burst = std::make_shared<Flight>(Flight{amountCoin, gem, 0.0, std::move(onSaved)});
     SceneReferences::Instance(scene).PlayOneShotTargetAudio(_def._coinSpawnSound);
 
     const Vec2 origin = GetNode().Position();
@@ -78,7 +88,8 @@ void CoinCollectAnimation::Land(size_t index, float share, Flight& burst) {
     const bool last = index + 1 == _def.CoinVisual.size();
     // Equal float shares add up to a hair less than the amount: the last one is what the wallet still
     // lacks, so it grows by exactly the amount.
-    burst.credited += Credit(last ? static_cast<float>(burst.amount - burst.credited) : share, burst.gem);
+    if (burst.credits)
+        burst.credited += Credit(last ? static_cast<float>(burst.amount - burst.credited) : share, burst.gem);
     SceneReferences::Instance(scene).PlayOneShotTargetAudio(_def._coinCollectSound);
     if (Node* icon = scene.Get(_def.CoinVisual[index])) {
         icon->SetLocalPosition({});
@@ -87,7 +98,7 @@ void CoinCollectAnimation::Land(size_t index, float share, Flight& burst) {
     }
     if (last) {
         GetNode().SetActive(false);
-        Save();
+        if (burst.credits) Save();
         if (burst.onSaved) std::exchange(burst.onSaved, {})();
     }
 }

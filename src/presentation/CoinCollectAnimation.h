@@ -9,6 +9,7 @@
 #include "platform/Node.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     /// first (its remaining shares are credited at once), so nothing is ever lost. `onSaved` runs once
     /// the whole amount is in the wallet and the record is saved.
     void PlayAnimation(float amountCoin, bool gem, std::function<void()> onSaved = {});
+    /// The same burst for gems or coins already in the wallet and saved: it only shows the grant.
+    void PlayGranted(bool gem);
     /// The counter the icons fly to; the scene assembly sets it once the header exists.
     void SetTargetEndingPosition(NodeHandle target) { _def._targetEndingPosition = target; }
 
@@ -45,8 +48,10 @@ private:
         double amount = 0.0;
         bool gem = false;
         double credited = 0.0; // what the wallet has gained from it so far
+        bool credits = true;   // false: the amount is in the wallet already
         std::function<void()> onSaved;
     };
+    void Play(std::shared_ptr<Flight> burst);
     void Land(size_t index, float share, Flight& burst);
     /// Adds `amount` to the wallet; returns what the wallet actually gained (float rounding).
     double Credit(float amount, bool gem) const;

@@ -5,6 +5,8 @@
 #include "save/DataManager.h"
 #include "services/AdsManager.h"
 #include "services/EventLogFiles.h"
+#include "services/IAPControl.h"
+#include "services/LocalStore.h"
 #include "services/RemoteConfigControl.h"
 #include "services/TrackerController.h"
 #include "services/TrackingEvent.h"
@@ -58,6 +60,15 @@ std::string CreateGameServices(Scene& scene, const GameServicesDef& def, GameSer
     const std::string remote = def.dataFolder.empty() ? std::string() : (folder / "remote_config.json").string();
     node.AddComponent<RemoteConfigControl>(std::make_shared<LocalRemoteConfigClient>(remote));
     CreateAdsManager(scene, {out.settings, out.attribution});
+
+    const std::string books = def.dataFolder.empty() ? std::string() : (folder / "store.json").string();
+    LocalStore& store = CreateLocalStore(scene, out.settings.store, books);
+    IAPControlDef iap;
+    iap.gemsOfProduct = def.gemsOfProduct;
+    iap.environmentName = out.settings.identifiers.EnvironmentName;
+    iap.purchaseToken = out.settings.identifiers.AttributionPurchaseToken;
+    iap.attribution = out.attribution;
+    store.GetNode().AddComponent<IAPControl>(std::move(iap));
     return {};
 }
 

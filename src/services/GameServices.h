@@ -1,9 +1,11 @@
 #pragma once
 // The outside services of the game scene: the settings file, the analytics and attribution clients,
-// the remote configuration and the milestone counters, each behind its client with a local stand-in.
+// the remote configuration, the milestone counters, advertising and the store, each behind its client
+// with a local stand-in.
 
 #include "services/ServiceSettings.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,6 +20,8 @@ struct GameServicesDef {
     std::string dataFolder;
     /// The built-in settings (assets/data/services.json).
     std::string settingsDefaults;
+    /// What each of the store's packs grants.
+    std::map<std::string, float> gemsOfProduct;
 };
 
 struct GameServices {

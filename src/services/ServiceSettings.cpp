@@ -67,12 +67,15 @@ void Apply(const json& doc, ServiceSettings& s, std::string& problem) {
     Read(store, "available", s.store.available, problem);
     Read(store, "currency", s.store.currency, problem);
     Read(store, "purchaseFailure", s.store.purchaseFailure, problem);
+    Read(store, "failureWithDescription", s.store.failureWithDescription, problem);
+    Read(store, "servicesFailure", s.store.servicesFailure, problem);
     const json products = Section(store, "products");
     if (products.is_object())
         for (const auto& [id, product] : products.items()) {
             StoreProductSettings& p = s.store.products[id];
             Read(product, "price", p.price, problem);
             Read(product, "priceText", p.priceText, problem);
+            Read(product, "title", p.title, problem);
         }
 }
 

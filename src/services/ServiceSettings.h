@@ -40,12 +40,15 @@ struct AdsStandInSettings {
 struct StoreProductSettings {
     double price = 0.0;    // in the store's currency
     std::string priceText; // the localised price text
+    std::string title;     // as the store's confirmation names it
 };
 
 struct StoreStandInSettings {
     bool available = true;       // false: the store fails to initialise (billing unavailable)
     std::string currency = "USD";
-    std::string purchaseFailure; // "": purchases succeed; else the failure reason reported
+    std::string purchaseFailure; // "": purchases succeed; else the failure reason reported ("PaymentDeclined")
+    bool failureWithDescription = false; // report failures in the form with a description
+    std::string servicesFailure;         // "": the services core starts; else its error message
     std::map<std::string, StoreProductSettings> products;
 };
 

@@ -1,0 +1,123 @@
+#include "screens/CardPurchaseShop.h"
+
+#include "config/Constant.h"
+#include "config/SceneReferences.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "presentation/ButtonAnimation.h"
+#include "presentation/CoinCollectAnimation.h"
+#include "save/DataManager.h"
+#include "screens/ShopUI.h"
+#include "services/AdsManager.h"
+#include "services/IAPControl.h"
+
+#include <fmt/format.h>
+
+namespace lb {
+namespace {
+
+DataManager* Data(Scene& scene) {
+    SceneReferences& refs = SceneReferences::Instance(scene);
+    return refs.Get<DataManager>(refs.DataManager);
+}
+
+void SetText(Scene& scene, NodeHandle handle, const std::string& text) {
+    if (Node* node = scene.Get(handle))
+        if (auto* label = node->GetComponent<Label>()) label->SetText(text);
+}
+
+// Reaches the tile again by handle: it may be gone by the time a video or the store answers.
+template <typename F> auto OnTile(Scene& scene, NodeHandle tile, F f) {
+    return [&scene, tile, f](auto&&...) {
+        if (Node* node = scene.Get(tile))
+            if (auto* offer = node->GetComponent<CardPurchaseShop>()) f(*offer);
+    };
+}
+
+} // namespace
+
+void CardPurchaseShop::Awake() {
+    Node* node = GetScene().Get(_def._purchaseBtn);
+    auto* button = node ? node->GetComponent<Button>() : nullptr;
+    if (!button) return;
+    button->OnClick().Add([this] {
+        Node* n = GetScene().Get(_def._purchaseBtn);
+        if (auto* dip = n ? n->GetComponent<ButtonAnimation>() : nullptr)
+            dip->PlayAnimation(OnTile(GetScene(), GetNode().Handle(), [](CardPurchaseShop& o) { o.Purchase(); }));
+        else
+            Purchase();
+    });
+}
+
+void CardPurchaseShop::OnEnable() {
+    StartRoutine([](CardPurchaseShop* self) -> Routine {
+        co_await wait::EndOfFrame{};
+        if (DataManager* data = Data(self->GetScene())) data->AbleGetGemByRewardAds();
+        self->WriteLabels();
+    }(this));
+}
+
+void CardPurchaseShop::WriteLabels() {
+    SetText(GetScene(), _def._textAmountGem, fmt::format("<sprite name=\"Gem\">{}", _def._amounGem));
+    if (_def._purchaseType == PurchaseType::Money)
+        SetText(GetScene(), _def._textPrice, fmt::format("${}", _def._price));
+    else
+        WriteAdsLabel();
+}
+
+void CardPurchaseShop::WriteAdsLabel() {
+    const DataManager* data = Data(GetScene());
+    const int taken = data ? data->Data.CurrentGemGetByRewardAds : 0;
+    SetText(GetScene(), _def._textPrice,
+            fmt::format("<sprite name=\"Ads\">{}/{}", GemRewardsPerWindow - taken, GemRewardsPerWindow));
+}
+
+void CardPurchaseShop::Purchase() {
+    Scene& scene = GetScene();
+    const NodeHandle tile = GetNode().Handle();
+    if (_def._purchaseType == PurchaseType::Money) {
+        // The pack's gems are in the wallet and saved when this runs.
+        IAPControl::Instance(scene).PurchaseButtonClick(
+            _def._purchaseProductID, OnTile(scene, tile, [](CardPurchaseShop& o) { o.PlayGemBurst(); }), nullptr);
+        return;
+    }
+    DataManager* data = Data(scene);
+    if (!data) return;
+    data->AbleGetGemByRewardAds();
+    if (data->Data.CurrentGemGetByRewardAds >= GemRewardsPerWindow) return;
+    AdsManager::ShowRewardVideo(OnTile(scene, tile, [](CardPurchaseShop& o) { o.PayAdReward(); }), Placement);
+}
+
+void CardPurchaseShop::PayAdReward() {
+    Scene& scene = GetScene();
+    SceneReferences& refs = SceneReferences::Instance(scene);
+    if (auto* constant = refs.Get<Constant>(refs.Constant)) constant->EventWatchAds.Raise();
+    if (DataManager* data = Data(scene)) {
+        data->Data.CurrentGemGetByRewardAds += 1;
+        data->IncreaseGem(_def._amounGem);
+        data->SaveData();
+    }
+    // The ad offers share one count: every one of them says what is left.
+    if (Node* shopNode = scene.Get(_def._shop); auto* shop = shopNode ? shopNode->GetComponent<ShopUI>() : nullptr) {
+        for (NodeHandle handle : shop->_cardPurchaseShops)
+            if (Node* node = scene.Get(handle))
+                if (auto* offer = node->GetComponent<CardPurchaseShop>();
+                    offer && offer->_def._purchaseType == PurchaseType::AdsReward)
+                    offer->WriteAdsLabel();
+    } else {
+        WriteAdsLabel();
+    }
+    if (auto* notices = refs.Get<INoticeIcons>(refs.UIManager)) notices->UpdateNoticeIcon();
+    PlayGemBurst();
+}
+
+void CardPurchaseShop::PlayGemBurst() {
+    Node* shopNode = GetScene().Get(_def._shop);
+    auto* shop = shopNode ? shopNode->GetComponent<ShopUI>() : nullptr;
+    Node* burst = shop ? GetScene().Get(shop->CoinCollectAnimation) : nullptr;
+    if (auto* animation = burst ? burst->GetComponent<CoinCollectAnimation>() : nullptr) animation->PlayGranted(true);
+}
+
+} // namespace lb

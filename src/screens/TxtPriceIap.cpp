@@ -29,9 +29,9 @@ std::string GroupedWhole(double value) {
 } // namespace
 
 void TxtPriceIap::OnEnable() {
-    // After the tile's own labels, which are written at the end of the enabling frame.
+    // At the end of the frame, after the tile's own labels (the tile's component comes first).
     StartRoutine([](TxtPriceIap* self) -> Routine {
-        co_await wait::NextFrame{};
+        co_await wait::EndOfFrame{};
         if (self->initialized) co_return;
         const Product* product = IAPControl::Instance(self->GetScene()).GetProduct(self->idProduct);
         if (!product) co_return;

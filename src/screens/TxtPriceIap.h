@@ -15,7 +15,7 @@ struct TxtPriceIapDef {
     float salePrice = 0.0f; // authored; nothing reads it
 };
 
-/// On the label's tile, beside a CardPurchaseShop whose price label it overwrites.
+/// On the label's tile, added after the CardPurchaseShop whose price label it overwrites.
 class TxtPriceIap : public Component {
 public:
     explicit TxtPriceIap(TxtPriceIapDef def = {})

@@ -1,12 +1,12 @@
-// The shop page's layout: palette and helpers · one offer tile · the gem burst · BuildShopPage
+// The shop page's layout: helpers · one offer tile · the gem burst · BuildShopPage
 #include "app/ShopLayout.h"
 
+#include "app/LayoutKit.h"
+
 #include "platform/Scene.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFactory.h"
-#include "presentation/ButtonAnimation.h"
 #include "presentation/CoinCollectAnimation.h"
 #include "screens/CardPurchaseShop.h"
 #include "screens/ShopUI.h"
@@ -17,27 +17,15 @@
 namespace lb {
 namespace {
 
-// ---------------------------------------------------------------- palette and helpers
+using namespace layout;
 
-const Color Cream = Color::FromRgba8(255, 243, 214);
-const Color Brown = Color::FromRgba8(110, 84, 50);
-
-struct Tint {
-    Color outer, inner;
-};
-const Tint Green{Color::FromRgba8(46, 150, 60), Color::FromRgba8(104, 210, 96)};
-const Tint Orange{Color::FromRgba8(235, 128, 30), Color::FromRgba8(255, 186, 72)};
-
-RectDef At(std::string name, Vec2 size, Vec2 position, Vec2 anchor = {0.5f, 0.5f}) {
-    return {std::move(name), anchor, anchor, {0.5f, 0.5f}, size, position};
-}
-
-Image& Art(Node& parent, RectDef rect, std::string sprite, Color color = Color::White()) {
-    return CreateImage(parent, {std::move(rect), std::move(sprite), color, 1.0f, false});
+/// Pinned to `anchor` of the parent (its centre unless given).
+RectDef Place(std::string name, Vec2 size, Vec2 position, Vec2 anchor = {0.5f, 0.5f}) {
+    return At(std::move(name), anchor, size, position);
 }
 
 NodeHandle Words(Node& parent, RectDef rect, std::string text, float size, Color color) {
-    return CreateLabel(parent, {std::move(rect), std::move(text), size, color}).GetNode().Handle();
+    return Text(parent, std::move(rect), std::move(text), size, color).GetNode().Handle();
 }
 
 // ---------------------------------------------------------------- one offer tile
@@ -53,11 +41,11 @@ NodeHandle BuildTile(Node& panel, size_t index, const ShopOffer& offer, Vec2 pos
     const bool money = offer.Type == PurchaseType::Money;
     const TileSize& s = money ? PackTile : AdTile;
     const float top = s.tile.y * 0.5f;
-    Image& back = CreateImage(panel, {At(fmt::format("_cardPurchaseShops[{}]", index), s.tile, position),
-                                      "shop/offer_tile", Color::White(), 1.0f, false});
+    Image& back = Picture(panel, Place(fmt::format("_cardPurchaseShops[{}]", index), s.tile, position),
+                          "shop/offer_tile");
     Node& tile = back.GetNode();
-    Words(tile, At("Title", {s.tile.x - 40, 60}, {0, top - 62}), offer.Title, s.title, Cream);
-    Image& art = Art(tile, At("Art", s.art, {0, money ? 70.0f : 50.0f}), offer.Art);
+    Words(tile, Place("Title", {s.tile.x - 40, 60}, {0, top - 62}), offer.Title, s.title, Cream);
+    Image& art = Picture(tile, Place("Art", s.art, {0, money ? 70.0f : 50.0f}), offer.Art);
     art.SetPreserveAspect(true);
 
     CardPurchaseShopDef def;
@@ -67,21 +55,19 @@ NodeHandle BuildTile(Node& panel, size_t index, const ShopOffer& offer, Vec2 pos
     def._purchaseType = offer.Type;
     def._shop = page;
     def._textAmountGem =
-        Words(tile, At("_textAmountGem", {s.tile.x - 30, 70}, {0, money ? -100.0f : -72.0f}), "", s.amount, Cream);
+        Words(tile, Place("_textAmountGem", {s.tile.x - 30, 70}, {0, money ? -100.0f : -72.0f}), "", s.amount,
+              Cream);
 
-    const Tint tint = money ? Orange : Green;
-    Image& outer = CreateImage(tile, {At("_purchaseBtn", s.button, {0, -top + (money ? 80.0f : 70.0f)}), "battleui/pill_button", tint.outer});
-    Node& button = outer.GetNode();
-    button.AddComponent<Button>();
-    Image& inner = Art(button, At("Inner", s.button - Vec2{36, 34}, {0, 6}), "battleui/inner_pill", tint.inner);
-    button.AddComponent<ButtonAnimation>(ButtonAnimationDef{inner.GetNode().Handle(), 6.0f, -12.0f, {}});
-    def._textPrice = Words(inner.GetNode(), RectDef::Fill("_textPrice"), "", s.price, Color::White());
-    def._purchaseBtn = button.Handle();
+    const DipButton buy = MakeDipButton(
+        tile, Place("_purchaseBtn", s.button, {0, -top + (money ? 80.0f : 70.0f)}), "battleui/pill_button",
+        "battleui/inner_pill", s.button - Vec2{36, 34}, money ? Orange : Green);
+    def._textPrice = Words(*buy.face, RectDef::Fill("_textPrice"), "", s.price, Color::White());
+    def._purchaseBtn = buy.node->Handle();
 
     if (!offer.Tag.empty()) {
-        Image& ribbon = Art(tile, At("Tag", {s.tile.x + 20, 74}, {0, top + 4}), "battleui/ribbon",
-                            Color::FromRgba8(214, 62, 58));
-        Words(ribbon.GetNode(), At("Text", {s.tile.x - 40, 56}, {0, 6}), offer.Tag, 36, Cream);
+        Image& ribbon = Picture(tile, Place("Tag", {s.tile.x + 20, 74}, {0, top + 4}), "battleui/ribbon",
+                                Color::FromRgba8(214, 62, 58));
+        Words(ribbon.GetNode(), Place("Text", {s.tile.x - 40, 56}, {0, 6}), offer.Tag, 36, Cream);
     }
     tile.AddComponent<CardPurchaseShop>(def);
     if (money) tile.AddComponent<TxtPriceIap>(TxtPriceIapDef{def._textPrice, offer.ProductId, offer.Price});
@@ -91,12 +77,13 @@ NodeHandle BuildTile(Node& panel, size_t index, const ShopOffer& offer, Vec2 pos
 // ---------------------------------------------------------------- the gem burst
 
 NodeHandle BuildGemBurst(Scene& scene, const ShopPageDef& def) {
-    Node& canvas = CreateCanvas(scene, "ShopGemBurstCanvas", CanvasMode::ScreenSpace, def.burstSortingOrder).GetNode();
-    Node& panel = CreateRect(canvas, At("CoinCollectAnimation", {10, 10}, {0, 0}));
+    Node& canvas =
+        CreateCanvas(scene, "ShopGemBurstCanvas", CanvasMode::ScreenSpace, def.burstSortingOrder).GetNode();
+    Node& panel = CreateRect(canvas, Place("CoinCollectAnimation", {10, 10}, {0, 0}));
     CoinCollectAnimationDef burst;
     for (int i = 0; i < 10; ++i) {
-        Image& gem =
-            CreateImage(panel, {At(fmt::format("Gem{}", i), {90, 90}, {}), "Gem", Color::White().WithAlpha(0.0f), 1.0f, false});
+        Image& gem = CreateImage(panel, {Place(fmt::format("Gem{}", i), {90, 90}, {}), "Gem",
+                                         Color::White().WithAlpha(0.0f), 1.0f, false});
         gem.GetNode().SetLocalScale({0.0f, 0.0f});
         burst.CoinVisual.push_back(gem.GetNode().Handle());
     }
@@ -123,14 +110,14 @@ ShopPage BuildShopPage(Scene& scene, const ShopPageDef& def) {
     for (const ShopOffer& offer : def.content.Offers)
         (offer.Type == PurchaseType::Money ? packs : ads).push_back(&offer);
     auto heading = [panel](const char* name, const char* text, float y) {
-        Image& chip = Art(*panel, At(name, {480, 86}, {0, y}, {0.5f, 1}), "ui/chip");
+        Image& chip = Picture(*panel, Place(name, {480, 86}, {0, y}, {0.5f, 1}), "ui/chip");
         Words(chip.GetNode(), RectDef::Fill("Text", 6), text, 46, Cream);
     };
     auto row = [](size_t count, size_t i, float width) {
         return (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * width;
     };
     heading("FreeGems", "Free gems", -64);
-    Words(*panel, At("FreeGemsNote", {860, 44}, {0, -146}, {0.5f, 1}), "Watch a short video for free gems",
+    Words(*panel, Place("FreeGemsNote", {860, 44}, {0, -146}, {0.5f, 1}), "Watch a short video for free gems",
           34, Brown);
     heading("GemPacks", "Gem packs", -680);
 
@@ -138,7 +125,8 @@ ShopPage BuildShopPage(Scene& scene, const ShopPageDef& def) {
     for (size_t i = 0; i < ads.size(); ++i)
         out.offers.push_back(BuildTile(*panel, index++, *ads[i], {row(ads.size(), i, 450), 295}, def.page));
     for (size_t i = 0; i < packs.size(); ++i)
-        out.offers.push_back(BuildTile(*panel, index++, *packs[i], {row(packs.size(), i, 306), -362}, def.page));
+        out.offers.push_back(
+            BuildTile(*panel, index++, *packs[i], {row(packs.size(), i, 306), -362}, def.page));
 
     out.CoinCollectAnimation = BuildGemBurst(scene, def);
     if (auto* shop = page->GetComponent<ShopUI>()) {

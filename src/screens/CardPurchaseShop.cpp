@@ -45,7 +45,8 @@ void CardPurchaseShop::Awake() {
     button->OnClick().Add([this] {
         Node* n = GetScene().Get(_def._purchaseBtn);
         if (auto* dip = n ? n->GetComponent<ButtonAnimation>() : nullptr)
-            dip->PlayAnimation(OnTile(GetScene(), GetNode().Handle(), [](CardPurchaseShop& o) { o.Purchase(); }));
+            dip->PlayAnimation(
+                OnTile(GetScene(), GetNode().Handle(), [](CardPurchaseShop& o) { o.Purchase(); }));
         else
             Purchase();
     });
@@ -80,7 +81,8 @@ void CardPurchaseShop::Purchase() {
     if (_def._purchaseType == PurchaseType::Money) {
         // The pack's gems are in the wallet and saved when this runs.
         IAPControl::Instance(scene).PurchaseButtonClick(
-            _def._purchaseProductID, OnTile(scene, tile, [](CardPurchaseShop& o) { o.PlayGemBurst(); }), nullptr);
+            _def._purchaseProductID, OnTile(scene, tile, [](CardPurchaseShop& o) { o.PlayGemBurst(); }),
+            nullptr);
         return;
     }
     DataManager* data = Data(scene);
@@ -100,7 +102,8 @@ void CardPurchaseShop::PayAdReward() {
         data->SaveData();
     }
     // The ad offers share one count: every one of them says what is left.
-    if (Node* shopNode = scene.Get(_def._shop); auto* shop = shopNode ? shopNode->GetComponent<ShopUI>() : nullptr) {
+    if (Node* shopNode = scene.Get(_def._shop);
+        auto* shop = shopNode ? shopNode->GetComponent<ShopUI>() : nullptr) {
         for (NodeHandle handle : shop->_cardPurchaseShops)
             if (Node* node = scene.Get(handle))
                 if (auto* offer = node->GetComponent<CardPurchaseShop>();
@@ -117,7 +120,8 @@ void CardPurchaseShop::PlayGemBurst() {
     Node* shopNode = GetScene().Get(_def._shop);
     auto* shop = shopNode ? shopNode->GetComponent<ShopUI>() : nullptr;
     Node* burst = shop ? GetScene().Get(shop->CoinCollectAnimation) : nullptr;
-    if (auto* animation = burst ? burst->GetComponent<CoinCollectAnimation>() : nullptr) animation->PlayGranted(true);
+    if (auto* animation = burst ? burst->GetComponent<CoinCollectAnimation>() : nullptr)
+        animation->PlayGranted(true);
 }
 
 } // namespace lb

@@ -19,7 +19,8 @@ void IAPControl::Initialize() {
     store->InitializeServices(_def.environmentName, [this](std::optional<std::string> error) {
         if (error) Log::Error("An error occurred during services initialization. {}", *error);
         std::vector<std::pair<std::string, ProductType>> products;
-        for (const char* id : Products) products.emplace_back(id, ProductType::Consumable);
+        for (const char* id : Products)
+            products.emplace_back(id, ProductType::Consumable);
         if (StoreClient* s = Store()) s->InitializePurchasing(*this, products);
     });
 }
@@ -32,8 +33,12 @@ void IAPControl::OnInitialized(IStoreController& storeController) {
 void IAPControl::OnInitializeFailed(InitializationFailureReason reason) {
     Log::Info("Billing failed to initialize!");
     switch (reason) {
-    case InitializationFailureReason::PurchasingUnavailable: Log::Info("Billing disabled!"); break;
-    case InitializationFailureReason::NoProductsAvailable: Log::Info("No products available for purchase!"); break;
+    case InitializationFailureReason::PurchasingUnavailable:
+        Log::Info("Billing disabled!");
+        break;
+    case InitializationFailureReason::NoProductsAvailable:
+        Log::Info("No products available for purchase!");
+        break;
     case InitializationFailureReason::AppNotKnown:
         Log::Error("Is your App correctly uploaded on the relevant publisher console?");
         break;
@@ -75,7 +80,8 @@ PurchaseProcessingResult IAPControl::ProcessPurchase(const Product& product) {
         data->IncreaseGem(grant->second);
         data->SaveData();
     } else {
-        Log::Warning("A purchase of {} grants nothing here; left pending with the store", product.definitionId);
+        Log::Warning("A purchase of {} grants nothing here; left pending with the store",
+                     product.definitionId);
     }
     // A purchase delivered again at start-up is no answer to the one a tile may be waiting for.
     if (m_PurchaseInProgress) {
@@ -89,8 +95,11 @@ PurchaseProcessingResult IAPControl::ProcessPurchase(const Product& product) {
 
 void IAPControl::OnIAPSuccess(const Product& product) {
     if (!_def.attribution) return;
-    AttributionEvent event{_def.purchaseToken, product.localizedPrice, product.isoCurrencyCode,
-                           {{"product_id", product.definitionId}}, product.transactionID};
+    AttributionEvent event{_def.purchaseToken,
+                           product.localizedPrice,
+                           product.isoCurrencyCode,
+                           {{"product_id", product.definitionId}},
+                           product.transactionID};
     _def.attribution->TrackEvent(event);
 }
 

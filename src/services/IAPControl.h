@@ -22,7 +22,7 @@ class AttributionClient;
 struct IAPControlDef {
     std::map<std::string, float> gemsOfProduct; // what each pack grants
     std::string environmentName = "production"; // of the services core
-    std::string purchaseToken;                  // the attribution purchase event's token (a secret: never logged)
+    std::string purchaseToken; // the attribution purchase event's token (a secret: never logged)
     std::shared_ptr<AttributionClient> attribution; // may be empty
 };
 
@@ -48,7 +48,8 @@ public:
 
     /// Starts a purchase of `productId`; refused with a log line while one runs, before the store is
     /// ready, or for an unknown id. `succeededEvent` runs once the pack's gems are saved.
-    void PurchaseButtonClick(const std::string& productId, SucceededEvent succeededEvent, FailedEvent failedEvent);
+    void PurchaseButtonClick(const std::string& productId, SucceededEvent succeededEvent,
+                             FailedEvent failedEvent);
     /// The store's product, or nullptr (with a warning).
     const Product* GetProduct(const std::string& productID, float& priceInUsd) const;
     const Product* GetProduct(const std::string& productID) const;

@@ -62,7 +62,8 @@ void LocalStore::Awake() {
     ShowSheet(false);
     auto attach = [this](NodeHandle handle, void (LocalStore::*action)()) {
         if (Node* node = GetScene().Get(handle))
-            if (auto* button = node->GetComponent<Button>()) button->OnClick().Add([this, action] { (this->*action)(); });
+            if (auto* button = node->GetComponent<Button>())
+                button->OnClick().Add([this, action] { (this->*action)(); });
     };
     attach(_def._buyBtn, &LocalStore::Buy);
     attach(_def._cancelBtn, &LocalStore::Cancel);
@@ -91,8 +92,10 @@ void LocalStore::InitializePurchasing(IStoreListener& listener,
         _products.push_back({id, type, p.title, p.priceText, p.price, _def.settings.currency, {}});
     }
     Later(*this, [this] {
-        if (!_def.settings.available) return _listener->OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
-        if (_products.empty()) return _listener->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable);
+        if (!_def.settings.available)
+            return _listener->OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
+        if (_products.empty())
+            return _listener->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable);
         _listener->OnInitialized(*this);
         // What was paid for and never reported complete comes again.
         for (const Pending& p : std::vector<Pending>(_pending))
@@ -150,7 +153,8 @@ void LocalStore::Deliver(Product product) {
 
 void LocalStore::ConfirmPendingPurchase(const Product& product) {
     const size_t before = _pending.size();
-    std::erase_if(_pending, [&product](const Pending& p) { return p.transactionId == product.transactionID; });
+    std::erase_if(_pending,
+                  [&product](const Pending& p) { return p.transactionId == product.transactionID; });
     if (_pending.size() != before) WriteBooks();
 }
 
@@ -177,8 +181,10 @@ void LocalStore::ReadBooks() {
     if (readable) {
         _nextTransaction = std::max(1, books["nextTransaction"].get<int>());
         for (const json& p : books["pending"])
-            if (p.is_object() && p.value("transactionId", json()).is_string() && p.value("productId", json()).is_string())
-                _pending.push_back({p["transactionId"].get<std::string>(), p["productId"].get<std::string>()});
+            if (p.is_object() && p.value("transactionId", json()).is_string() &&
+                p.value("productId", json()).is_string())
+                _pending.push_back(
+                    {p["transactionId"].get<std::string>(), p["productId"].get<std::string>()});
         return;
     }
     // Kept for whoever looks into it; the store starts with empty books.
@@ -190,38 +196,43 @@ void LocalStore::ReadBooks() {
 void LocalStore::WriteBooks() const {
     if (_def.booksPath.empty()) return;
     json pending = json::array();
-    for (const Pending& p : _pending) pending.push_back({{"transactionId", p.transactionId}, {"productId", p.productId}});
+    for (const Pending& p : _pending)
+        pending.push_back({{"transactionId", p.transactionId}, {"productId", p.productId}});
     const json books = {{"nextTransaction", _nextTransaction}, {"pending", std::move(pending)}};
     if (std::string error; !WriteFileAtomically(_def.booksPath, books.dump(2), &error))
         Log::Warning("Could not write the store's books {}: {}", _def.booksPath, error);
 }
 
-LocalStore& CreateLocalStore(Scene& scene, const StoreStandInSettings& settings, const std::string& booksPath) {
+LocalStore& CreateLocalStore(Scene& scene, const StoreStandInSettings& settings,
+                             const std::string& booksPath) {
     // Above the advertisements: the store's sheet belongs to the system, not to the game.
     Canvas& canvas = CreateCanvas(scene, "IAPControl", CanvasMode::ScreenSpace, 1100);
     Node& root = canvas.GetNode();
     const Color ink = Color::FromRgba8(28, 28, 34), grey = Color::FromRgba8(110, 112, 122);
     Image& dim = CreateImage(root, {RectDef::Fill("_sheet"), "", Color::FromRgba8(0, 0, 0, 150)});
     Node& backdrop = dim.GetNode();
-    Image& sheet = CreateImage(backdrop, {{"Sheet", {0, 0}, {1, 0}, {0.5f, 0}, {0, 760}, {}}, "",
-                                          Color::FromRgba8(246, 246, 249)});
+    Image& sheet = CreateImage(
+        backdrop, {{"Sheet", {0, 0}, {1, 0}, {0.5f, 0}, {0, 760}, {}}, "", Color::FromRgba8(246, 246, 249)});
     Node& s = sheet.GetNode();
     auto label = [&s](const char* name, float y, float height, const char* text, float size, Color color) {
         return CreateLabel(s, {{name, {0, 1}, {1, 1}, {0.5f, 1}, {-120, height}, {0, y}}, text, size, color})
             .GetNode()
             .Handle();
     };
-    CreateImage(s, {{"Grabber", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {140, 12}, {0, -26}}, "",
+    CreateImage(s, {{"Grabber", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {140, 12}, {0, -26}},
+                    "",
                     Color::FromRgba8(200, 200, 208)});
     label("Store", -70, 60, "Test Store", 40, grey);
     LocalStoreDef def;
     def._textTitle = label("_textTitle", -160, 80, "", 60, ink);
     def._textPrice = label("_textPrice", -260, 80, "", 64, ink);
     label("Note", -340, 80, "No money is charged: this is the local stand-in of the store.", 34, grey);
-    Button& buy = CreateButton(s, {{{"_buyBtn", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {880, 130}, {0, 200}}, "",
+    Button& buy = CreateButton(s, {{{"_buyBtn", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {880, 130}, {0, 200}},
+                                    "",
                                     Color::FromRgba8(36, 118, 238)},
                                    {RectDef::Fill("Text"), "Buy", 56, Color::White()}});
-    Button& cancel = CreateButton(s, {{{"_cancelBtn", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {880, 110}, {0, 60}}, "",
+    Button& cancel = CreateButton(s, {{{"_cancelBtn", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {880, 110}, {0, 60}},
+                                       "",
                                        Color::FromRgba8(246, 246, 249)},
                                       {RectDef::Fill("Text"), "Cancel", 50, Color::FromRgba8(36, 118, 238)}});
     def._sheet = backdrop.Handle();

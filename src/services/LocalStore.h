@@ -19,9 +19,9 @@ namespace lb {
 class Scene;
 
 struct LocalStoreDef {
-    NodeHandle _sheet;       // the confirmation sheet (with its dimmed backdrop)
-    NodeHandle _textTitle;   // the product's title
-    NodeHandle _textPrice;   // its price text
+    NodeHandle _sheet;     // the confirmation sheet (with its dimmed backdrop)
+    NodeHandle _textTitle; // the product's title
+    NodeHandle _textPrice; // its price text
     NodeHandle _buyBtn;
     NodeHandle _cancelBtn;
     StoreStandInSettings settings;
@@ -73,6 +73,7 @@ private:
 
 /// Builds the store canvas (above the game and its advertisements) with the sheet, and the stand-in
 /// on its root; the IAPControl goes on the same node.
-LocalStore& CreateLocalStore(Scene& scene, const StoreStandInSettings& settings, const std::string& booksPath);
+LocalStore& CreateLocalStore(Scene& scene, const StoreStandInSettings& settings,
+                             const std::string& booksPath);
 
 } // namespace lb

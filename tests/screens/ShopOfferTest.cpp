@@ -48,23 +48,26 @@ struct ShopOfferTest : ::testing::Test {
         setup.settings.ads.rewardSeconds = 1.0f;
         ads = CreateAdsManager(scene, setup).GetNode().GetComponent<LocalAdsSdk>();
         store = &CreateLocalStore(scene, storeSettings, "");
-        store->GetNode().AddComponent<IAPControl>(IAPControlDef{{{"gem1000", 1000}}, "production", "", nullptr});
+        store->GetNode().AddComponent<IAPControl>(
+            IAPControlDef{{{"gem1000", 1000}}, "production", "", nullptr});
 
         Node& canvas = CreateCanvas(scene, "CanvasUI").GetNode();
         Node& page = CreateRect(canvas, RectDef::Fill("ShopUI"));
         Node& fly = CreateRect(canvas, {"Burst"});
         CoinCollectAnimationDef icons;
-        for (int i = 0; i < 4; ++i) icons.CoinVisual.push_back(CreateImage(fly, {{"Gem"}}).GetNode().Handle());
+        for (int i = 0; i < 4; ++i)
+            icons.CoinVisual.push_back(CreateImage(fly, {{"Gem"}}).GetNode().Handle());
         fly.AddComponent<CoinCollectAnimation>(icons);
         fly.SetActive(false);
         burst = fly.Handle();
         ShopUI& shop = page.AddComponent<ShopUI>(ShopUIDef{{}, burst});
-        for (const auto& [type, gems] : {std::pair{PurchaseType::AdsReward, 30.0f}, {PurchaseType::AdsReward, 50.0f},
+        for (const auto& [type, gems] : {std::pair{PurchaseType::AdsReward, 30.0f},
+                                         {PurchaseType::AdsReward, 50.0f},
                                          {PurchaseType::Money, 1000.0f}})
             tiles.push_back(Tile(page, type, gems));
         shop._cardPurchaseShops = tiles;
         page.SetActive(false);
-        Seconds(1.2f); // the first video has loaded and the store is open
+        Seconds(1.2f);        // the first video has loaded and the store is open
         page.SetActive(true); // the shop is entered
         Frames(2);
     }
@@ -89,17 +92,23 @@ struct ShopOfferTest : ::testing::Test {
         def._purchaseType = type;
         def._shop = page.Handle();
         tile.AddComponent<CardPurchaseShop>(def);
-        if (type == PurchaseType::Money) tile.AddComponent<TxtPriceIap>(TxtPriceIapDef{def._textPrice, "gem1000"});
+        if (type == PurchaseType::Money)
+            tile.AddComponent<TxtPriceIap>(TxtPriceIapDef{def._textPrice, "gem1000"});
         return tile.Handle();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene.RunFrame(Frame);
+        for (int i = 0; i < n; ++i)
+            scene.RunFrame(Frame);
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
-    const CardPurchaseShopDef& Offer(size_t i) { return scene.Get(tiles[i])->GetComponent<CardPurchaseShop>()->Def(); }
+    const CardPurchaseShopDef& Offer(size_t i) {
+        return scene.Get(tiles[i])->GetComponent<CardPurchaseShop>()->Def();
+    }
     void Tap(size_t i) { scene.Get(Offer(i)._purchaseBtn)->GetComponent<Button>()->Click(); }
     std::string PriceText(size_t i) { return scene.Get(Offer(i)._textPrice)->GetComponent<Label>()->Text(); }
-    float StoredGems() { return nlohmann::json::parse(scene.GetPrefs().GetString("datagame"))["Gem"].get<float>(); }
+    float StoredGems() {
+        return nlohmann::json::parse(scene.GetPrefs().GetString("datagame"))["Gem"].get<float>();
+    }
 };
 
 TEST_F(ShopOfferTest, TwoAdGemRewardsPerWindowThenNothingUntilTheWindowHasPassed) {
@@ -148,11 +157,12 @@ TEST_F(ShopOfferTest, ADoubleTapOnAPackStartsOnePurchaseAndItsGemsAreSavedBefore
 }
 
 struct ClosedStoreTest : ShopOfferTest {
-    ClosedStoreTest() : ShopOfferTest([] {
-        StoreStandInSettings s = Packs();
-        s.available = false;
-        return s;
-    }()) {}
+    ClosedStoreTest()
+        : ShopOfferTest([] {
+              StoreStandInSettings s = Packs();
+              s.available = false;
+              return s;
+          }()) {}
 };
 
 TEST_F(ClosedStoreTest, APackKeepsItsAuthoredPriceAndAsksTheStoreAgainNextTime) {
@@ -171,8 +181,9 @@ TEST(TxtPriceIap, RemoveSpecialCharactersDividesTheNumberOfAPriceText) {
         float percent;
         const char* expected;
     };
-    for (const Case& c : {Case{"$1.99", "$1.99", 50.0f, "$0"}, Case{"Rp 150000", "150000", 0.5f, "Rp 300,000"},
-                          Case{"9.99 / month", "9.99", 1.0f, "10 / month"}}) {
+    for (const Case& c :
+         {Case{"$1.99", "$1.99", 50.0f, "$0"}, Case{"Rp 150000", "150000", 0.5f, "Rp 300,000"},
+          Case{"9.99 / month", "9.99", 1.0f, "10 / month"}}) {
         TxtPriceIap label;
         label.priceCountry = c.priceCountry;
         label.RemoveSpecialCharacters(c.str, c.percent);

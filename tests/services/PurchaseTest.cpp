@@ -24,9 +24,9 @@ StoreStandInSettings ThreePacks() {
 
 /// The store stand-in with its books in a scratch folder, and the IAPControl beside it.
 struct PurchaseTest : ServicesFixture {
-    fs::path folder = fs::temp_directory_path() /
-                      ("lb-store-" + std::to_string(::getpid()) + "-" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path folder =
+        fs::temp_directory_path() / ("lb-store-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     std::shared_ptr<RecordingAttribution> attribution = std::make_shared<RecordingAttribution>();
     LocalStore* store = nullptr;
     IAPControl* iap = nullptr;
@@ -42,8 +42,8 @@ struct PurchaseTest : ServicesFixture {
     std::string Books() const { return (folder / "store.json").string(); }
     void Open(StoreStandInSettings settings = ThreePacks()) {
         store = &CreateLocalStore(scene, settings, Books());
-        iap = &store->GetNode().AddComponent<IAPControl>(
-            IAPControlDef{{{"gem1000", 1000}, {"gem3050", 3050}, {"gem9500", 9500}}, "production", "tok123", attribution});
+        iap = &store->GetNode().AddComponent<IAPControl>(IAPControlDef{
+            {{"gem1000", 1000}, {"gem3050", 3050}, {"gem9500", 9500}}, "production", "tok123", attribution});
         Frames(3); // services core, then purchasing
     }
     void Buy(const std::string& id) {
@@ -75,7 +75,8 @@ TEST_F(PurchaseTest, APackIsGrantedAndSavedBeforeTheStoreHearsItIsComplete) {
     const AttributionEvent& paid = attribution->events[1];
     EXPECT_EQ(paid.revenue, 14.99);
     EXPECT_EQ(paid.currency, "USD");
-    EXPECT_EQ(paid.partnerParameters, (std::vector<std::pair<std::string, std::string>>{{"product_id", "gem3050"}}));
+    EXPECT_EQ(paid.partnerParameters,
+              (std::vector<std::pair<std::string, std::string>>{{"product_id", "gem3050"}}));
     EXPECT_EQ(paid.transactionId, "local-1");
 }
 
@@ -122,7 +123,8 @@ TEST_F(PurchaseTest, EveryFailureFormEndsThePurchase) {
 TEST_F(PurchaseTest, APurchaseNeverReportedCompleteIsDeliveredAgainAndGrantedOnce) {
     // Paid for, then the game ended before it had granted the pack.
     ASSERT_TRUE(WriteFileAtomically(
-        Books(), R"({"nextTransaction": 8, "pending": [{"transactionId": "local-7", "productId": "gem9500"}]})",
+        Books(),
+        R"({"nextTransaction": 8, "pending": [{"transactionId": "local-7", "productId": "gem9500"}]})",
         nullptr));
     Open();
     EXPECT_EQ(StoredGems(), 9500.0f);
@@ -149,8 +151,10 @@ TEST_F(PurchaseTest, RefusedPurchasesSayWhyAndRunNothing) {
         LogCapture log;
         LocalStore& s = CreateLocalStore(fresh, settings, "");
         IAPControl& control = s.GetNode().AddComponent<IAPControl>();
-        for (int i = 0; i < 3; ++i) fresh.RunFrame(Frame);
-        control.PurchaseButtonClick(c.product, [this](const Product&) { ++succeeded; }, nullptr);
+        for (int i = 0; i < 3; ++i)
+            fresh.RunFrame(Frame);
+        control.PurchaseButtonClick(
+            c.product, [this](const Product&) { ++succeeded; }, nullptr);
         EXPECT_TRUE(log.Contains(c.line)) << c.line;
         EXPECT_FALSE(s.IsSheetShown());
         EXPECT_FALSE(control.m_PurchaseInProgress);

@@ -11,6 +11,7 @@
 #include "presentation/CoinCollectAnimation.h"
 #include "presentation/SetupCamera.h"
 #include "presentation/SoundManager.h"
+#include "screens/GachaUI.h"
 #include "screens/ToolBarInGame.h"
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
@@ -71,6 +72,9 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     if (Node* driver = scene.Get(parts.field.Game)) driver->GetComponent<Game>()->Def().BattleScreen = parts.screen.BattleUI;
 
     parts.upgrade = BuildUpgradeScreen(scene, {.canvas = parts.field.CanvasUI});
+    parts.gacha = BuildGachaScreen(scene, {.canvas = parts.field.CanvasUI});
+    if (const auto* gacha = scene.GetComponent<GachaUI>(parts.gacha.GachaUI); gacha && !gacha->SetupProblem().empty())
+        return gacha->SetupProblem();
 
     MenuDef menuDef;
     menuDef.battleUI = parts.screen.BattleUI;
@@ -78,6 +82,7 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     menuDef.noticeUpgrades = parts.upgrade.NoticeUpgrades;
     menuDef.noticeEvolution = parts.upgrade.NoticeEvolution;
     menuDef.screensCanvas = parts.field.CanvasUI;
+    menuDef.gachaUI = parts.gacha.GachaUI;
     parts.menu = BuildMenu(scene, menuDef);
 
     // Battle coins and mission gems fly to the header's counters.

@@ -7,6 +7,7 @@
 #include "app/BattleScene.h"
 #include "app/BattleScreenLayout.h"
 #include "app/ConsoleLayout.h"
+#include "app/GachaLayout.h"
 #include "app/MenuLayout.h"
 #include "app/MissionLayout.h"
 #include "app/ShopLayout.h"
@@ -31,6 +32,7 @@ struct GameSceneParts {
     Battlefield field;
     BattleScreen screen;
     UpgradeScreen upgrade;
+    GachaScreen gacha;
     MenuHandles menu;
     GameServices services;
     MissionPanel missions;

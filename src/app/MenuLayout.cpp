@@ -202,15 +202,13 @@ MenuHandles BuildMenu(Scene& scene, const MenuDef& def) {
 
     out.NoticeIcons[NoticeUpgrades] = def.noticeUpgrades;
     out.NoticeIcons[NoticeEvolution] = def.noticeEvolution;
-    Node& gacha = BuildPage(*screens, "GachaUI", "TabCards");
-    gacha.AddComponent<TitlePage>(TitlePageDef{"Cards"});
     Node& shop = BuildPage(*screens, "ShopUI", "TabShop");
     shop.AddComponent<ShopUI>();
     // The dungeon screen leaves the title as it was.
     Node& dungeon = BuildPage(*screens, "DungeonUI", "TabDungeon");
     dungeon.AddComponent<TitlePage>(TitlePageDef{});
     out.UpgradeUI = def.upgradeUI;
-    out.GachaUI = gacha.Handle();
+    out.GachaUI = def.gachaUI;
     out.ShopUI = shop.Handle();
     out.DungeonUI = dungeon.Handle();
 

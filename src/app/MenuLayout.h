@@ -1,7 +1,7 @@
 #pragma once
 // The menu around the screens: the header with the coin and gem counters and the title, the bottom
 // navigation bar with its five tabs, the notice markers, the transition cover, the click-here hint,
-// the pages of the screens that are only a title so far (GachaUI, ShopUI, DungeonUI) and
+// the pages of the screens that are only a title so far (ShopUI, DungeonUI) and
 // the state machine with its screen references. Nodes are named after their fields or classes.
 
 #include "platform/Node.h"
@@ -22,6 +22,8 @@ struct MenuDef {
     /// The screen-space canvas the screen pages go under; empty: a new "CanvasUI" canvas (order 0),
     /// also registered as SceneReferences::CanvasUI when that is empty.
     NodeHandle screensCanvas;
+    /// The summon screen (a GachaUI node, built inactive).
+    NodeHandle gachaUI;
     /// Sorting order of the header and bar canvas; the cover draws at +10 and the hint at +20.
     int sortingOrder = 10;
     /// "_TransitionTime" units per second of scaled time (one closing or opening takes 1/speed s).

@@ -29,6 +29,17 @@ double AdditionalEffectMultiplier(const CardCollectionConfig& cards, const CardF
     return factors.UpgradeFactorDataPerStatTypeAndLevel[row].Multiplier;
 }
 
+void GachaRating::CountSummons(int& levelGacha, int& amountSummonRoll, int amount) const {
+    const int n = static_cast<int>(SummonCardLevelDetails.size());
+    if (levelGacha < 0 || levelGacha >= n - 1) return;
+    amountSummonRoll += amount;
+    const int need = SummonCardLevelDetails[static_cast<size_t>(levelGacha)].NeedAmountSummon;
+    if (amountSummonRoll >= need) {
+        levelGacha += 1;
+        amountSummonRoll -= need;
+    }
+}
+
 int PiecesForNextLevel(const CardUpgradeCountGoogleConfig& counts, int level) {
     if (level >= MaxCardLevel) return 0;
     return counts.UpgradeCountPerLevel[level + 1].Count;

@@ -80,6 +80,10 @@ struct SummonCardLevelDetail {
 
 struct GachaRating {
     std::vector<SummonCardLevelDetail> SummonCardLevelDetails; // one per summon level
+
+    /// Counts `amount` summoned cards toward the next summon level: at most one level per call, the
+    /// excess carries over; nothing is counted at the last level or at a level outside the table.
+    void CountSummons(int& levelGacha, int& amountSummonRoll, int amount) const;
 };
 
 /// Highest card level (0-based).

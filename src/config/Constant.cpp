@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 
 namespace lb {
-namespace {
 
-// Formats `value` with `decimals` places (0 or 1) and comma grouping, rounding the exact binary value
-// half away from zero (the rounding of the standard numeric formats, unlike printf's).
-std::string FormatGrouped(float value, int decimals) {
+// Rounds the exact binary value half away from zero (the rounding of the standard numeric formats,
+// unlike printf's).
+std::string Constant::FormatGrouped(float value, int decimals) {
     const bool negative = value < 0.0f;
     // 60 places hold every float of this range exactly.
     std::string digits = fmt::format("{:.60f}", static_cast<double>(negative ? -value : value));
@@ -39,8 +38,6 @@ std::string FormatGrouped(float value, int decimals) {
     return text;
 }
 
-} // namespace
-
 const std::vector<ColorField>& ConstantColorFields() {
     static const std::vector<ColorField> fields = {
         {"RedColor", &ConstantColors::RedColor},
@@ -71,6 +68,12 @@ const std::vector<ColorField>& ConstantColorFields() {
         {"AbleUpgradeCardColor", &ConstantColors::AbleUpgradeCardColor},
     };
     return fields;
+}
+
+Color ConstantColors::RarityColor(Rarity rarity) const {
+    static constexpr Color ConstantColors::*ByRarity[] = {&ConstantColors::CommonColor, &ConstantColors::RareColor,
+                                                          &ConstantColors::EpicColor, &ConstantColors::LegendaryColor};
+    return this->*ByRarity[static_cast<size_t>(rarity)];
 }
 
 std::string Constant::ConvertNumber(float amount) {

@@ -2,6 +2,7 @@
 // Shared constants of the game: interface colours by role, the game-wide events that missions listen
 // to, stored-preference key names, and the short number text of every coin and gem label.
 
+#include "config/CardTypes.h"
 #include "config/UnitConfig.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -41,6 +42,9 @@ struct ConstantColors {
     Color AbleInnerBuyEntityColor;
     Color NotAbleUpgradeCardColor;
     Color AbleUpgradeCardColor;
+
+    /// CommonColor, RareColor, EpicColor or LegendaryColor.
+    Color RarityColor(Rarity rarity) const;
 };
 
 struct ColorField {
@@ -70,6 +74,8 @@ public:
     /// Short text of an amount: 999, 1K, 1.5K, 1,000.0K, 1M, 2.5M, 1B; below 1,000 the shortest text
     /// of the float itself (12.5). Comma grouping, point decimals.
     static std::string ConvertNumber(float amount);
+    /// `value` with `decimals` places, comma grouping and point decimals ("n2" gives 1,234.50).
+    static std::string FormatGrouped(float value, int decimals);
 
     /// A silenced diagnostic hook.
     template <typename T> static void Log(const T& /*message*/) {}

@@ -60,6 +60,11 @@ public:
         const Slot& slot = _slots[handle.index];
         return slot.generation == handle.generation && !slot.destroyPending ? slot.node.get() : nullptr;
     }
+    /// The first T on the live node for `handle`, or nullptr when the node is gone or has none.
+    template <typename T> T* GetComponent(NodeHandle handle) const {
+        Node* node = Get(handle);
+        return node ? node->GetComponent<T>() : nullptr;
+    }
     /// A node by path of names from the roots (see Node::Find).
     Node* Find(std::string_view path) const;
     const std::vector<Node*>& Roots() const { return _roots; }

@@ -4,6 +4,7 @@
 #include "config/SceneReferences.h"
 #include "platform/Scene.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 #include <array>
@@ -27,6 +28,18 @@ const Constant* Colors(Scene& scene) {
 }
 
 } // namespace
+
+void WireButton(Scene& scene, NodeHandle button, bool pressAnimation, std::function<void()> action) {
+    auto* b = scene.GetComponent<Button>(button);
+    if (!b) return;
+    b->OnClick().Add([&scene, button, pressAnimation, action = std::move(action)] {
+        auto* animation = pressAnimation ? scene.GetComponent<ButtonAnimation>(button) : nullptr;
+        if (animation)
+            animation->PlayAnimation(action);
+        else
+            action();
+    });
+}
 
 void ButtonAnimation::Awake() {
     _cacheOffset = GetNode().LocalPosition();

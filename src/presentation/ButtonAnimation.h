@@ -18,6 +18,12 @@ struct ButtonAnimationDef {
     NodeHandle _fadeIcon;           // overlay shown while a unit button is unavailable (may be empty)
 };
 
+class Scene;
+
+/// Adds `action` to the clicks of the Button on `button`, run at the end of the node's press animation
+/// when `pressAnimation` is set and the node has one, else at once. Nothing without a Button.
+void WireButton(Scene& scene, NodeHandle button, bool pressAnimation, std::function<void()> action);
+
 /// On a button node that carries an Image (the outer colour).
 class ButtonAnimation : public Component {
 public:

@@ -286,18 +286,8 @@ std::optional<DataCard> DataManager::GetDataCard(int id) {
 void DataManager::UpdateAmountSummon(int amount) {
     SceneReferences& refs = SceneReferences::Instance(GetScene());
     const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
-    if (!tables) return;
-    const auto& details = tables->GachaRating.SummonCardLevelDetails;
-    const int n = static_cast<int>(details.size());
-    if (Data.LevelGacha >= n - 1) return;
-    // A level below 0 (an edited record) is not in the table: count nothing rather than read outside it.
-    if (Data.LevelGacha < 0) return;
-    Data.AmountSummonRoll += amount;
-    const int need = details[Data.LevelGacha].NeedAmountSummon;
-    if (Data.AmountSummonRoll >= need) {
-        Data.LevelGacha += 1;
-        Data.AmountSummonRoll -= need;
-    }
+    // A level below 0 (an edited record) is not in the table: nothing is counted rather than read outside it.
+    if (tables) tables->GachaRating.CountSummons(Data.LevelGacha, Data.AmountSummonRoll, amount);
 }
 
 void DataManager::LogEventTelemetry(const std::string& value) {

@@ -1,0 +1,392 @@
+// The summon screen's layout, in sections:
+//   1. palette and widget helpers
+//   2. the page: summon level, grid, summon buttons
+//   3. the grid cell template
+//   4. the reward overlay and its reveal slots
+//   5. the odds, total-boost and card-detail popups
+//   6. BuildGachaScreen
+#include "app/GachaLayout.h"
+
+#include "cards/CardGacha.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GridLayout.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
+#include "presentation/ButtonAnimation.h"
+#include "screens/Card.h"
+#include "screens/GachaUI.h"
+#include "screens/SummoningRateVisual.h"
+#include "screens/UpdateCard.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+namespace lb {
+namespace {
+
+// --- 1. palette and widget helpers --------------------------------------------------------------
+
+const Color Ink = Color::FromRgba8(29, 36, 64);
+const Color Gold = Color::FromRgba8(242, 182, 50);
+const Color Brown = Color::FromRgba8(110, 84, 50);
+const Color Veil = Color::FromRgba8(8, 10, 26, 200);
+
+struct Tint {
+    Color outer, inner;
+};
+const Tint Orange{Color::FromRgba8(235, 128, 30), Color::FromRgba8(255, 186, 72)};
+const Tint Violet{Color::FromRgba8(104, 64, 190), Color::FromRgba8(152, 112, 240)};
+const Tint Blue{Color::FromRgba8(40, 96, 196), Color::FromRgba8(86, 156, 246)};
+const Tint Green{Color::FromRgba8(46, 150, 60), Color::FromRgba8(104, 210, 96)};
+const Tint Red{Color::FromRgba8(190, 52, 48), Color::FromRgba8(240, 96, 84)};
+
+constexpr std::array<const char*, RarityCount> RarityNames{"common", "rare", "epic", "legendary"};
+
+RectDef Box(std::string name, Vec2 size, Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f}) {
+    return {std::move(name), anchor, anchor, {0.5f, 0.5f}, size, position};
+}
+
+Image& Art(Node& parent, RectDef rect, std::string sprite, Color color = Color::White()) {
+    return CreateImage(parent, {std::move(rect), std::move(sprite), color, 1.0f, false});
+}
+
+NodeHandle Words(Node& parent, RectDef rect, std::string text, float size, Color color = Color::White(),
+                 TextAlign align = TextAlign::Center, bool wrap = false) {
+    LabelDef def{std::move(rect), std::move(text), size, color, align};
+    def.wrap = wrap;
+    return CreateLabel(parent, def).GetNode().Handle();
+}
+
+/// A button whose face dips when pressed; `face` takes the caption.
+struct Pressable {
+    NodeHandle button;
+    Node* face = nullptr;
+};
+Pressable DippingButton(Node& parent, RectDef rect, Tint tint, const char* outer, const char* inner,
+                        Vec2 innerInset, bool dips = true) {
+    const Vec2 faceSize = rect.size - innerInset;
+    Image& back = CreateImage(parent, {std::move(rect), outer, tint.outer});
+    Node& node = back.GetNode();
+    node.AddComponent<Button>();
+    Image& face = Art(node, Box("Inner", faceSize, {0, 6}), inner, tint.inner);
+    if (dips) node.AddComponent<ButtonAnimation>(ButtonAnimationDef{face.GetNode().Handle(), 6.0f, -12.0f, {}});
+    return {node.Handle(), &face.GetNode()};
+}
+
+NodeHandle CaptionButton(Node& parent, RectDef rect, Tint tint, std::string caption, float size) {
+    Pressable p = DippingButton(parent, std::move(rect), tint, "battleui/button_popup", "battleui/inner_popup",
+                                {40, 56});
+    Words(*p.face, RectDef::Fill("Text"), std::move(caption), size);
+    return p.button;
+}
+
+/// A full-screen veil that takes every tap, the root of a popup.
+Node& Veiled(Node& parent, const char* name) {
+    Node& node = CreateImage(parent, {RectDef::Fill(name), "", Veil, 1.0f, true}).GetNode();
+    node.SetActive(false);
+    return node;
+}
+
+/// A bar: a trough with a fill image of `fill`'s colour, and a text over both.
+struct Bar {
+    NodeHandle fill, text;
+};
+Bar ProgressBar(Node& parent, RectDef rect, const char* fillName, const char* textName, float fontSize,
+                Color fill = Color::White()) {
+    Image& trough = Art(parent, std::move(rect), "battleui/bar_back");
+    Bar bar;
+    bar.fill = Art(trough.GetNode(), RectDef::Fill(fillName, 4), "cards/bar_fill", fill).GetNode().Handle();
+    bar.text = Words(trough.GetNode(), RectDef::Fill(textName), "0/0", fontSize);
+    return bar;
+}
+
+// --- 2. the page: summon level, grid, summon buttons --------------------------------------------
+
+constexpr float HeaderHeight = 210.0f, BarHeight = 260.0f;
+constexpr Vec2 CellSize{180.0f, 250.0f};
+
+struct Page {
+    NodeHandle levelText, progressFill, progressText, openOdds, openBoosts, one, ten, content;
+};
+
+Page BuildPage(Node& screen) {
+    Page p;
+    const Vec2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
+    Image& panel = Art(screen, Box("SummonPanel", {1000, 270}, {0, -HeaderHeight - 155}, top), "battleui/mission");
+    Node& s = panel.GetNode();
+    Image& badge = Art(s, Box("LevelBadge", {170, 170}, {-395, 0}), "ui/badge");
+    Words(badge.GetNode(), Box("Caption", {150, 40}, {0, 44}), "LEVEL", 30, Gold);
+    p.levelText = Words(badge.GetNode(), Box("_textLevelSummon", {150, 90}, {0, -8}), "1", 76);
+    Words(s, Box("Title", {620, 60}, {40, 84}), "Summon level", 46, Gold, TextAlign::Left);
+    const Bar bar = ProgressBar(s, Box("SummonProgress", {620, 60}, {40, 18}), "_sliderProcessSummon",
+                                "_textProcessSummon", 36, Color::FromRgba8(255, 200, 80));
+    p.progressFill = bar.fill;
+    p.progressText = bar.text;
+    auto chip = [&s](const char* name, const char* caption, float x, const char* icon) {
+        // No dip: they answer only once the tutorial's summon is done.
+        Pressable b = DippingButton(s, Box(name, {300, 96}, {x, -76}), Blue, "battleui/pill_button",
+                                    "battleui/inner_pill", {30, 34}, false);
+        Art(*b.face, Box("Icon", {56, 56}, {-96, 0}), icon);
+        Words(*b.face, Box("Text", {190, 60}, {30, 0}), caption, 40);
+        return b.button;
+    };
+    p.openOdds = chip("_openSummoningRateVisual", "Odds", -110, "cards/odds");
+    p.openBoosts = chip("_openTotalBoostsPopup", "Boosts", 230, "cards/boosts");
+
+    const float gridTop = 1920.0f - HeaderHeight - 310.0f, gridBottom = BarHeight + 250.0f;
+    const float gridHeight = gridTop - gridBottom;
+    Art(screen, Box("GridPanel", {1040, gridHeight + 24}, {0, gridBottom + gridHeight * 0.5f}, bottom),
+        "ui/content_panel");
+    ScrollView& scroll = CreateScrollView(
+        screen, {{Box("CardGrid", {1000, gridHeight - 16}, {0, gridBottom + gridHeight * 0.5f}, bottom), "",
+                  Color{1, 1, 1, 0}},
+                 {1000, gridHeight - 16}});
+    Node* content = scroll.GetNode().Find("Content");
+    content->SetName("_contentCardHolder");
+    content->AddComponent<GridLayout>(GridLayoutDef{CellSize, {18, 20}, 5, 24, 24, true});
+    p.content = content->Handle();
+
+    auto summon = [&screen, bottom](const char* name, float x, Tint tint, const char* caption, const char* price) {
+        Pressable b = DippingButton(screen, Box(name, {470, 200}, {x, BarHeight + 122}, bottom), tint,
+                                    "battleui/button_wide", "battleui/inner_wide", {40, 60});
+        Words(*b.face, Box("Text", {420, 70}, {0, 26}), caption, 58);
+        Words(*b.face, Box("Price", {420, 56}, {0, -34}), price, 46);
+        return b.button;
+    };
+    p.one = summon("_gachaOneTime", -250, Orange, "Summon x1", "<sprite name=\"Gem\">100");
+    p.ten = summon("_gachaTenTime", 250, Violet, "Summon x10", "<sprite name=\"Gem\">950");
+    return p;
+}
+
+// --- 3. the grid cell template ------------------------------------------------------------------
+
+Node& BuildCell(Scene& scene, Node* parent) {
+    Node& holder = parent ? *parent : CreateCanvas(scene, "GachaCardCanvas").GetNode();
+    Image& back = CreateImage(holder, {Box("Card", CellSize), "cards/cell", Color::White(), 1.0f, true});
+    Node& cell = back.GetNode();
+    cell.AddComponent<Button>();
+    CardDef d;
+    d._openUpdateCardPopup = cell.Handle();
+    d._cardRarity = Art(cell, RectDef::Fill("_cardRarity"), "cards/frame").GetNode().Handle();
+    Image& icon = Art(cell, Box("_icon", {150, 150}, {0, 34}), "");
+    icon.SetPreserveAspect(true);
+    d._icon = icon.GetNode().Handle();
+    Image& band = Art(cell, Box("LevelBand", {160, 40}, {0, -62}), "cards/band");
+    d._textLevel = Words(band.GetNode(), RectDef::Fill("_textLevel"), "Level 1", 28);
+    const Bar bar = ProgressBar(cell, Box("Pieces", {164, 40}, {0, -102}), "_sliderProgressPiece", "_textPiece", 26);
+    d._sliderProgressPiece = bar.fill;
+    d._textPiece = bar.text;
+    Node& ready = Art(cell, Box("_ableUpgrade", {64, 64}, {68, 100}), "cards/ready").GetNode();
+    ready.SetActive(false);
+    d._ableUpgrade = ready.Handle();
+    cell.AddComponent<Card>(d);
+    return cell;
+}
+
+// --- 4. the reward overlay and its reveal slots -------------------------------------------------
+
+constexpr Vec2 SlotSize{190.0f, 300.0f};
+
+NodeHandle BuildSlot(Node& holder, int index) {
+    Node& slot = CreateRect(holder, Box(fmt::format("_cardGacha[{}]", index), SlotSize));
+    CardGachaDef d;
+    Node& body = CreateRect(slot, RectDef::Fill("Body"));
+    d._body = body.Handle();
+    Node& face = CreateRect(body, Box("Face", {180, 250}, {0, 25}));
+    d._face = face.Handle();
+    Image& frame = CreateImage(face, {RectDef::Fill("_rarityIcon"), "cards/frame", Color::White(), 1.0f, true});
+    frame.GetNode().AddComponent<Button>();
+    d._unlock = frame.GetNode().Handle();
+    d._rarityIcon = frame.GetNode().Handle();
+    Image& icon = Art(face, Box("_icon", {156, 156}, {0, 14}), "");
+    icon.SetPreserveAspect(true);
+    d._icon = icon.GetNode().Handle();
+    Node& badge = Art(face, Box("_newCardVisual", {110, 110}, {-62, 104}), "cards/new_badge").GetNode();
+    Words(badge, Box("Text", {100, 50}, {0, 2}), "NEW", 34, Color::White());
+    badge.SetActive(false);
+    d._newCardVisual = badge.Handle();
+    // Each rarity's glow: a halo and the card's back, covering the face until the card is turned.
+    const std::array<NodeHandle*, RarityCount> spirits{&d._spiritCommon, &d._spiritRare, &d._spiritEpic,
+                                                       &d._spiritLegendary};
+    for (size_t r = 0; r < RarityCount; ++r) {
+        Node& glow = CreateRect(face, RectDef::Fill(fmt::format("_spirit{}", ToString(static_cast<Rarity>(r)))));
+        Art(glow, Box("Halo", {330, 400}), fmt::format("cards/glow_{}", RarityNames[r]));
+        Art(glow, RectDef::Fill("Back"), fmt::format("cards/back_{}", RarityNames[r]));
+        *spirits[r] = glow.Handle();
+    }
+    Image& ribbon = Art(body, Box("LevelRibbon", {170, 44}, {0, -126}), "cards/band");
+    d._textLevel = Words(ribbon.GetNode(), RectDef::Fill("_textLevel"), "Level 1", 30);
+    Node& sparkle = Art(body, Box("_localTransitionPosition", {60, 60}), "cards/sparkle").GetNode();
+    sparkle.SetActive(false);
+    d._localTransitionPosition = sparkle.Handle();
+    slot.AddComponent<CardGacha>(d);
+    return slot.Handle();
+}
+
+struct Overlay {
+    NodeHandle root, exit, otherExit;
+    std::vector<NodeHandle> slots;
+};
+
+Overlay BuildOverlay(Node& popups) {
+    Overlay o;
+    Node& root = Veiled(popups, "_rewardGacha");
+    root.AddComponent<Button>();
+    o.root = o.otherExit = root.Handle();
+    Art(root, Box("Rays", {1300, 1300}, {0, 140}), "battleui/rays", Color{1, 1, 1, 0.6f});
+    Image& ribbon = Art(root, Box("Ribbon", {800, 180}, {0, 1540 - 960}), "battleui/ribbon", Gold);
+    Words(ribbon.GetNode(), Box("Title", {640, 130}, {0, 14}), "New cards!", 84, Ink);
+    Node& holder = CreateRect(root, Box("Slots", {1040, 700}, {0, 120}));
+    holder.AddComponent<GridLayout>(GridLayoutDef{SlotSize, {14, 50}, 5, 40, 0, false});
+    for (int i = 0; i < static_cast<int>(GachaUIDef::RevealSlotCount); ++i) o.slots.push_back(BuildSlot(holder, i));
+    Words(root, Box("Hint", {900, 60}, {0, -420}), "Tap to continue", 44, Color::FromRgba8(196, 204, 232));
+    o.exit = CaptionButton(root, Box("_exitGetRewardGacha", {520, 170}, {0, -560}), Green, "OK", 70);
+    return o;
+}
+
+// --- 5. the odds, total-boost and card-detail popups --------------------------------------------
+
+Node& Dialog(Node& root, Vec2 size, const char* title, float titleY) {
+    Image& panel = CreateImage(root, {Box("Panel", size), "battleui/dialog", Color::White(), 1.0f, true});
+    Words(panel.GetNode(), Box("Title", {size.x - 120, 100}, {0, titleY}), title, 72, Ink);
+    return panel.GetNode();
+}
+
+NodeHandle BuildOdds(Node& popups) {
+    Node& root = Veiled(popups, "_summoningRateVisual");
+    Node& panel = Dialog(root, {880, 900}, "Summon odds", 350);
+    SummoningRateVisualDef d;
+    auto arrow = [&panel](const char* name, const char* sprite, float x) {
+        Image& image = CreateImage(panel, {Box(name, {110, 120}, {x, 230}), sprite, Gold});
+        image.GetNode().AddComponent<Button>();
+        return image.GetNode().Handle();
+    };
+    d._previousRate = arrow("_previousRate", "battleui/arrow_left", -300);
+    d._nextRate = arrow("_nextRate", "battleui/arrow_right", 300);
+    Image& pill = Art(panel, Box("LevelPill", {360, 100}, {0, 230}), "battleui/pill");
+    d._currentLevel = Words(pill.GetNode(), RectDef::Fill("_currentLevel"), "Level 1", 50, Gold);
+    const char* names[] = {"Common", "Rare", "Epic", "Legendary"};
+    for (size_t r = 0; r < RarityCount; ++r) {
+        const float y = 100.0f - 105.0f * static_cast<float>(r);
+        Art(panel, Box(fmt::format("Row{}", r), {740, 92}, {0, y}), "cards/row");
+        d._visualColorRare[r] = Art(panel, Box(fmt::format("_visualColorRare[{}]", r), {72, 72}, {-300, y}),
+                                    "cards/gem_swatch")
+                                    .GetNode()
+                                    .Handle();
+        d._textColorRare[r] =
+            Words(panel, Box(fmt::format("_textColorRare[{}]", r), {340, 70}, {-70, y}), names[r], 48,
+                  Color::White(), TextAlign::Left);
+        d._textRating[r] = Words(panel, Box(fmt::format("_textRating[{}]", r), {260, 70}, {220, y}), "0.00%", 48,
+                                 Color::White(), TextAlign::Right);
+    }
+    d._exit = CaptionButton(panel, Box("_exit", {440, 150}, {0, -330}), Blue, "Close", 60);
+    root.AddComponent<SummoningRateVisual>(d);
+    return root.Handle();
+}
+
+struct Boosts {
+    NodeHandle root, text, close;
+};
+
+Boosts BuildBoosts(Node& popups) {
+    Boosts b;
+    Node& root = Veiled(popups, "_totalBoostsPlaceHolder");
+    Node& panel = Dialog(root, {880, 1000}, "Total boosts", 400);
+    Words(panel, Box("Subtitle", {760, 50}, {0, 320}), "From all your cards together", 38, Brown);
+    Art(panel, Box("ListBack", {760, 560}, {0, 0}), "cards/list");
+    LabelDef list{Box("_textTotalBoosts", {700, 520}, {0, 0}), "", 44, Ink, TextAlign::Left};
+    list.verticalAlign = TextVerticalAlign::Top;
+    b.text = CreateLabel(panel, list).GetNode().Handle();
+    b.close = CaptionButton(panel, Box("_closeTotalBoostsPopup", {440, 150}, {0, -390}), Blue, "Close", 60);
+    b.root = root.Handle();
+    return b;
+}
+
+NodeHandle BuildDetail(Node& popups) {
+    Node& root = Veiled(popups, "_updateCardPopup");
+    Image& panel = CreateImage(root, {Box("Panel", {920, 1320}), "battleui/popup", Color::White(), 1.0f, true});
+    Node& c = panel.GetNode();
+    UpdateCardDef d;
+    Pressable exit = DippingButton(c, Box("_exit", {120, 120}, {400, 600}), Red, "battleui/button_square",
+                                   "battleui/inner_square", {30, 44});
+    Art(*exit.face, Box("Cross", {60, 60}), "cards/cross");
+    d._exit = exit.button;
+    d._rareVisual = Art(c, Box("_rareVisual", {300, 400}, {0, 380}), "cards/frame").GetNode().Handle();
+    Image& icon = Art(c, Box("_icon", {250, 250}, {0, 394}), "");
+    icon.SetPreserveAspect(true);
+    d._icon = icon.GetNode().Handle();
+    Node& ready = Art(c, Box("_ableUpdateVisual", {84, 84}, {140, 560}), "cards/ready").GetNode();
+    ready.SetActive(false);
+    d._ableUpdateVisual = ready.Handle();
+    d._textName = Words(c, Box("_textName", {800, 90}, {0, 130}), "Card", 74, Ink);
+    d._textRare = Words(c, Box("_textRare", {600, 60}, {0, 64}), "Common", 46);
+    d._textDescription = Words(c, Box("_textDescription", {780, 100}, {0, -10}), "", 38, Brown, TextAlign::Center, true);
+    d._textLevel = Words(c, Box("_textLevel", {600, 70}, {0, -95}), "Level 1", 52, Ink);
+    const Bar bar = ProgressBar(c, Box("Pieces", {600, 60}, {0, -165}), "_sliderProgressPiece", "_textProgressPiece", 38);
+    d._sliderProgressPiece = bar.fill;
+    d._textProgressPiece = bar.text;
+    Art(c, Box("EffectBack", {780, 220}, {0, -320}), "cards/list");
+    d._textDescriptionStatUpdate = Words(c, Box("_textDescriptionStatUpdate", {740, 200}, {0, -320}), "", 44, Ink);
+    Pressable upgrade = DippingButton(c, Box("_upgradeCardBtn", {560, 170}, {0, -530}), Green,
+                                      "battleui/button_popup", "battleui/inner_popup", {40, 56});
+    Words(*upgrade.face, RectDef::Fill("Text"), "Upgrade", 66);
+    d._upgradeCardBtn = upgrade.button;
+    root.AddComponent<UpdateCard>(d);
+    return root.Handle();
+}
+
+} // namespace
+
+// --- 6. BuildGachaScreen ------------------------------------------------------------------------
+
+GachaScreen BuildGachaScreen(Scene& scene, const GachaScreenDef& def) {
+    GachaScreen out;
+    scene.Templates().Register(GachaCardTemplate, BuildCell);
+    Node* canvas = scene.Get(def.canvas);
+    if (!canvas) canvas = &CreateCanvas(scene, "CanvasUI").GetNode();
+    Node& screen = CreateImage(*canvas, {RectDef::Fill("GachaUI"), "ui/page_backdrop", Color::White(), 1.0f, true})
+                       .GetNode();
+    const Page page = BuildPage(screen);
+
+    // Over the header and the bar: while a reveal or a popup shows, nothing else can be tapped.
+    Node& popups = CreateCanvas(scene, "GachaPopups", CanvasMode::ScreenSpace, def.popupSortingOrder, &screen).GetNode();
+    const Overlay overlay = BuildOverlay(popups);
+    const NodeHandle odds = BuildOdds(popups);
+    const Boosts boosts = BuildBoosts(popups);
+    const NodeHandle detail = BuildDetail(popups);
+
+    GachaUIDef d;
+    d._rewardGacha = overlay.root;
+    d._cardGacha = overlay.slots;
+    d._cardPrefab = GachaCardTemplate;
+    d._contentCardHolder = page.content;
+    d._textProcessSummon = page.progressText;
+    d._textLevelSummon = page.levelText;
+    d._sliderProcessSummon = page.progressFill;
+    d._gachaOneTime = page.one;
+    d._gachaTenTime = page.ten;
+    d._exitGetRewardGacha = overlay.exit;
+    d._otherExitGetRewardGacha = overlay.otherExit;
+    d._summoningRateVisual = odds;
+    d._openSummoningRateVisual = page.openOdds;
+    d._updateCardPopup = detail;
+    d._totalBoostsPlaceHolder = boosts.root;
+    d._textTotalBoosts = boosts.text;
+    d._openTotalBoostsPopup = page.openBoosts;
+    d._closeTotalBoostsPopup = boosts.close;
+    screen.AddComponent<GachaUI>(d);
+    screen.SetActive(false);
+
+    out.GachaUI = screen.Handle();
+    out.RewardGacha = overlay.root;
+    out.SummoningRateVisual = odds;
+    out.UpdateCard = detail;
+    out.TotalBoosts = boosts.root;
+    return out;
+}
+
+} // namespace lb

@@ -1,0 +1,55 @@
+#pragma once
+// The card detail popup of the summon screen: name, rarity, description, level, pieces and the bonus
+// of each effect with the next level's beside it when an upgrade is possible. Its upgrade button
+// spends the pieces on as many levels as they pay for, then closes the popup.
+
+#include "platform/Component.h"
+#include "platform/Node.h"
+#include "save/DataGame.h"
+
+#include <string>
+
+namespace lb {
+
+/// The popup's scene references: images carry an Image, texts a Label, buttons a Button (both also a
+/// ButtonAnimation: the upgrade button for its usable look, the exit for its press).
+struct UpdateCardDef {
+    NodeHandle _icon;
+    NodeHandle _textName;
+    NodeHandle _textRare;
+    NodeHandle _textDescription;
+    NodeHandle _rareVisual;
+    NodeHandle _textLevel;
+    NodeHandle _sliderProgressPiece;
+    NodeHandle _textProgressPiece;
+    NodeHandle _ableUpdateVisual;
+    NodeHandle _textDescriptionStatUpdate;
+    NodeHandle _upgradeCardBtn;
+    NodeHandle _exit;
+    std::string _updateCompleteSound = "card_upgrade";
+};
+
+/// On the popup's node, below the GachaUI it belongs to; the buttons are wired when it is created.
+class UpdateCard : public Component {
+public:
+    explicit UpdateCard(UpdateCardDef def = {}) : _def(std::move(def)) {}
+
+    /// Fills the popup from the owned card `idCard` (the live record; `dataCard` when it is not owned).
+    void Init(int idCard, const DataCard& dataCard);
+    /// The upgrade button's action: nothing unless an upgrade is possible.
+    void UpgradeCard();
+
+    bool AbleUpgradeCard() const { return _ableUpgradeCard; }
+    const UpdateCardDef& Def() const { return _def; }
+
+protected:
+    void Awake() override;
+
+private:
+    UpdateCardDef _def;
+    bool _ableUpgradeCard = false;
+    int _idCard = 0;
+    DataCard _dataCard;
+};
+
+} // namespace lb

@@ -237,11 +237,12 @@ Overlay BuildOverlay(Node& popups) {
     Node& root = Veiled(popups, "_rewardGacha");
     root.AddComponent<Button>();
     o.root = o.otherExit = root.Handle();
-    Art(root, Box("Rays", {1300, 1300}, {0, 140}), "battleui/rays", Color{1, 1, 1, 0.6f});
+    Art(root, Box("Rays", {1300, 1300}, {0, 140}), "battleui/rays", Color{1, 1, 1, 0.3f});
     Image& ribbon = Art(root, Box("Ribbon", {800, 180}, {0, 1540 - 960}), "battleui/ribbon", Gold);
     Words(ribbon.GetNode(), Box("Title", {640, 130}, {0, 14}), "New cards!", 84, Ink);
     Node& holder = CreateRect(root, Box("Slots", {1040, 700}, {0, 120}));
-    holder.AddComponent<GridLayout>(GridLayoutDef{SlotSize, {14, 50}, 5, 40, 0, false});
+    // A single summon's card is shown large in the middle.
+    holder.AddComponent<GridLayout>(GridLayoutDef{SlotSize, {14, 50}, 5, 0, 0, false, true, 1.9f});
     for (int i = 0; i < static_cast<int>(GachaUIDef::RevealSlotCount); ++i) o.slots.push_back(BuildSlot(holder, i));
     Words(root, Box("Hint", {900, 60}, {0, -420}), "Tap to continue", 44, Color::FromRgba8(196, 204, 232));
     o.exit = CaptionButton(root, Box("_exitGetRewardGacha", {520, 170}, {0, -560}), Green, "OK", 70);
@@ -316,7 +317,7 @@ NodeHandle BuildDetail(Node& popups) {
     Art(*exit.face, Box("Cross", {60, 60}), "cards/cross");
     d._exit = exit.button;
     d._rareVisual = Art(c, Box("_rareVisual", {300, 400}, {0, 380}), "cards/frame").GetNode().Handle();
-    Image& icon = Art(c, Box("_icon", {250, 250}, {0, 394}), "");
+    Image& icon = Art(c, Box("_icon", {250, 250}, {0, 380}), "");
     icon.SetPreserveAspect(true);
     d._icon = icon.GetNode().Handle();
     Node& ready = Art(c, Box("_ableUpdateVisual", {84, 84}, {140, 560}), "cards/ready").GetNode();

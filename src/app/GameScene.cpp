@@ -147,6 +147,15 @@ nlohmann::ordered_json BattleState(const Scene& scene, const GameSceneParts* par
     const ToolBarInGame* toolbar = bar ? bar->GetComponent<ToolBarInGame>() : nullptr;
     state["food"] = toolbar ? nlohmann::ordered_json(toolbar->AmountFood()) : nlohmann::ordered_json();
     state["coinCollected"] = Game::GetCoinCollected();
+    // What the cards give the player's side, and what the newest unit sent got from it.
+    StatCastleAndFood& stats = Game::GetStatCastleAndFood();
+    nlohmann::ordered_json cards;
+    for (StatType type : AllStatTypes())
+        if (const float* m = stats.Multiplier(type)) cards[std::string(ToString(type))] = *m;
+    state["cards"] = cards;
+    if (const auto& units = Game::GetOwnEntity(); !units.empty())
+        state["lastOwnUnit"] = {{"maxHealth", units.back()->MaxHealth()},
+                                {"damage", units.back()->entityStats.GetAttackDamage()}};
     return state;
 }
 

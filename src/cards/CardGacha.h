@@ -41,8 +41,8 @@ struct CardGachaDef {
     float _elasticityPunch = 0.6f;
     Ease _easePunch = Ease::OutQuad;
     float _delayPunch = 0.18f;
-    std::string _unlockCardSound = "card_new";
-    std::string _unlockCardSoundNormal = "card_flip";
+    std::string _unlockCardSound = "card_unlock";
+    std::string _unlockCardSoundNormal = "card_unlock_normal";
 };
 
 class CardGacha : public Component, public ICardGacha {
@@ -77,6 +77,7 @@ public:
     void UnlockCard();
 
     bool Unlocked() const { return _unlocked; }
+    const CardGachaDef& Def() const { return _def; }
     Reveal LastReveal() const { return _lastReveal; }
     /// Degrees of the turn about the vertical axis.
     float Turn() const { return _turn; }

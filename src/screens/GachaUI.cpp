@@ -90,9 +90,17 @@ void GachaUI::EnterState(UIManager& stateMachine) {
     if (!_init) Init();
     if (auto* header = Refs(scene).Get<HeaderUI>(Refs(scene).HeaderUI)) header->UpdateTextHeader("Cards");
     _openingGachaReward = false;
+    SceneReferences& refs = Refs(scene);
+    // The tutorial's last step is a summon: a player who reached it without the gems (a quit while
+    // the mission's gems were flying) must still be able to take it.
+    if (DataManager* data = Data(scene); data && refs.InitClickGacha() && !refs.InitClickSummon() &&
+                                         data->Data.Gem < SummonOneCost) {
+        data->IncreaseGem(SummonOneCost - data->Data.Gem);
+        data->SaveData();
+    }
     UpdateProcessSummonLevel();
     UpdateCardContent();
-    if (!Refs(scene).InitClickSummon())
+    if (!refs.InitClickSummon())
         if (const Node* button = scene.Get(_def._gachaOneTime))
             stateMachine.SetActiveClickHereAnimation(CanvasPointOf(*button), true);
 }

@@ -26,7 +26,7 @@ struct UpdateCardDef {
     NodeHandle _textDescriptionStatUpdate;
     NodeHandle _upgradeCardBtn;
     NodeHandle _exit;
-    std::string _updateCompleteSound = "card_upgrade";
+    std::string _updateCompleteSound = "upgrade_complete";
 };
 
 /// On the popup's node, below the GachaUI it belongs to; the buttons are wired when it is created.

@@ -92,9 +92,9 @@ TEST(CardGachaSlot, RevealKindBadgeAndSoundFollowRarityAndNewness) {
     };
     const CardGachaDef authored;
     const Case cases[] = {
-        {Rarity::Common, true, CardGacha::Reveal::Long, "card_new", 2.4f, 2.65f},
-        {Rarity::Legendary, false, CardGacha::Reveal::Long, "card_flip", 2.4f, 2.65f},
-        {Rarity::Epic, false, CardGacha::Reveal::Short, "card_flip", 0.2f, authored._speedUnlockIn + 0.05f},
+        {Rarity::Common, true, CardGacha::Reveal::Long, "card_unlock", 2.4f, 2.65f},
+        {Rarity::Legendary, false, CardGacha::Reveal::Long, "card_unlock_normal", 2.4f, 2.65f},
+        {Rarity::Epic, false, CardGacha::Reveal::Short, "card_unlock_normal", 0.2f, authored._speedUnlockIn + 0.05f},
     };
     for (const Case& c : cases) {
         SlotScene s;

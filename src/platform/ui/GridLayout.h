@@ -2,7 +2,8 @@
 // A grid of equal cells: places the active children of its node row by row from the top, the block of
 // columns centred and a short last row starting at the block's left edge. Inactive children take no
 // cell, so a lone child sits in the middle of the top row. Optionally sizes its own height to the
-// rows (the content of a scroll view).
+// rows (the content of a scroll view), or centres the rows in its height and shows a lone child
+// larger (a reveal of one reward).
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -17,6 +18,10 @@ struct GridLayoutDef {
     float paddingBottom = 0.0f;
     /// Set the node's height to fit the rows and paddings.
     bool fitHeight = false;
+    /// Centre the block of rows in the node's height instead of starting at the top.
+    bool centreRows = false;
+    /// Scale of a lone active child; with more children every child is at scale 1.
+    float soloScale = 1.0f;
 };
 
 /// On a node with a RectTransform; its children need one too.

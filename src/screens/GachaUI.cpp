@@ -53,23 +53,13 @@ void GachaUI::SetActive(NodeHandle node, bool active) const {
 
 void GachaUI::Awake() {
     Scene& scene = GetScene();
-    const NodeHandle self = GetNode().Handle();
-    // Every action reaches the screen again through its node.
-    auto on = [&scene, self](NodeHandle button, bool pressAnimation, void (GachaUI::*action)()) {
-        WireButton(scene, button, pressAnimation, [&scene, self, action] {
-            if (auto* screen = scene.GetComponent<GachaUI>(self)) (screen->*action)();
-        });
-    };
-    on(_def._gachaOneTime, true, &GachaUI::SummonOneTime);
-    on(_def._gachaTenTime, true, &GachaUI::SummonTenTime);
-    on(_def._exitGetRewardGacha, false, &GachaUI::CloseRewardGacha);
-    on(_def._otherExitGetRewardGacha, false, &GachaUI::CloseRewardGacha);
-    on(_def._openSummoningRateVisual, false, &GachaUI::OpenSummoningRateVisual);
-    on(_def._openTotalBoostsPopup, false, &GachaUI::OpenTotalBoosts);
-    WireButton(scene, _def._closeTotalBoostsPopup, true,
-               [&scene, boosts = _def._totalBoostsPlaceHolder] {
-                   if (Node* n = scene.Get(boosts)) n->SetActive(false);
-               });
+    OnClick(_def._gachaOneTime, true, [this] { SummonOneTime(); });
+    OnClick(_def._gachaTenTime, true, [this] { SummonTenTime(); });
+    OnClick(_def._exitGetRewardGacha, false, [this] { CloseRewardGacha(); });
+    OnClick(_def._otherExitGetRewardGacha, false, [this] { CloseRewardGacha(); });
+    OnClick(_def._openSummoningRateVisual, false, [this] { OpenSummoningRateVisual(); });
+    OnClick(_def._openTotalBoostsPopup, false, [this] { OpenTotalBoosts(); });
+    OnClick(_def._closeTotalBoostsPopup, true, [this] { SetActive(_def._totalBoostsPlaceHolder, false); });
 
     size_t slots = 0;
     for (NodeHandle slot : _def._cardGacha)

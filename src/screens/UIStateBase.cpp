@@ -2,7 +2,6 @@
 
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/ui/Button.h"
 #include "presentation/ButtonAnimation.h"
 #include "screens/UIManager.h"
 
@@ -23,17 +22,7 @@ UIManager* UIStateBase::GetUIManager() const {
 }
 
 void UIStateBase::OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action) {
-    Node* node = GetScene().Get(button);
-    auto* b = node ? node->GetComponent<Button>() : nullptr;
-    if (!b) return;
-    b->OnClick().Add([this, button, pressAnimation, action = std::move(action)] {
-        Node* n = GetScene().Get(button);
-        auto* anim = n && pressAnimation ? n->GetComponent<ButtonAnimation>() : nullptr;
-        if (anim)
-            anim->PlayAnimation(action);
-        else
-            action();
-    });
+    WireButton(GetScene(), button, pressAnimation, std::move(action));
 }
 
 } // namespace lb

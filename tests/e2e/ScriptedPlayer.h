@@ -2,6 +2,8 @@
 // A player's sessions through the real executable: each test gets a data folder of its own, runs
 // scripted sessions against it (one launch each) and reads the dumps and the stored preferences.
 
+#include "save/DataGame.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -79,6 +81,14 @@ protected:
         const fs::path file = _dir / "data" / "prefs.json";
         json prefs = fs::exists(file) ? json::parse(std::ifstream(file)) : json{{"version", 1}};
         for (const char* key : keys) prefs["entries"][key] = {{"int", 1}};
+        std::ofstream(file) << prefs.dump();
+    }
+
+    /// Stores `record` as the player record in the data folder.
+    void StoreRecord(const DataGame& record) const {
+        const fs::path file = _dir / "data" / "prefs.json";
+        json prefs = fs::exists(file) ? json::parse(std::ifstream(file)) : json{{"version", 1}};
+        prefs["entries"]["datagame"] = {{"text", ToJsonText(record)}};
         std::ofstream(file) << prefs.dump();
     }
 

@@ -84,9 +84,19 @@ TEST_F(ScriptedPlayer, ANewPlayerUpgradesAfterTheFirstBattleAndFightsTheSecondWi
     EXPECT_EQ(Read("collected")["prefs"]["ClickCollectReward"], 1) << "the upgrade completed the mission";
     EXPECT_TRUE(StoredRecord()["CharacterTwoHaveUnlock"].get<bool>());
 
-    // The summoning steps of the tutorial belong to the cards screen; take them as done.
-    StorePrefs({"ClickGacha", "ClickSummon"});
-        // A second launch asks for a rating first; the player puts it off.
+    // The last steps: the gacha tab and a single summon paid by the mission's gems. A second launch asks
+    // for a rating first; the player puts it off.
+    const float gems = Read("collected")["data"]["Gem"];
+    ASSERT_GE(gems, 100.0f) << "the beginner mission pays for the tutorial's summon";
+    ASSERT_EQ(Run({"seconds 7.5", "click RateGame/_OkRateBtn", "seconds 1", "click _gachaBtn", "seconds 2",
+                   "click GachaUI/_gachaOneTime", "seconds 5", Dump("summoned")}),
+              0)
+        << _output;
+    const json summoned = Read("summoned");
+    EXPECT_EQ(summoned["prefs"]["ClickGacha"], 1);
+    EXPECT_EQ(summoned["prefs"]["ClickSummon"], 1);
+    EXPECT_NEAR(summoned["data"]["Gem"].get<float>(), gems - 100.0f, 0.01f);
+    EXPECT_EQ(StoredRecord()["DataCards"].size(), 1u);
     ASSERT_EQ(Run({"seconds 7.5", "click RateGame/_OkRateBtn", "seconds 1", "click BattleUI/_battleBtn", "seconds 2",
                    Dump("battle2")}),
               0)
@@ -117,6 +127,56 @@ TEST_F(ScriptedPlayer, APlayerWhoSendsNothingLosesTheFirstBattle) {
     EXPECT_FALSE(Node(result, "_victoryPopup")["active"].get<bool>());
     EXPECT_EQ(StoredRecord()["BattleUnlocked"], 1) << "a defeat unlocks nothing";
     EXPECT_FALSE(Node(Read("back"), "_defeatPopup")["active"].get<bool>());
+}
+
+TEST_F(ScriptedPlayer, SummonedAndUpgradedCardsMakeTheNextBattlesUnitsStronger) {
+    StorePrefs({"ClickBattle", "ClickSpawnUnit", "ClickUpgrade", "ClickUpgradeLevel", "ClickCollectReward",
+                "ClickGacha", "ClickSummon", "GetRewardAfterDoneBattle", "Rated"});
+    // A Legendary card with pieces for an upgrade: the grid shows it first.
+    DataGame record = DataGame::NewPlayer();
+    DataCard thor(7);
+    thor.Piece = 10;
+    thor.New = false;
+    record.DataCards = {thor};
+    // Leaves the cards screen for a battle and sends units until the castle falls or 30 s have passed.
+    auto battle = [this](std::vector<std::string> lines, const std::string& dump) {
+        lines.insert(lines.end(), {"click _battleUIBtn", "seconds 2", "click BattleUI/_battleBtn"});
+        for (int i = 0; i < 15; ++i) lines.insert(lines.end(), {"seconds 2", "click BattleUI/_cardOne"});
+        lines.push_back(Dump(dump));
+        return lines;
+    };
+    StoreRecord(record);
+    ASSERT_EQ(Run(battle({"seconds 7.5", "click _gachaBtn", "seconds 2"}, "before")), 0) << _output;
+
+    record.Gem = 100.0f + 950.0f;
+    StoreRecord(record);
+    ASSERT_EQ(Run(battle({"seconds 7.5", "click _gachaBtn", "seconds 2", "click GachaUI/_gachaOneTime",
+                          "seconds 5", "click _rewardGacha/_exitGetRewardGacha", "seconds 1",
+                          "click GachaUI/_gachaTenTime", "seconds 30", Dump("summoned"),
+                          "click _rewardGacha/_exitGetRewardGacha", "seconds 1", "click _contentCardHolder/Card0",
+                          "seconds 1", Dump("detail"), "click _updateCardPopup/_upgradeCardBtn", "seconds 1",
+                          Dump("upgraded")},
+                         "after")),
+              0)
+        << _output;
+
+    const json summoned = Read("summoned");
+    EXPECT_EQ(summoned["data"]["Gem"], 0.0);
+    int copies = 0; // a card and its pieces
+    for (const json& card : summoned["data"]["DataCards"]) copies += 1 + card["Piece"].get<int>();
+    EXPECT_EQ(copies, 11 + 11) << "the card with its ten pieces, and eleven draws";
+    EXPECT_TRUE(Node(Read("detail"), "_updateCardPopup")["active"].get<bool>());
+    const json upgraded = Read("upgraded");
+    EXPECT_FALSE(Node(upgraded, "_updateCardPopup")["active"].get<bool>());
+    EXPECT_GT(upgraded["data"]["DataCards"][0]["Level"].get<int>(), 0);
+
+    // The unit sent last in each battle: the same kind, stronger by the cards' multipliers.
+    const json before = Read("before")["battle"], after = Read("after")["battle"];
+    ASSERT_TRUE(before.contains("lastOwnUnit") && after.contains("lastOwnUnit")) << _output;
+    const float m0 = before["cards"]["UnitDamageMultiplier"], m1 = after["cards"]["UnitDamageMultiplier"];
+    EXPECT_GT(m1, m0);
+    EXPECT_NEAR(after["lastOwnUnit"]["damage"].get<float>() / before["lastOwnUnit"]["damage"].get<float>(), m1 / m0,
+                1e-4f);
 }
 
 TEST_F(ScriptedPlayer, AClickOnAHiddenButtonEndsTheRunNamingTheLine) {

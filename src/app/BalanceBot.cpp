@@ -38,6 +38,10 @@ constexpr double FrameMinutes = ScriptRunner::FrameSeconds / 60.0;
 // to buy, has stopped making progress.
 constexpr double IdleMinutesLimit = 20.0;
 constexpr int LossesLimit = 12;
+// A steady player replays an easier battle for its coins after losing the highest one this often.
+constexpr int RetreatAfterLosses = 2;
+constexpr double SavingShare = 0.25;
+constexpr int LastBattle = 6;
 // Longer than any progression the content should ever ask for.
 constexpr double WholeRunMinutesLimit = 400.0 * 60.0;
 
@@ -130,6 +134,8 @@ private:
                 _earned = _spent = 0;
             }
             _where = where;
+            _lastBattleWon = false;
+            _topLosses = _retreat = 0;
         }
     }
 
@@ -167,6 +173,10 @@ private:
     bool _askedDouble = false;
     double _lastProgress = 0;
     int _lossesInARow = 0;
+    int _topLosses = 0; // battles lost in a row at the highest battle unlocked
+    int _retreat = 0;   // how many battles below the highest one the next is played
+    bool _atTop = false; // the battle under way is the highest one unlocked
+    bool _lastBattleWon = false; // the age's last battle was won
     // A purchase that did not take this visit is not tried again until the next battle.
     std::vector<Purchase> _refused;
 };
@@ -232,21 +242,28 @@ Purchase Bot::Wanted() const {
     const DataGame& r = Record();
     const double coins = r.Coin;
     auto open = [&](Purchase p) { return std::find(_refused.begin(), _refused.end(), p) == _refused.end(); };
+    // Saving for the evolve: a purchase is worth it while it costs at most a quarter of what the evolve
+    // still needs, so the wallet ends up reaching the evolve rather than feeding ever dearer levels.
+    double budget = coins;
     if (LastAge()) {
-        if (!LastTimeline() && open(Purchase::Travel)) return Purchase::Travel;
-    } else if (coins >= Timeline().EvolveCostAndRewards[static_cast<size_t>(r.CurrentAge)].Cost &&
-               open(Purchase::Evolve)) {
-        return Purchase::Evolve;
+        // The last age's battles fill the wallet the next timeline starts with: travel once they are
+        // all won, or once the highest one is out of reach.
+        const bool done = _lastBattleWon || _topLosses >= RetreatAfterLosses;
+        if (!LastTimeline() && done && open(Purchase::Travel)) return Purchase::Travel;
+    } else {
+        const double cost = Timeline().EvolveCostAndRewards[static_cast<size_t>(r.CurrentAge)].Cost;
+        if (coins >= cost && open(Purchase::Evolve)) return Purchase::Evolve;
+        budget = std::min(coins, (cost - coins) * SavingShare);
     }
-    if (!r.CharacterTwoHaveUnlock && coins >= GetPriceUnlockCharacter(1, r.CurrentAge, r.CurrentTimeline) &&
+    if (!r.CharacterTwoHaveUnlock && budget >= GetPriceUnlockCharacter(1, r.CurrentAge, r.CurrentTimeline) &&
         open(Purchase::SlotTwo))
         return Purchase::SlotTwo;
-    if (!r.CharacterThreeHaveUnlock && coins >= GetPriceUnlockCharacter(2, r.CurrentAge, r.CurrentTimeline) &&
+    if (!r.CharacterThreeHaveUnlock && budget >= GetPriceUnlockCharacter(2, r.CurrentAge, r.CurrentTimeline) &&
         open(Purchase::SlotThree))
         return Purchase::SlotThree;
     // The cheaper of the two level upgrades.
-    const bool food = coins >= r.CurrentCoinNeedToUpgradeFood && open(Purchase::Food);
-    const bool castle = coins >= r.CurrentCoinNeedToUpgradeHealthCastle && open(Purchase::Castle);
+    const bool food = budget >= r.CurrentCoinNeedToUpgradeFood && open(Purchase::Food);
+    const bool castle = budget >= r.CurrentCoinNeedToUpgradeHealthCastle && open(Purchase::Castle);
     if (food && (!castle || r.CurrentCoinNeedToUpgradeFood <= r.CurrentCoinNeedToUpgradeHealthCastle))
         return Purchase::Food;
     if (castle) return Purchase::Castle;
@@ -292,8 +309,16 @@ bool Bot::StartBattle() {
         Wait(60);
         return tapped;
     }
-    // The highest battle unlocked.
-    if (Record().CurrentBattle < Record().BattleUnlocked && Tap("_nextBattle")) return true;
+    // The highest battle unlocked; after losing it twice, a battle lower, as long as that one is lost too.
+    const int target = std::max(1, Record().BattleUnlocked - _retreat);
+    const char* arrow = Record().CurrentBattle > target ? "_previousBattle"
+                        : Record().CurrentBattle < target ? "_nextBattle"
+                                                          : nullptr;
+    if (arrow) {
+        const bool tapped = Tap(arrow);
+        Wait(60); // the backgrounds sweep
+        if (tapped) return true;
+    }
     return Tap("_battleBtn");
 }
 
@@ -307,6 +332,7 @@ void Bot::BeginBattle() {
     _pending.timeline = Record().CurrentTimeline;
     _pending.age = Record().CurrentAge;
     _pending.battle = Record().CurrentBattle;
+    _atTop = Record().CurrentBattle >= Record().BattleUnlocked;
     _pending.dungeon = Game::InDungeonBattle();
     _lastProgress = Minutes();
     _refused.clear();
@@ -325,6 +351,17 @@ void Bot::CloseBattle() {
     _pending.coins = Record().Coin;
     _earned = _spent = 0;
     _lossesInARow = _pending.won ? 0 : _lossesInARow + 1;
+    const bool top = _atTop;
+    _lastBattleWon = _pending.won && _pending.battle >= LastBattle;
+    if (_pending.won) {
+        // A win below the top earns the coins for one more try at it.
+        _retreat = 0;
+        _topLosses = top ? 0 : RetreatAfterLosses - 1;
+    } else if (top && ++_topLosses >= RetreatAfterLosses) {
+        _retreat = 1;
+    } else if (!top) {
+        ++_retreat;
+    }
     _run.battles.push_back(_pending);
     if (_def.onBattle) _def.onBattle(_pending);
 }

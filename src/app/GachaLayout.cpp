@@ -274,13 +274,14 @@ struct Boosts {
 Boosts BuildBoosts(Node& popups) {
     Boosts b;
     Node& root = Veiled(popups, "_totalBoostsPlaceHolder");
-    Node& panel = Dialog(root, {880, 1000}, "Total boosts", 400);
-    Words(panel, Centre("Subtitle", {760, 50}, {0, 320}), "From all your cards together", 38, Brown);
-    Art(panel, Centre("ListBack", {760, 560}, {0, 0}), "cards/list");
-    LabelDef list{Centre("_textTotalBoosts", {700, 520}, {0, 0}), "", 44, Ink, TextAlign::Left};
+    // Room for all fourteen statistics.
+    Node& panel = Dialog(root, {900, 1400}, "Total boosts", 600);
+    Words(panel, Centre("Subtitle", {760, 50}, {0, 520}), "From all your cards together", 38, Brown);
+    Art(panel, Centre("ListBack", {780, 900}, {0, 30}), "cards/list");
+    LabelDef list{Centre("_textTotalBoosts", {720, 860}, {0, 30}), "", 42, Ink, TextAlign::Left};
     list.verticalAlign = TextVerticalAlign::Top;
     b.text = CreateLabel(panel, list).GetNode().Handle();
-    b.close = CaptionButton(panel, Centre("_closeTotalBoostsPopup", {440, 150}, {0, -390}), Blue, "Close", 60);
+    b.close = CaptionButton(panel, Centre("_closeTotalBoostsPopup", {440, 150}, {0, -570}), Blue, "Close", 60);
     b.root = root.Handle();
     return b;
 }
@@ -306,13 +307,14 @@ NodeHandle BuildDetail(Node& popups) {
     LabelDef description{Centre("_textDescription", {780, 100}, {0, -10}), "", 38, Brown, TextAlign::Center};
     description.wrap = true;
     d._textDescription = CreateLabel(c, description).GetNode().Handle();
-    d._textLevel = Words(c, Centre("_textLevel", {600, 70}, {0, -95}), "Level 1", 52, Ink);
-    const Bar bar = ProgressBar(c, Centre("Pieces", {600, 60}, {0, -165}), "_sliderProgressPiece", "_textProgressPiece", 38);
+    d._textLevel = Words(c, Centre("_textLevel", {600, 70}, {0, -90}), "Level 1", 52, Ink);
+    const Bar bar = ProgressBar(c, Centre("Pieces", {600, 60}, {0, -155}), "_sliderProgressPiece", "_textProgressPiece", 38);
     d._sliderProgressPiece = bar.fill;
     d._textProgressPiece = bar.text;
-    Art(c, Centre("EffectBack", {780, 220}, {0, -320}), "cards/list");
-    d._textDescriptionStatUpdate = Words(c, Centre("_textDescriptionStatUpdate", {740, 200}, {0, -320}), "", 44, Ink);
-    Pressable upgrade = DippingButton(c, Centre("_upgradeCardBtn", {560, 170}, {0, -530}), Green,
+    // Room for a main effect and three more.
+    Art(c, Centre("EffectBack", {800, 250}, {0, -320}), "cards/list");
+    d._textDescriptionStatUpdate = Words(c, Centre("_textDescriptionStatUpdate", {760, 230}, {0, -320}), "", 42, Ink);
+    Pressable upgrade = DippingButton(c, Centre("_upgradeCardBtn", {560, 170}, {0, -550}), Green,
                                       "battleui/button_popup", "battleui/inner_popup", {40, 56});
     Words(*upgrade.face, RectDef::Fill("Text"), "Upgrade", 66);
     d._upgradeCardBtn = upgrade.button;

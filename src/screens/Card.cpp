@@ -38,16 +38,16 @@ void Card::Init(int id, const DataCard& dataCard, const std::string& icon, int l
     const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
     const int need = tables ? PiecesForNextLevel(tables->CardUpgradeCountGoogleConfig, level) : 0;
     if (Label* l = label(_def._textPiece)) l->SetText(fmt::format("{}/{}", piece, need));
-    // The last level shows no readiness: no upgrade is left to make.
-    const bool ready = level < MaxCardLevel && piece >= need;
+    const bool enough = piece >= need;
     const auto* constant = refs.Get<Constant>(refs.Constant);
     if (Image* bar = image(_def._sliderProgressPiece)) {
         bar->SetFillAmount(need != 0 ? static_cast<float>(piece) / static_cast<float>(need) : 0.0f);
-        if (constant) bar->SetColor(ready ? constant->AbleUpgradeCardColor : constant->NotAbleUpgradeCardColor);
+        if (constant) bar->SetColor(enough ? constant->AbleUpgradeCardColor : constant->NotAbleUpgradeCardColor);
     }
     if (constant)
         if (Image* frame = image(_def._cardRarity)) frame->SetColor(constant->RarityColor(rarity));
-    if (Node* marker = scene.Get(_def._ableUpgrade)) marker->SetActive(ready);
+    // The last level shows no marker: no upgrade is left to make.
+    if (Node* marker = scene.Get(_def._ableUpgrade)) marker->SetActive(enough && level < MaxCardLevel);
 }
 
 } // namespace lb

@@ -63,11 +63,15 @@ public:
     // --- the reveals (the slot must be shown)
     /// The long reveal for a new card or a Legendary, else the short one.
     void UnlockCardFlourish(bool isNew) override;
+    /// The short flip: turn edge-on and back with a squash; the sound 0.2 s of game time in.
     void UnlockCardNormal(bool isNew);
+    /// The long reveal: rise, spin, shrink away and back, then bob until hidden; the sound at 2.4 s.
     void UnlockCardLegend(bool isNew);
 
-    // --- sounds
+    // --- sounds (one-shots on the gameplay source)
+    /// The new card's clip.
     void PlaySoundUnlock();
+    /// The owned card's clip.
     void PlaySoundUnlockNormal();
 
     // --- the animations nothing in the game starts
@@ -76,11 +80,13 @@ public:
     /// A reveal stepped by frame time at _speedUnlockIn and _speedUnlockOut turns per second.
     void UnlockCard();
 
+    /// The slot has started a reveal since its last Init.
     bool Unlocked() const { return _unlocked; }
     const CardGachaDef& Def() const { return _def; }
     Reveal LastReveal() const { return _lastReveal; }
     /// Degrees of the turn about the vertical axis.
     float Turn() const { return _turn; }
+    /// Sets the turn and narrows the face by its cosine (the tweens drive it).
     void SetTurn(float degrees);
 
 protected:

@@ -50,7 +50,10 @@ public:
     explicit GachaUI(GachaUIDef def = {}) : _def(std::move(def)) {}
 
     // --- screen hooks (called by UIManager)
+    /// Builds the pools on the first entry, refreshes the level and the grid, points the tutorial's
+    /// hint at the single summon while that step waits (topping its gems up to one summon).
     void EnterState(UIManager& stateMachine) override;
+    /// Recomputes the battle's card multipliers when a summon or an upgrade changed the cards.
     void ExitState() override;
 
     // --- grid and level display
@@ -58,10 +61,14 @@ public:
     void Init();
     /// Lays out the owned cards, Legendary first and Common last.
     void UpdateCardContent();
+    /// The summon level, its progress text and bar from the record.
     void UpdateProcessSummonLevel();
 
     // --- summons and their reveal
+    /// 100 gems, one card on slot 0; the tutorial's summon step. Nothing while a reveal runs.
     void SummonOneTime();
+    /// 950 gems, ten cards revealed one after another; only after the tutorial. Nothing while a
+    /// reveal runs.
     void SummonTenTime();
     /// The rarity `dropRate` (0 to 1) falls on at the record's current summon level.
     Rarity GetRarity(float dropRate) const;
@@ -71,15 +78,21 @@ public:
     void CloseRewardGacha();
 
     // --- popups
+    /// A grid cell's tap: shows the card detail of the owned card `idCard`.
     void OpenUpdateCard(int idCard, const DataCard& dataCard);
+    /// The odds popup on the player's summon level; only after the tutorial's summon.
     void OpenSummoningRateVisual();
+    /// The total-boosts popup, freshly added up; only after the tutorial's summon.
     void OpenTotalBoosts();
+    /// Writes the total boosts of all owned cards into the popup's text.
     void RecalculateTotalBoosts();
 
+    /// A reveal runs: the overlay cannot be closed and summons wait.
     bool OpeningGachaReward() const { return _openingGachaReward; }
     bool NeedUpdateStatFoodAndCastle() const { return _needUpdateStatFoodAndCastle; }
     /// "" or one line saying what the screen's definition lacks.
     const std::string& SetupProblem() const { return _setupProblem; }
+    /// The grid cells in grid order (created as needed, never removed).
     const std::vector<NodeHandle>& Cells() const { return _cards; }
     const GachaUIDef& Def() const { return _def; }
 

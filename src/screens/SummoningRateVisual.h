@@ -31,9 +31,12 @@ public:
     void UpdateVisual();
     /// Shows `level` (0 to 9) without keeping it.
     void UpdateVisual(int level);
+    /// One level down, from the first to the last.
     void PreviousRate();
+    /// One level up, from the last to the first.
     void NextRate();
 
+    /// The level shown (0-based).
     int Level() const { return _level; }
     const SummoningRateVisualDef& Def() const { return _def; }
 

@@ -39,6 +39,7 @@ public:
     /// The upgrade button's action: nothing unless an upgrade is possible.
     void UpgradeCard();
 
+    /// The card shown has the pieces for the next level and is below the last.
     bool AbleUpgradeCard() const { return _ableUpgradeCard; }
     const UpdateCardDef& Def() const { return _def; }
 

@@ -4,8 +4,12 @@
 
 namespace lb {
 
+std::string UrlForLog(const std::string& url) {
+    return url.substr(0, url.find('?'));
+}
+
 bool LoggingUrlOpener::OpenUrl(const std::string& url) {
-    Log::Info("Open URL {}", url);
+    Log::Info("Open URL {}", UrlForLog(url));
     return true;
 }
 

@@ -13,7 +13,11 @@ public:
     virtual bool OpenUrl(const std::string& url) = 0;
 };
 
-/// Opens nothing and logs the address: headless runs, screenshots and scripted sessions.
+/// `url` up to its query: what the log may say of an address (the query names the application).
+std::string UrlForLog(const std::string& url);
+
+/// Opens nothing and logs the address without its query: headless runs, screenshots and scripted
+/// sessions.
 class LoggingUrlOpener : public UrlOpener {
 public:
     bool OpenUrl(const std::string& url) override;

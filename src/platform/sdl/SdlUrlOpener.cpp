@@ -11,10 +11,10 @@ class SdlUrlOpener final : public UrlOpener {
 public:
     bool OpenUrl(const std::string& url) override {
         if (SDL_OpenURL(url.c_str()) == 0) {
-            Log::Info("Opened URL {}", url);
+            Log::Info("Opened URL {}", UrlForLog(url));
             return true;
         }
-        Log::Warning("could not open URL {}: {}", url, SDL_GetError());
+        Log::Warning("could not open URL {}: {}", UrlForLog(url), SDL_GetError());
         return false;
     }
 };

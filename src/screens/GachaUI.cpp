@@ -79,7 +79,7 @@ void GachaUI::EnterState(UIManager& stateMachine) {
     Scene& scene = GetScene();
     if (!_init) Init();
     if (auto* header = Refs(scene).Get<HeaderUI>(Refs(scene).HeaderUI)) header->UpdateTextHeader("Cards");
-    _openingGachaReward = false;
+    SetOpeningGachaReward(false);
     SceneReferences& refs = Refs(scene);
     // The tutorial's last step is a summon: a player who reached it without the gems (a quit while
     // the mission's gems were flying) must still be able to take it.
@@ -204,7 +204,7 @@ void GachaUI::SummonOneTime() {
         if (auto* nav = refs.Get<NavigationBar>(refs.NavigationBar)) nav->Reload();
     }
     data->DecreaseGem(SummonOneCost);
-    _openingGachaReward = true;
+    SetOpeningGachaReward(true);
     SetActive(_def._rewardGacha, true);
     for (size_t i = 1; i < _def._cardGacha.size(); ++i) SetActive(_def._cardGacha[i], false);
     const bool isNew = Receive((*draws)[0], 0);
@@ -223,7 +223,7 @@ void GachaUI::SummonTenTime() {
     const std::optional<std::vector<SummonDraw>> draws = Draw(static_cast<int>(GachaUIDef::RevealSlotCount));
     if (!draws) return;
     data->DecreaseGem(SummonTenCost);
-    _openingGachaReward = true;
+    SetOpeningGachaReward(true);
     SetActive(_def._rewardGacha, true);
     std::vector<bool> isNews(draws->size());
     for (size_t i = 0; i < draws->size(); ++i) isNews[i] = Receive((*draws)[i], i);
@@ -247,7 +247,13 @@ Routine GachaUI::IEOpenCard(std::vector<bool> isNews) {
 
 Routine GachaUI::DoneOpenCardGacha() {
     co_await wait::RealSeconds{1.0f};
-    _openingGachaReward = false;
+    SetOpeningGachaReward(false);
+}
+
+void GachaUI::SetOpeningGachaReward(bool opening) {
+    _openingGachaReward = opening;
+    // The OK button looks unusable while it would refuse.
+    if (auto* ok = GetScene().GetComponent<ButtonAnimation>(_def._exitGetRewardGacha)) ok->AbleClickUpgrade(!opening);
 }
 
 void GachaUI::CloseRewardGacha() {

@@ -107,6 +107,7 @@ private:
     /// Adds the drawn card to the record and prepares slot `slot` for it; returns whether it was new.
     bool Receive(const SummonDraw& draw, size_t slot);
     void RevealSlot(size_t slot, bool isNew) const;
+    void SetOpeningGachaReward(bool opening);
     void SetActive(NodeHandle node, bool active) const;
 
     GachaUIDef _def;

@@ -120,8 +120,10 @@ void CardPurchaseShop::PlayGemBurst() {
     Node* shopNode = GetScene().Get(_def._shop);
     auto* shop = shopNode ? shopNode->GetComponent<ShopUI>() : nullptr;
     Node* burst = shop ? GetScene().Get(shop->CoinCollectAnimation) : nullptr;
-    if (auto* animation = burst ? burst->GetComponent<CoinCollectAnimation>() : nullptr)
-        animation->PlayGranted(true);
+    auto* animation = burst ? burst->GetComponent<CoinCollectAnimation>() : nullptr;
+    if (!animation) return;
+    burst->SetPosition(GetNode().Position()); // the gems spring out of the offer taken
+    animation->PlayGranted(true);
 }
 
 } // namespace lb

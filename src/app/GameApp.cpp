@@ -209,7 +209,7 @@ int RunGame(const GameOptions& given) {
     const bool windowed = options.screenshot.empty() && !options.headless;
     const int64_t frames = options.frames.value_or(windowed ? -1 : 1);
     int64_t ran = 0;
-    while ((frames < 0 || ran < frames) && frame(backend->FrameSeconds())) ++ran;
+    while ((frames < 0 || ran < frames) && !scene.QuitRequested() && frame(backend->FrameSeconds())) ++ran;
     Log::Info("Ran {} frames", ran);
     if (const std::string problem = finishRecording(); !problem.empty()) return Fail(problem);
     if (!options.screenshot.empty()) {

@@ -115,6 +115,7 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     consoleDef.uiDisable = {parts.menu.screensCanvas, parts.menu.menuCanvas, parts.menu.hintCanvas};
     parts.console = BuildConsole(scene, consoleDef);
     parts.LoadingGame = BuildLoadingOverlay(scene, {.rateGame = parts.RateGame});
+    parts.pause = BuildPauseMenu(scene);
     return {};
 }
 

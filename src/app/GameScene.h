@@ -11,6 +11,7 @@
 #include "app/MenuLayout.h"
 #include "app/MissionLayout.h"
 #include "app/ShopLayout.h"
+#include "app/PauseMenuLayout.h"
 #include "app/UpgradeLayout.h"
 #include "platform/audio/AudioBackend.h"
 #include "services/GameServices.h"
@@ -40,6 +41,7 @@ struct GameSceneParts {
     ConsoleHandles console;
     NodeHandle RateGame;
     NodeHandle LoadingGame;
+    PauseMenuHandles pause;
 };
 
 struct GameSceneDef {

@@ -4,6 +4,7 @@
 #include "config/Singleton.h"
 #include "console/CheatingConsole.h"
 #include "platform/AtomicFile.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
@@ -459,6 +460,11 @@ ScriptResult ScriptRunner::Run(std::string_view text, std::string_view source) {
         }
         }
         if (!problem.empty()) return {false, fmt::format("{}:{}: {}", source, c.line, problem)};
+        // The player quit, as a window would close: the rest of the script has no game to drive.
+        if (_scene.QuitRequested()) {
+            Log::Info("The game quit at {}:{}", source, c.line);
+            break;
+        }
     }
     return {};
 }

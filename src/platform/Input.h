@@ -70,6 +70,9 @@ public:
     bool GetKeyDown(Key key) const { return _downThisFrame.count(key) != 0; }
     bool GetKeyUp(Key key) const { return _upThisFrame.count(key) != 0; }
     const std::string& TypedText() const { return _frameText; }
+    /// Marks this frame's press of `key` as used up (a text field ending its editing on Escape), so
+    /// that GetKeyDown no longer reports it to anything after the caller.
+    void Take(Key key) { _downThisFrame.erase(key); }
     /// Whether the window has the keyboard focus (always, where there is no window).
     bool Focused() const { return _focused; }
     /// The window lost the focus during this frame (and may have it back by its end).

@@ -80,6 +80,9 @@ public:
     Prefs& GetPrefs() { return _prefs; }
     void SetPrefs(Prefs prefs) { _prefs = std::move(prefs); }
     TemplateRegistry& Templates() { return _templates; }
+    /// Asks the program running the scene to stop after this frame (the player chose to quit).
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
 
     /// Adds a system; the scene owns it. Systems run their hooks in the order they were added.
     template <typename T, typename... Args> T& AddSystem(Args&&... args) {
@@ -122,6 +125,7 @@ private:
     RoutineScheduler _routines{_time};
     TemplateRegistry _templates;
     Prefs _prefs;
+    bool _quitRequested = false;
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
     std::vector<Node*> _roots;

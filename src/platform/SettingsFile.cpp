@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 
 namespace lb {
@@ -80,7 +81,8 @@ std::string Parse(const std::string& text, Settings& out) {
 std::string Text(const Settings& s) {
     ordered_json doc;
     doc["version"] = FileVersion;
-    for (const VolumeField& f : VolumeFields) doc[f.name] = s.*f.member;
+    // As the player reads them (0.8, not 0.800000011920929); a float keeps no more than that anyway.
+    for (const VolumeField& f : VolumeFields) doc[f.name] = std::round(static_cast<double>(s.*f.member) * 1000.0) / 1000.0;
     for (const SwitchField& f : SwitchFields) doc[f.name] = s.*f.member;
     if (s.window) {
         ordered_json w;

@@ -234,5 +234,54 @@ TEST_F(Window, ARecordingInTheWindowReplaysHeadlessToTheSameRecord) {
     EXPECT_TRUE(WIFEXITED(replayed) && WEXITSTATUS(replayed) == 0) << said;
 }
 
+TEST_F(Window, EscapeOpensTheMenuAltEnterSwitchesFullscreenAndTheWindowSizeIsKept) {
+    const fs::path data = _dir / "player", settingsFile = data / "settings.json";
+    auto settings = [&] { return nlohmann::json::parse(std::ifstream(settingsFile), nullptr, false); };
+    auto key = [&](const std::string& keys) {
+        ASSERT_EQ(std::system(("xdotool key --window " + _window + " " + keys).c_str()), 0);
+        std::this_thread::sleep_for(700ms);
+    };
+    // The renderer may open the window anew: the game's window is the last one it made.
+    auto gameWindow = [&] {
+        std::string id = Output("xdotool search --pid " + std::to_string(_game) + " | tail -1");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        return id;
+    };
+    ASSERT_TRUE(OpenGame({"--data-dir", data.string()})) << "the game opened no window";
+    std::this_thread::sleep_for(2s);
+    _window = gameWindow();
+    // Desktops match the window to its desktop entry by the class.
+    EXPECT_NE(Output("xdotool search --class '^lanekeep$'").find(_window), std::string::npos);
+
+    // The menu's panel comes up over the middle of the screen.
+    const fs::path before = _dir / "before.png", menu = _dir / "menu.png";
+    ASSERT_EQ(std::system(("import -window root '" + before.string() + "'").c_str()), 0);
+    key("Escape");
+    ASSERT_EQ(std::system(("import -window root '" + menu.string() + "'").c_str()), 0);
+    EXPECT_NE(RegionColour(before, _wx + 170, _wy + 380, 200, 200), RegionColour(menu, _wx + 170, _wy + 380, 200, 200))
+        << "Escape showed no menu";
+    key("Escape");
+
+    key("alt+Return");
+    EXPECT_EQ(settings()["fullscreen"], true);
+    key("alt+Return");
+    EXPECT_EQ(settings()["fullscreen"], false);
+
+    // A size the player chose comes back at the next start.
+    ASSERT_EQ(std::system(("xdotool windowsize --sync " + _window + " 450 800").c_str()), 0);
+    std::this_thread::sleep_for(1500ms);
+    Stop(_game);
+    _game = -1;
+    ASSERT_TRUE(settings()["window"].is_object()) << settings().dump();
+    EXPECT_EQ(settings()["window"]["width"], 450);
+    EXPECT_EQ(settings()["window"]["height"], 800);
+    _window.clear();
+    ASSERT_TRUE(OpenGame({"--data-dir", data.string()})) << "the game opened no window the second time";
+    std::this_thread::sleep_for(2s);
+    const std::string geometry = Output("xdotool getwindowgeometry --shell " + gameWindow());
+    EXPECT_NE(geometry.find("WIDTH=450"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("HEIGHT=800"), std::string::npos) << geometry;
+}
+
 } // namespace
 } // namespace lb

@@ -43,8 +43,13 @@ void DesktopSettings::ToggleFullscreen() {
 
 void DesktopSettings::OnInput(Scene& scene) {
     if (const Input* input = scene.GetSystem<Input>()) {
-        if (input->GetKeyDown(Key::F11) || (input->GetKey(Key::Alt) && input->GetKeyDown(Key::Return)))
-            ToggleFullscreen();
+        // In the order pressed: Alt may be let go within the same frame as Return.
+        bool toggle = input->GetKeyDown(Key::F11);
+        for (const Input::KeyEvent& e : input->KeyEvents()) {
+            if (e.key == Key::Alt) _altHeld = e.down;
+            if (e.key == Key::Return && e.down && _altHeld) toggle = true;
+        }
+        if (toggle) ToggleFullscreen();
         _focused = input->Focused();
     }
     if (AudioPlayer* audio = scene.GetSystem<AudioPlayer>()) {

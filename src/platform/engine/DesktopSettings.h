@@ -34,6 +34,7 @@ private:
     SettingsFile _file;
     WindowControl* _window;
     bool _focused = true;
+    bool _altHeld = false;
     std::optional<WindowPlacement> _pending;
     int _pendingFrames = 0;
 };

@@ -141,7 +141,7 @@ void UiSystem::PointerUp(Scene& scene, Vec2 p) {
 }
 
 void UiSystem::OnInput(Scene& scene) {
-    const Input* input = scene.GetSystem<Input>();
+    Input* input = scene.GetSystem<Input>();
     if (!input) return;
     for (const PointerEvent& e : input->PointerEvents()) {
         switch (e.action) {
@@ -158,7 +158,10 @@ void UiSystem::OnInput(Scene& scene) {
     if (!input->TypedText().empty()) field->Type(input->TypedText());
     if (input->GetKeyDown(Key::Backspace)) field->Backspace();
     if (input->GetKeyDown(Key::Return)) field->Submit();
-    if (input->GetKeyDown(Key::Escape)) Focus(scene, nullptr);
+    if (input->GetKeyDown(Key::Escape)) {
+        Focus(scene, nullptr);
+        input->Take(Key::Escape);
+    }
 }
 
 } // namespace lb

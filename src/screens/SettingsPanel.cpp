@@ -1,0 +1,97 @@
+#include "screens/SettingsPanel.h"
+
+#include "platform/Scene.h"
+#include "platform/engine/DesktopSettings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "presentation/ButtonAnimation.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+namespace lb {
+namespace {
+
+constexpr float Settings::*VolumeOf[] = {&Settings::masterVolume, &Settings::musicVolume, &Settings::soundVolume};
+constexpr bool Settings::*SwitchOf[] = {&Settings::mute, &Settings::muteWhenUnfocused, &Settings::fullscreen};
+
+const Color On = Color::FromRgba8(104, 210, 96);
+const Color Off = Color::FromRgba8(150, 156, 180);
+
+} // namespace
+
+void SettingsPanel::Awake() {
+    Scene& scene = GetScene();
+    const VolumeRow* volumes[] = {&_def._masterVolume, &_def._musicVolume, &_def._soundVolume};
+    for (int i = 0; i < 3; ++i) {
+        WireButton(scene, volumes[i]->down, false, [this, i] { StepVolume(i, -1); });
+        WireButton(scene, volumes[i]->up, false, [this, i] { StepVolume(i, +1); });
+    }
+    const SwitchRow* switches[] = {&_def._mute, &_def._muteWhenUnfocused, &_def._fullscreen};
+    for (int i = 0; i < 3; ++i) WireButton(scene, switches[i]->button, false, [this, i] { Flip(i); });
+    WireButton(scene, _def._backBtn, true, [this] { Hide(); });
+}
+
+DesktopSettings* SettingsPanel::Settings() const { return GetScene().GetSystem<DesktopSettings>(); }
+
+void SettingsPanel::Show() {
+    if (Node* panel = GetScene().Get(_def._panel)) panel->SetActive(true);
+    Refresh();
+}
+
+void SettingsPanel::Hide() {
+    if (Node* panel = GetScene().Get(_def._panel)) panel->SetActive(false);
+}
+
+bool SettingsPanel::IsShown() const {
+    const Node* panel = GetScene().Get(_def._panel);
+    return panel && panel->ActiveSelf();
+}
+
+void SettingsPanel::StepVolume(int row, int direction) {
+    DesktopSettings* settings = Settings();
+    if (!settings) return;
+    lb::Settings s = settings->Get();
+    // Whole tenths, so that ten steps always reach the ends exactly.
+    const float tenths = std::round(s.*VolumeOf[row] / VolumeStep) + static_cast<float>(direction);
+    s.*VolumeOf[row] = std::clamp(tenths, 0.0f, 10.0f) * VolumeStep;
+    settings->Change(s);
+    Refresh();
+}
+
+void SettingsPanel::Flip(int row) {
+    DesktopSettings* settings = Settings();
+    if (!settings) return;
+    lb::Settings s = settings->Get();
+    s.*SwitchOf[row] = !(s.*SwitchOf[row]);
+    settings->Change(s);
+    Refresh();
+}
+
+void SettingsPanel::Update() {
+    if (IsShown()) Refresh();
+}
+
+void SettingsPanel::Refresh() {
+    const DesktopSettings* settings = Settings();
+    const lb::Settings s = settings ? settings->Get() : lb::Settings{};
+    Scene& scene = GetScene();
+    const VolumeRow* volumes[] = {&_def._masterVolume, &_def._musicVolume, &_def._soundVolume};
+    for (int i = 0; i < 3; ++i) {
+        const float level = s.*VolumeOf[i];
+        if (Node* fill = scene.Get(volumes[i]->fill))
+            if (auto* image = fill->GetComponent<Image>()) image->SetFillAmount(level);
+        if (Node* text = scene.Get(volumes[i]->text))
+            if (auto* label = text->GetComponent<Label>()) label->SetText(fmt::format("{}%", std::lround(level * 100.0f)));
+    }
+    const SwitchRow* switches[] = {&_def._mute, &_def._muteWhenUnfocused, &_def._fullscreen};
+    for (int i = 0; i < 3; ++i) {
+        const bool on = s.*SwitchOf[i];
+        if (Node* text = scene.Get(switches[i]->text))
+            if (auto* label = text->GetComponent<Label>()) label->SetText(on ? "ON" : "OFF");
+        if (Node* button = scene.Get(switches[i]->button))
+            if (auto* image = button->GetComponent<Image>()) image->SetColor(on ? On : Off);
+    }
+}
+
+} // namespace lb

@@ -1,0 +1,55 @@
+#pragma once
+// The settings page of the pause menu: the three volumes in steps of a tenth, the two mutes and
+// fullscreen. Every change goes to DesktopSettings at once (heard at once, saved at once); the page
+// shows what is in force, also when F11 or Alt+Enter changed it.
+
+#include "platform/Component.h"
+#include "platform/Node.h"
+
+#include <array>
+
+namespace lb {
+
+class DesktopSettings;
+
+/// One volume row: the two steps, the level bar and its figure.
+struct VolumeRow {
+    NodeHandle down, up, fill, text;
+};
+
+/// One on/off row: the switch and its caption.
+struct SwitchRow {
+    NodeHandle button, text;
+};
+
+struct SettingsPanelDef {
+    NodeHandle _panel; // the page with its dimmer, hidden until shown
+    VolumeRow _masterVolume, _musicVolume, _soundVolume;
+    SwitchRow _mute, _muteWhenUnfocused, _fullscreen;
+    NodeHandle _backBtn;
+};
+
+class SettingsPanel : public Component {
+public:
+    static constexpr float VolumeStep = 0.1f;
+
+    explicit SettingsPanel(const SettingsPanelDef& def) : _def(def) {}
+
+    void Show();
+    void Hide();
+    bool IsShown() const;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    DesktopSettings* Settings() const;
+    void StepVolume(int row, int direction);
+    void Flip(int row);
+    void Refresh();
+
+    SettingsPanelDef _def;
+};
+
+} // namespace lb

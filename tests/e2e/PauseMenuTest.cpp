@@ -1,0 +1,64 @@
+// The pause menu and its settings page as a player uses them, through scripted sessions of the real
+// executable.
+
+#include "e2e/ScriptedPlayer.h"
+
+namespace lb {
+namespace {
+
+using test::ScriptedPlayer;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+TEST_F(ScriptedPlayer, ThePauseMenuLeavesTheTutorialsOwnPauseInForce) {
+    ASSERT_EQ(Run({"seconds 7.5", "click BattleUI/_battleBtn", "seconds 20", "key Escape", "frames 2", Dump("menu"),
+                   "key Escape", "frames 2", Dump("closed"), "click BattleUI/_cardOne", "seconds 1", Dump("sent"),
+                   "key Escape", "frames 2", Dump("paused"), "click PauseMenu/_resumeBtn", "seconds 1",
+                   Dump("resumed")}),
+              0)
+        << _output;
+    struct Step {
+        const char* dump;
+        bool menu;
+        double timeScale;
+    };
+    // The tutorial paused at 3 food; the menu opened and closed over that pause without lifting it;
+    // only the unit the tutorial waits for resumed the game. Then the menu's own pause and resume.
+    for (const Step& step : {Step{"menu", true, 0.0}, Step{"closed", false, 0.0}, Step{"sent", false, 1.0},
+                             Step{"paused", true, 0.0}, Step{"resumed", false, 1.0}}) {
+        const json dump = Read(step.dump);
+        EXPECT_EQ(Node(dump, "_menuPanel")["active"].get<bool>(), step.menu) << step.dump;
+        EXPECT_EQ(dump["timeScale"], step.timeScale) << step.dump;
+    }
+    EXPECT_EQ(Read("closed")["battle"]["food"], 3);
+}
+
+TEST_F(ScriptedPlayer, SettingsChangedInThePauseMenuAreKeptForTheNextStart) {
+    const fs::path file = _dir / "data" / "settings.json";
+    auto settings = [&] { return json::parse(std::ifstream(file)); };
+    ASSERT_EQ(Run({"seconds 7.5", "key Escape", "click PauseMenu/_settingsBtn", "seconds 0.5",
+                   "click SettingsUI/_masterVolume/_down", "click SettingsUI/_masterVolume/_down",
+                   "click SettingsUI/_masterVolume/_down", "click SettingsUI/_muteWhenUnfocused/_switch", "key F11",
+                   "frames 2"}),
+              0)
+        << _output;
+    EXPECT_EQ(settings()["masterVolume"], 0.7);
+    EXPECT_EQ(settings()["muteWhenUnfocused"], true);
+    EXPECT_EQ(settings()["fullscreen"], true);
+
+    ASSERT_EQ(Run({"frames 10", "key F11", "frames 2"}), 0) << _output;
+    EXPECT_EQ(settings()["fullscreen"], false);
+    EXPECT_EQ(settings()["masterVolume"], 0.7) << "the next start kept the rest";
+
+    // A damaged file stops nothing and is kept for the player.
+    std::ofstream(file) << "{\"version\": 1, \"masterVolume\": \"loud\"}";
+    ASSERT_EQ(Run({"frames 10"}), 0) << _output;
+    EXPECT_NE(_output.find("Settings file " + file.string() + " is unreadable"), std::string::npos) << _output;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(_dir / "data"))
+        kept += entry.path().filename().string().starts_with("settings.json.unreadable-");
+    EXPECT_EQ(kept, 1);
+}
+
+} // namespace
+} // namespace lb

@@ -1,0 +1,133 @@
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/WindowControl.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/engine/DesktopSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace lb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A window the test moves by hand; it can be told to refuse fullscreen, as some displays do.
+class FakeWindow : public WindowControl {
+public:
+    bool SetFullscreen(bool fullscreen) override {
+        if (refuse) return false;
+        _fullscreen = fullscreen;
+        return true;
+    }
+    bool Fullscreen() const override { return _fullscreen; }
+    std::optional<WindowPlacement> Placement() const override {
+        return _fullscreen ? std::nullopt : std::optional(placement);
+    }
+    WindowPlacement placement{10, 20, 540, 960};
+    bool refuse = false;
+
+private:
+    bool _fullscreen = false;
+};
+
+class Desktop : public testing::Test {
+protected:
+    void SetUp() override {
+        _path = (fs::temp_directory_path() /
+                 ("lb-desktop-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json"))
+                    .string();
+        fs::remove(_path);
+        Start();
+    }
+    void TearDown() override { fs::remove(_path); }
+
+    void Start() {
+        _scene = std::make_unique<Scene>();
+        input = &_scene->AddSystem<Input>();
+        settings = &_scene->AddSystem<DesktopSettings>(SettingsFile::Open(_path), &window);
+        audio = &_scene->AddSystem<AudioPlayer>(SoundBank{});
+    }
+    void Restart() {
+        _scene.reset();
+        Start();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) _scene->RunFrame(1.0f / 60.0f);
+    }
+    Settings Stored() const { return SettingsFile::Open(_path).Get(); }
+
+    FakeWindow window;
+    Input* input = nullptr;
+    DesktopSettings* settings = nullptr;
+    AudioPlayer* audio = nullptr;
+
+private:
+    std::string _path;
+    std::unique_ptr<Scene> _scene;
+};
+
+TEST_F(Desktop, AltEnterAndF11ToggleFullscreenEvenWhenAltIsLetGoInTheSameFrame) {
+    input->PushKeyDown(Key::F11);
+    input->PushKeyUp(Key::F11);
+    Frames(1);
+    EXPECT_TRUE(window.Fullscreen());
+    EXPECT_TRUE(Stored().fullscreen);
+    // What a quick press delivers: Alt down in one frame, the rest in the next.
+    input->PushKeyDown(Key::Alt);
+    Frames(1);
+    input->PushKeyDown(Key::Return);
+    input->PushKeyUp(Key::Alt);
+    input->PushKeyUp(Key::Return);
+    Frames(1);
+    EXPECT_FALSE(window.Fullscreen());
+    input->PushKeyDown(Key::Return);
+    input->PushKeyUp(Key::Return);
+    Frames(1);
+    EXPECT_FALSE(window.Fullscreen()) << "Return alone is no toggle";
+}
+
+TEST_F(Desktop, AFullscreenTheDisplayRefusesIsNotStored) {
+    window.refuse = true;
+    settings->ToggleFullscreen();
+    EXPECT_FALSE(settings->Get().fullscreen);
+}
+
+TEST_F(Desktop, TheMixFollowsTheSettingsAndTheFocus) {
+    struct Case {
+        bool mute, muteWhenUnfocused, focused, heard;
+    };
+    for (const Case& c : {Case{false, false, false, true}, Case{false, true, false, false},
+                          Case{false, true, true, true}, Case{true, false, true, false}}) {
+        Settings s = settings->Get();
+        s.masterVolume = 0.5f;
+        s.mute = c.mute;
+        s.muteWhenUnfocused = c.muteWhenUnfocused;
+        settings->Change(s);
+        input->PushFocus(c.focused);
+        Frames(1);
+        EXPECT_EQ(audio->Mix().muted, !c.heard) << c.mute << c.muteWhenUnfocused << c.focused;
+        EXPECT_EQ(audio->Mix().master, 0.5f);
+    }
+}
+
+TEST_F(Desktop, TheWindowsPlaceIsStoredOnceItSettlesAndAtTheEnd) {
+    Frames(40);
+    ASSERT_EQ(Stored().window, window.placement);
+    for (int i = 0; i < 20; ++i) { // a drag: a new place every frame
+        window.placement.x += 5;
+        Frames(1);
+    }
+    EXPECT_EQ(Stored().window->x, 10) << "nothing is written while the window moves";
+    Frames(40);
+    EXPECT_EQ(Stored().window, window.placement);
+
+    window.placement.width = 700;
+    Frames(2);
+    Restart(); // the game closed right after a resize
+    EXPECT_EQ(Stored().window->width, 700);
+}
+
+} // namespace
+} // namespace lb

@@ -137,6 +137,17 @@ TEST_F(PurchaseTest, APurchaseNeverReportedCompleteIsDeliveredAgainAndGrantedOnc
     EXPECT_EQ(attribution->events.back().transactionId, "local-8");
 }
 
+TEST_F(PurchaseTest, AServicesCoreThatFailsToStartIsLoggedAndTheStoreStillSells) {
+    StoreStandInSettings settings = ThreePacks();
+    settings.servicesFailure = "no network";
+    LogCapture log;
+    Open(settings);
+    EXPECT_TRUE(log.Contains("An error occurred during services initialization. no network"));
+    Buy("gem1000");
+    store->Buy();
+    EXPECT_EQ(data->Data.Gem, 1000.0f);
+}
+
 TEST_F(PurchaseTest, RefusedPurchasesSayWhyAndRunNothing) {
     struct Case {
         bool available;

@@ -71,7 +71,7 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     parts.screen = BuildBattleScreen(scene, screenDef);
     if (Node* driver = scene.Get(parts.field.Game)) driver->GetComponent<Game>()->Def().BattleScreen = parts.screen.BattleUI;
 
-    parts.upgrade = BuildUpgradeScreen(scene, {.canvas = parts.field.CanvasUI});
+    parts.upgrade = BuildUpgradeScreen(scene, {.canvas = parts.field.CanvasUI, .rateGame = parts.RateGame});
     parts.gacha = BuildGachaScreen(scene, {.canvas = parts.field.CanvasUI});
     if (const auto* gacha = scene.GetComponent<GachaUI>(parts.gacha.GachaUI); gacha && !gacha->SetupProblem().empty())
         return gacha->SetupProblem();

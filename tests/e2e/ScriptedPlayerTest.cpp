@@ -63,7 +63,11 @@ TEST_F(ScriptedPlayer, ANewPlayerUpgradesAfterTheFirstBattleAndFightsTheSecondWi
                   // The tutorial hands over to the upgrade tab; its evolution page waits for an upgrade.
                   "click _upgradeBtn", "seconds 2", "click UpgradeUI/_tabEvolution", "seconds 1", Dump("upgrade"),
                   "click UpgradeUI/_upgradeRateFood", "seconds 1", "click UpgradeUI/_unlockCharacterTwo",
-                  "seconds 1", Dump("bought"), "click _battleUIBtn", "seconds 2", "click BattleUI/_missionUI",
+                  "seconds 1", Dump("bought"),
+                  // A look at the ages; closing them asks for a rating, put off again.
+                  "click UpgradeUI/_tabEvolution", "seconds 0.5", "click UpgradeUI/_openAgeTimeline", "seconds 0.5",
+                  "click UpgradeUI/_exitDetailAge", "seconds 1", Dump("asked"), "click RateGame/_OkRateBtn",
+                  "seconds 1", "click _battleUIBtn", "seconds 2", "click BattleUI/_missionUI",
                   "seconds 5", Dump("collected")});
     ASSERT_EQ(Run(lines), 0) << _output;
 
@@ -81,6 +85,9 @@ TEST_F(ScriptedPlayer, ANewPlayerUpgradesAfterTheFirstBattleAndFightsTheSecondWi
     EXPECT_TRUE(bought["data"]["CharacterTwoHaveUnlock"].get<bool>());
     EXPECT_FALSE(Node(bought, "_characterUnlocks[1]/_unlockBtn")["active"].get<bool>());
     EXPECT_EQ(bought["prefs"]["ClickUpgradeLevel"], 1);
+    const json asked = Read("asked");
+    EXPECT_FALSE(Node(asked, "_detailAgePlaceholder")["active"].get<bool>());
+    EXPECT_TRUE(Node(asked, "_OkRateBtn")["active"].get<bool>()) << "closing the ages asks for a rating";
     EXPECT_EQ(Read("collected")["prefs"]["ClickCollectReward"], 1) << "the upgrade completed the mission";
     EXPECT_TRUE(StoredRecord()["CharacterTwoHaveUnlock"].get<bool>());
 

@@ -262,10 +262,16 @@ TEST_F(Window, EscapeOpensTheMenuAltEnterSwitchesFullscreenAndTheWindowSizeIsKep
         << "Escape showed no menu";
     key("Escape");
 
+    // A loaded machine draws slowly in a virtual display: give each switch a few seconds to land.
+    auto fullscreenBecomes = [&](bool expected) {
+        for (int i = 0; i < 50 && settings().value("fullscreen", !expected) != expected; ++i)
+            std::this_thread::sleep_for(100ms);
+        return settings().value("fullscreen", !expected) == expected;
+    };
     key("alt+Return");
-    EXPECT_EQ(settings()["fullscreen"], true);
+    EXPECT_TRUE(fullscreenBecomes(true));
     key("alt+Return");
-    EXPECT_EQ(settings()["fullscreen"], false);
+    EXPECT_TRUE(fullscreenBecomes(false));
 
     // A size the player chose comes back at the next start.
     ASSERT_EQ(std::system(("xdotool windowsize --sync " + _window + " 450 800").c_str()), 0);

@@ -158,8 +158,6 @@ public:
             error = fmt::format("cannot open a window: {}", SDL_GetError());
             return false;
         }
-        SDL_SetWindowMinimumSize(_window, def.minWidth, def.minHeight);
-        SetIcon(def.iconPath);
         _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_sdlRenderer) {
@@ -169,6 +167,9 @@ public:
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(_sdlRenderer, &info);
         _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // After the renderer, which may have made the window anew.
+        SDL_SetWindowMinimumSize(_window, def.minWidth, def.minHeight);
+        SetIcon(def.iconPath);
         _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
         SDL_StartTextInput();
         _last = SDL_GetPerformanceCounter();

@@ -60,6 +60,16 @@ TEST_F(Install, PutsTheProgramItsAssetsAndTheDesktopFilesIntoThePrefix) {
           share / "icons/hicolor/256x256/apps/lanekeep.png"})
         EXPECT_TRUE(fs::is_regular_file(file)) << file << " was not installed";
 
+    // The menu starts the program the entry names, by its installed path.
+    std::ifstream entry(share / "applications/org.lanekeep.Lanekeep.desktop");
+    std::string exec;
+    for (std::string line; std::getline(entry, line);)
+        if (line.starts_with("Exec=")) exec = line.substr(5);
+    EXPECT_EQ(exec, (_prefix / "bin/lanekeep").string());
+    const auto [versionCode, version] = Shell(Quoted(exec) + " --version");
+    EXPECT_EQ(versionCode, 0) << version;
+    EXPECT_TRUE(version.starts_with("Lanekeep ")) << version;
+
     for (const char* tool : {"desktop-file-validate", "appstreamcli"})
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is not installed; the validators come with desktop-file-utils and appstream "

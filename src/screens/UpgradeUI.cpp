@@ -184,21 +184,22 @@ void UpgradeUI::CloseDetailAge() {
 
 // --- 2. screen hooks ----------------------------------------------------------------------------
 
-void UpgradeUI::EnterState(UIManager& stateMachine) {
-    UIStateBase::EnterState(stateMachine);
+void UpgradeUI::SettleInterruptedAnimations() {
     // An animation cut short by leaving the screen stopped with its routine; settle what it had changed.
-    auto& tweens = TweenSystem::Of(GetScene());
+    Scene& scene = GetScene();
+    auto& tweens = TweenSystem::Of(scene);
     for (NodeHandle h : {_def._sliderProgressAge, _def._scrollViewAge, _def._exitDetailAge,
                          _def._iconTravelToNextTimeline, _def._textTravelToNextTimeline})
         tweens.KillTarget(h);
     for (NodeHandle icon : _def._iconAgeInTimeline) {
         tweens.KillTarget(icon);
-        if (Node* n = GetScene().Get(icon)) n->SetLocalScale({1.0f, 1.0f});
-        if (Node* n = GetScene().Get(icon))
+        if (Node* n = scene.Get(icon)) {
+            n->SetLocalScale({1.0f, 1.0f});
             if (auto* image = n->GetComponent<Image>()) image->SetAlpha(1.0f);
+        }
     }
-    if (Node* exit = GetScene().Get(_def._exitDetailAge)) exit->SetLocalScale({1.0f, 1.0f});
-    if (Node* icon = GetScene().Get(_def._iconTravelToNextTimeline)) {
+    if (Node* exit = scene.Get(_def._exitDetailAge)) exit->SetLocalScale({1.0f, 1.0f});
+    if (Node* icon = scene.Get(_def._iconTravelToNextTimeline)) {
         icon->SetLocalPosition({});
         icon->SetLocalRotation(0.0f);
     }
@@ -206,6 +207,11 @@ void UpgradeUI::EnterState(UIManager& stateMachine) {
     SetActive(_def._disableInteractScrollViewDetailAge, false);
     SetActive(_def._exitDetailAge, true);
     SetActive(_def._travelToNextTimelinePlaceholder, false);
+}
+
+void UpgradeUI::EnterState(UIManager& stateMachine) {
+    UIStateBase::EnterState(stateMachine);
+    SettleInterruptedAnimations();
 
     SceneReferences* refs = References();
     if (refs)

@@ -180,6 +180,8 @@ private:
     void ResetProgress();
     void FinishAgeAnimation(int age);
     void CloseDetailAge();
+    /// Kills what a left animation still runs and puts its objects and the blocker back at rest.
+    void SettleInterruptedAnimations();
     /// A callback for tweens that reaches this screen again by its node, and does nothing while the
     /// screen is away or gone.
     std::function<void()> Later(std::function<void(UpgradeUI&)> step) const;

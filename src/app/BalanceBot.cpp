@@ -25,6 +25,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 
 // Sections: what the bot reads · the bot · playing a progression
 
@@ -42,6 +43,7 @@ constexpr int LossesLimit = 12;
 constexpr int RetreatAfterLosses = 2;
 constexpr double SavingShare = 0.25;
 constexpr int LastBattle = 6;
+constexpr double SummonPrice = 100, TenSummonPrice = 950;
 // Longer than any progression the content should ever ask for.
 constexpr double WholeRunMinutesLimit = 400.0 * 60.0;
 
@@ -152,6 +154,8 @@ private:
     bool CollectMission();
     Purchase Wanted() const;
     bool Shop();
+    bool VisitCards();
+    bool TapAt(Node& node);
     bool StartBattle();
     void BeginBattle();
     void CloseBattle();
@@ -179,6 +183,10 @@ private:
     bool _lastBattleWon = false; // the age's last battle was won
     // A purchase that did not take this visit is not tried again until the next battle.
     std::vector<Purchase> _refused;
+    // The summon screen: visited once between two battles; cards opened for an upgrade on this visit.
+    bool _cardsVisited = false;
+    std::set<const Node*> _opened;
+    int _upgradesTried = 0;
 };
 
 // The tutorial points with a hand: tap what it points at, as a newcomer does.
@@ -299,6 +307,60 @@ bool Bot::Shop() {
     return true;
 }
 
+bool Bot::TapAt(Node& node) {
+    const Vec2 point = UiSystem::TapPoint(node);
+    return _runner.Run(fmt::format("tap {} {}", point.x, point.y), "bot").ok;
+}
+
+// Gems buy summons (ten at once when they reach), and every card whose pieces suffice is levelled up.
+bool Bot::VisitCards() {
+    if (_def.policy != BotPolicy::Steady || _cardsVisited) return false;
+    const bool summon = Record().Gem >= SummonPrice;
+    if (Screen() != "GachaUI") {
+        if (!summon) return false;
+        if (!Tap("_gachaBtn")) _cardsVisited = true; // the tab does not answer yet
+        Wait(60);
+        return true;
+    }
+    // The reveal paces itself; its close answers once the last card is shown.
+    if (Shown("_rewardGacha")) {
+        if (!Tap("_exitGetRewardGacha")) Wait(30);
+        return true;
+    }
+    if (Node* popup = Shown("_updateCardPopup")) {
+        Node* upgrade = popup->Find("_upgradeCardBtn");
+        Node* exit = popup->Find("_exit");
+        if (upgrade && upgrade->ActiveInHierarchy() && _upgradesTried < 40 && TapAt(*upgrade)) {
+            ++_upgradesTried;
+            Wait(10);
+            return true;
+        }
+        if (exit) TapAt(*exit);
+        Wait(10);
+        return true;
+    }
+    if (summon) {
+        const bool tapped = Tap(Record().Gem >= TenSummonPrice ? "_gachaTenTime" : "_gachaOneTime");
+        Wait(30);
+        if (!tapped) _cardsVisited = true;
+        return true;
+    }
+    if (const Node* grid = Shown("_contentCardHolder")) {
+        for (Node* cell : grid->Children()) {
+            const Node* ready = cell->Find("_ableUpgrade");
+            if (ready && ready->ActiveInHierarchy() && !_opened.contains(cell)) {
+                _opened.insert(cell);
+                _upgradesTried = 0;
+                TapAt(*cell);
+                Wait(20);
+                return true;
+            }
+        }
+    }
+    _cardsVisited = true;
+    return false;
+}
+
 bool Bot::StartBattle() {
     if (Screen() != "BattleUI") {
         if (Tap("_exitDetailAge")) {
@@ -336,6 +398,8 @@ void Bot::BeginBattle() {
     _pending.dungeon = Game::InDungeonBattle();
     _lastProgress = Minutes();
     _refused.clear();
+    _cardsVisited = false;
+    _opened.clear();
 }
 
 // The popup is gone and the coins have landed: the battle's record is complete.
@@ -407,6 +471,7 @@ BotRun Bot::Play() {
             continue;
         }
         if (Shop()) continue;
+        if (VisitCards()) continue;
         if (!StartBattle()) Wait(30);
     }
     return _run;

@@ -39,6 +39,8 @@ constexpr double FrameMinutes = ScriptRunner::FrameSeconds / 60.0;
 // to buy, has stopped making progress.
 constexpr double IdleMinutesLimit = 20.0;
 constexpr int LossesLimit = 12;
+// Battles with nothing gained: no battle unlocked, no purchase, no advance.
+constexpr int BattlesWithoutProgressLimit = 30;
 // A steady player replays an easier battle for its coins after losing the highest one this often.
 constexpr int RetreatAfterLosses = 2;
 constexpr double SavingShare = 0.25;
@@ -137,6 +139,9 @@ private:
             }
             _where = where;
             _lastBattleWon = false;
+            _bestUnlocked = Record().BattleUnlocked;
+            _bestWallet = Record().Coin;
+            _battlesWithoutProgress = 0;
             _topLosses = _retreat = 0;
         }
     }
@@ -154,6 +159,7 @@ private:
     bool CollectMission();
     Purchase Wanted() const;
     bool Shop();
+    bool AnswerOverlays();
     bool VisitCards();
     bool TapAt(Node& node);
     bool StartBattle();
@@ -178,6 +184,9 @@ private:
     double _lastProgress = 0;
     int _lossesInARow = 0;
     int _topLosses = 0; // battles lost in a row at the highest battle unlocked
+    int _bestUnlocked = 1;
+    double _bestWallet = 0;
+    int _battlesWithoutProgress = 0;
     int _retreat = 0;   // how many battles below the highest one the next is played
     bool _atTop = false; // the battle under way is the highest one unlocked
     bool _lastBattleWon = false; // the age's last battle was won
@@ -301,10 +310,29 @@ bool Bot::Shop() {
     Wait(30);
     const bool took = Record().Coin < coins || std::pair{Record().CurrentTimeline, Record().CurrentAge} != before;
     if (!tapped || !took) _refused.push_back(wanted);
-    else _lossesInARow = 0;
+    else {
+        _lossesInARow = _battlesWithoutProgress = 0;
+        _bestWallet = Record().Coin;
+    }
     // The advance's animation runs on real time; the strip's close answers when it ends.
     if (wanted == Purchase::Evolve || wanted == Purchase::Travel) Wait(360);
     return true;
+}
+
+// What covers the screen until it is answered, whatever the policy: the rating prompt (five stars, as
+// a contented player gives) and a summon's reveal (its close answers once the last card is shown).
+bool Bot::AnswerOverlays() {
+    if (Shown("RateGame/main")) {
+        for (const char* control : {"RateGame/main/star[4]", "_OkRateBtn", "_OkBackBtn"})
+            if (Tap(control)) break;
+        Wait(30);
+        return true;
+    }
+    if (Shown("_rewardGacha")) {
+        if (!Tap("_exitGetRewardGacha")) Wait(30);
+        return true;
+    }
+    return false;
 }
 
 bool Bot::TapAt(Node& node) {
@@ -320,11 +348,6 @@ bool Bot::VisitCards() {
         if (!summon) return false;
         if (!Tap("_gachaBtn")) _cardsVisited = true; // the tab does not answer yet
         Wait(60);
-        return true;
-    }
-    // The reveal paces itself; its close answers once the last card is shown.
-    if (Shown("_rewardGacha")) {
-        if (!Tap("_exitGetRewardGacha")) Wait(30);
         return true;
     }
     if (Node* popup = Shown("_updateCardPopup")) {
@@ -415,6 +438,15 @@ void Bot::CloseBattle() {
     _pending.coins = Record().Coin;
     _earned = _spent = 0;
     _lossesInARow = _pending.won ? 0 : _lossesInARow + 1;
+    // Saving towards the evolve is progress too, for a player who evolves.
+    const bool saving = _def.policy == BotPolicy::Steady && Record().Coin > _bestWallet;
+    if (saving) _bestWallet = Record().Coin;
+    if (Record().BattleUnlocked > _bestUnlocked || saving) {
+        _bestUnlocked = std::max(_bestUnlocked, Record().BattleUnlocked);
+        _battlesWithoutProgress = 0;
+    } else {
+        ++_battlesWithoutProgress;
+    }
     const bool top = _atTop;
     _lastBattleWon = _pending.won && _pending.battle >= LastBattle;
     if (_pending.won) {
@@ -445,6 +477,7 @@ BotRun Bot::Play() {
                                             Minutes() / 60),
                    _run;
         if (!_inBattle && Game::GetGameBegin()) BeginBattle();
+        if (AnswerOverlays()) continue;
         if (_inBattle) {
             if (AnswerPopup()) continue;
             if (_popupSince < 0 && !Game::GetGameBegin() && Shown("_battleBtn")) {
@@ -457,6 +490,10 @@ BotRun Bot::Play() {
         if (_lossesInARow >= LossesLimit && Wanted() == Purchase::None)
             return _run.stuck = fmt::format("at {}: {} battles lost in a row and nothing affordable that helps",
                                             where(), _lossesInARow),
+                   _run;
+        if (_battlesWithoutProgress >= BattlesWithoutProgressLimit)
+            return _run.stuck = fmt::format("at {}: {} battles without a new battle, a purchase or an advance", where(),
+                                            _battlesWithoutProgress),
                    _run;
         if (Minutes() - _lastProgress > IdleMinutesLimit)
             return _run.stuck = fmt::format("at {} on the {} screen: no battle could be started for {:.0f} minutes",

@@ -33,8 +33,9 @@ namespace {
 
 /// One input a frame line carries.
 struct Stimulus {
-    enum class Kind { Click, Tap, Key };
+    enum class Kind { Click, Tap, Key, Focus };
     Kind kind = Kind::Click;
+    bool focused = true; // Focus
     std::string path; // Click
     Vec2 point;       // Tap, in canvas units
     lb::Key key = lb::Key::None;
@@ -161,7 +162,13 @@ std::string ParseStimulus(std::string_view text, Stimulus& out) {
         out.point = {*x, *y};
         return {};
     }
-    return fmt::format("unknown input \"{}\" (click, tap, key)", verb);
+    if (verb == "focus") {
+        if (rest != "on" && rest != "off") return fmt::format("focus needs on or off, not \"{}\"", rest);
+        out.kind = Kind::Focus;
+        out.focused = rest == "on";
+        return {};
+    }
+    return fmt::format("unknown input \"{}\" (click, tap, key, focus)", verb);
 }
 
 // Fills `out` from one line; "" or a message saying what is wrong with the line.
@@ -185,7 +192,7 @@ std::string ParseLine(std::string_view text, Command& out) {
         }
         return {};
     }
-    if (verb == "click" || verb == "tap" || verb == "key") {
+    if (verb == "click" || verb == "tap" || verb == "key" || verb == "focus") {
         out.kind = Kind::Frame;
         out.seconds = ScriptRunner::FrameSeconds;
         out.stimuli.emplace_back();
@@ -260,6 +267,9 @@ std::string Push(Scene& scene, Input& input, const Stimulus& stimulus) {
     case Stimulus::Kind::Key:
         input.PushKeyDown(stimulus.key);
         input.PushKeyUp(stimulus.key);
+        return {};
+    case Stimulus::Kind::Focus:
+        input.PushFocus(stimulus.focused);
         return {};
     }
     return {};

@@ -7,6 +7,7 @@
 //   click BattleUI/_battleBtn  press and release at the centre of the node, then one frame
 //   tap 540 960                press and release at a canvas point (x right, y up), then one frame
 //   key 1                      press and release a key (a character, or Return, Escape, Space, ...)
+//   focus off                  the window loses (off) or gains (on) the keyboard focus, then one frame
 //   frame 0.0172               one frame of that many seconds (a recorded window's clock)
 //   frame 0.0172 key 1; tap 10 20   the same frame with inputs (click, tap, key) pushed before it
 //   console addingcoin 100     type the line into the developer console and run it, then one frame

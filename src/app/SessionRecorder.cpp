@@ -121,6 +121,10 @@ void SessionRecorder::OnInput(Scene& scene) {
             if (k.down)
                 if (const std::string name = ScriptRunner::KeyName(k.key); !name.empty())
                     inputs.push_back("key " + name);
+        // The window losing the focus pauses a battle: the replay must lose it at the same frame.
+        if (input->FocusLostThisFrame()) inputs.push_back("focus off");
+        if (input->Focused() && (input->FocusLostThisFrame() || !_focused)) inputs.push_back("focus on");
+        _focused = input->Focused();
     }
 
     const float seconds = scene.GetTime().UnscaledDeltaTime();

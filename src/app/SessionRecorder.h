@@ -81,6 +81,7 @@ private:
     int64_t _pendingFrames = 0;   // frames of 1/60 s not written yet
     std::string _pressedPath;     // what the current press would click ("" for a bare tap)
     bool _pressed = false;
+    bool _focused = true;
     bool _finished = false;
 };
 

@@ -130,7 +130,8 @@ TEST_F(Script, BadLinesFailBeforeAnythingRuns) {
         {"tap nan 10", "tap needs a canvas point X Y"},
         {"frame", "frame needs a frame length in seconds (0 to 1), not \"\""},
         {"frame -0.1", "frame needs a frame length in seconds (0 to 1)"},
-        {"frame 0.02 jump 3", "unknown input \"jump\" (click, tap, key)"},
+        {"frame 0.02 jump 3", "unknown input \"jump\" (click, tap, key, focus)"},
+        {"focus away", "focus needs on or off, not \"away\""},
         {"frame 0.02 key a;; key b", "frame has an empty input between semicolons"},
         // Beyond a day of game time, or no number at all: never a run that does not end or runs nothing.
         {"frames 9223372036854775807", "frames 9223372036854775807 is more than a day of game time"},

@@ -36,11 +36,13 @@ protected:
     std::string Quoted(const fs::path& p) const { return "'" + p.string() + "'"; }
 
     /// A newcomer's first battle: start it, send units by a tap on the first card (as a person taps,
-    /// by canvas point) and by its path, press a key, win and collect.
+    /// by canvas point) and by its path, press a key, leave the window and come back, win and collect.
     GameRun RecordFirstBattle() {
         std::vector<std::string> lines = {"seconds 7.5", "click BattleUI/_battleBtn", "seconds 20",
                                           "click BattleUI/_cardOne", "key 1",
-                                          "tap 540 1000"};
+                                          "tap 540 1000",
+                                          // The window loses the focus, which pauses the battle.
+                                          "focus off", "seconds 1", "focus on", "click PauseMenu/_resumeBtn"};
         for (int i = 0; i < 33; ++i) lines.insert(lines.end(), {"seconds 3", "tap 190 140"});
         lines.insert(lines.end(), {"seconds 60", "click BattleUI/_backInVictoryBtn", "seconds 4"});
         std::ofstream script(_dir / "play.txt");
@@ -65,6 +67,8 @@ TEST_F(Replay, AHeadlessSessionWithTapsKeysAndABattleReplaysToTheSameRecord) {
         << "a tap on a named control is written as a click on its path";
     EXPECT_NE(script.find("\nkey 1\n"), std::string::npos);
     EXPECT_NE(script.find("\ntap 540 1000\n"), std::string::npos) << "a tap on no control keeps its point";
+    EXPECT_NE(script.find("\nfocus off\n"), std::string::npos);
+    EXPECT_NE(script.find("\nfocus on\n"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(_dir / "session.txt.start"));
 
     const json end = json::parse(std::ifstream(_dir / "session.txt.end.json"));

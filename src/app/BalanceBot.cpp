@@ -240,7 +240,10 @@ bool Bot::AnswerPopup() {
     if (shownSeconds < 0.5) return false;
     if (_def.policy == BotPolicy::Steady && !_askedDouble) {
         _askedDouble = true;
-        if (Tap(victory ? "_collectMoreInVictoryBtn" : "_collectMoreInDefeatBtn")) return true;
+        if (Tap(victory ? "_collectMoreInVictoryBtn" : "_collectMoreInDefeatBtn")) {
+            Log::Debug("The bot asks for the doubled collect");
+            return true;
+        }
     }
     // No advertisement came in time: the plain return.
     if (shownSeconds < 6.0 && _askedDouble && _def.policy == BotPolicy::Steady) return false;
@@ -325,6 +328,11 @@ bool Bot::AnswerOverlays() {
     if (Shown("RateGame/main")) {
         for (const char* control : {"RateGame/main/star[4]", "_OkRateBtn", "_OkBackBtn"})
             if (Tap(control)) break;
+        Wait(30);
+        return true;
+    }
+    // An advertisement is watched to its end: closing it early forfeits the reward.
+    if (Shown("AdsManager/AdvertisementPanel")) {
         Wait(30);
         return true;
     }

@@ -3,6 +3,8 @@
 #include "platform/Scene.h"
 #include "platform/ui/Label.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace lb {
@@ -14,7 +16,7 @@ Label* TextPopup::Text() {
 
 void TextPopup::InitializeHealth(int health, float seconds) {
     if (Label* label = Text()) {
-        label->SetText("+" + std::to_string(health));
+        label->SetText(fmt::format("+{}", health));
         label->SetColor(dendroColor);
     }
     duration = seconds;

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/Version.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,7 +100,7 @@ protected:
         std::filesystem::remove_all(_dir);
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }
-    std::string DataDir() const { return "'" + _dir.string() + "'"; }
+    std::string DataDir() const { return fmt::format("'{}'", _dir.string()); }
     std::filesystem::path _dir;
 };
 

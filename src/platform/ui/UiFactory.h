@@ -19,12 +19,19 @@ class Scene;
 class ScrollView;
 
 struct RectDef {
+    // A constructor rather than an aggregate: GCC 12 at -O3 takes the name of a nested aggregate
+    // temporary for uninitialised in the cleanup path of every widget definition.
+    RectDef(std::string name_ = {}, Vec2 anchorMin_ = {0.5f, 0.5f}, Vec2 anchorMax_ = {0.5f, 0.5f},
+            Vec2 pivot_ = {0.5f, 0.5f}, Vec2 size_ = {100.0f, 100.0f}, Vec2 position_ = {})
+        : name(std::move(name_)), anchorMin(anchorMin_), anchorMax(anchorMax_), pivot(pivot_), size(size_),
+          position(position_) {}
+
     std::string name;
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 size{100.0f, 100.0f}; // with stretched anchors: added to the stretch
-    Vec2 position;             // anchored position
+    Vec2 anchorMin;
+    Vec2 anchorMax;
+    Vec2 pivot;
+    Vec2 size;     // with stretched anchors: added to the stretch
+    Vec2 position; // anchored position
     /// Anchors at both corners of the parent: fills it, less `inset` on each side.
     static RectDef Fill(std::string name, float inset = 0.0f) {
         return {std::move(name), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset, -2 * inset}, {}};

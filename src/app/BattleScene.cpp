@@ -323,6 +323,8 @@ Battlefield BattleSetup::Build(Scene& scene) {
 
     for (const FactoryContent& f : _battle.Factories) {
         EntityFactory& factory = _factories.emplace_back(scene, f.Name);
+        // The scenarios' factories make the enemy's units; they walk to the enemy's waypoints.
+        factory.side = f.Name == _battle.OwnFactory ? TypeEntity::Own : TypeEntity::Enemy;
         const std::pair<EntityFactory::EnemyConfig*, const FactoryKind*> kinds[] = {
             {&factory.small, &f.Small}, {&factory.medium, &f.Medium}, {&factory.large, &f.Large}};
         for (const auto& [config, kind] : kinds) {

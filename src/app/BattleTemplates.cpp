@@ -175,7 +175,7 @@ Node& BuildUnit(Scene& scene, Node* parent, const UnitTemplateContent& u, bool r
     const NodeHandle bar = AddHealthBar(scene, root, UnitPx({128, u.HealthBarY}).y * 0.25f);
 
     EntityDef def;
-    def._typeEntity = TypeEntity::Own; // both sides use the template; the waypoints suit either
+    def._typeEntity = TypeEntity::Own; // each factory authors its own side onto the instances
     def.healthBar = bar;
     def._canvasWorld = bar;
     def._model = model.Handle();

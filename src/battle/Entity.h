@@ -96,6 +96,8 @@ public:
     TargetPoint* CurrentTarget() const { return _target.Get(); }
     EntityFactory* OriginFactory() const { return _originFactory; }
     void SetOriginFactory(EntityFactory* factory) { _originFactory = factory; }
+    /// The side the template stands for; only before the creation step.
+    void SetAuthoredSide(TypeEntity side) { _def._typeEntity = _typeEntity = side; }
     float Health() const { return _health; }
     /// Outside writes (surrender, console) go here; the next step acts on them.
     void SetHealth(float health) { _health = health; }

@@ -29,6 +29,7 @@ Entity* EntityFactory::GetByPrefab(std::string_view unitTemplate, EnemyType type
         return nullptr;
     }
     entity->SetOriginFactory(this);
+    entity->SetAuthoredSide(side);
     entity->Create();
     const float scale = config->scale.RandomValueInRange();
     const float speed = config->speed.RandomValueInRange();

@@ -4,6 +4,7 @@
 
 #include "battle/FloatRange.h"
 #include "battle/GameObjectFactory.h"
+#include "battle/TypeEntity.h"
 #include "config/UnitConfig.h"
 
 #include <string>
@@ -28,6 +29,8 @@ public:
     EnemyConfig small;
     EnemyConfig medium;
     EnemyConfig large;
+    /// The side its templates are authored with: a unit's creation step draws its waypoint from it.
+    TypeEntity side = TypeEntity::Own;
 
     /// An instance of `unitTemplate` (its root carries an Entity), created and initialised with the
     /// kind's scale and speed draws.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace lb::test {
@@ -137,6 +139,52 @@ TEST(WholeBattle, PauseFreezesUnitsScenarioAndWorldCoinsButNotRealTime) {
     EXPECT_FALSE(Game::GetnemyEntity().empty());
     EXPECT_NE(Game::GetOwnEntity()[0]->GetModelPosition(), unitAt);
     EXPECT_NE(falling.CacheWorldPosition(), coinAt);
+}
+
+TEST(WholeBattle, EachSideWalksToAWaypointOfItsOwnColumn) {
+    BattleFixture f(1, false);
+    ASSERT_EQ(f.Error, "");
+    ASSERT_TRUE(f.RunUntil([] { return Game::GetGameBegin(); }, 1.0f));
+    const BattleContent& battle = f.setup->Battle();
+    for (int i = 0; i < 6; ++i) {
+        Game::SpawnOwn(EnemyType::Small, TypeEntity::Own);
+        for (const FactoryContent& factory : battle.Factories)
+            if (factory.Name != battle.OwnFactory)
+                Game::SpawnEnemy(f.setup->Factory(factory.Name), EnemyType::Small, TypeEntity::Enemy);
+    }
+    const auto onColumn = [](const Entity& unit, const std::vector<Vec2>& waypoints) {
+        const Vec2 to = unit.TargetPointMoveTo();
+        return std::any_of(waypoints.begin(), waypoints.end(), [&](Vec2 p) {
+            return std::fabs(to.x - p.x) < 1e-5f && std::fabs(to.y - p.y) <= 0.1f + 1e-5f;
+        });
+    };
+    for (const Entity* unit : Game::GetOwnEntity())
+        EXPECT_TRUE(onColumn(*unit, battle.Layout.WaypointsOwn)) << unit->TargetPointMoveTo().x;
+    ASSERT_FALSE(Game::GetnemyEntity().empty());
+    for (const Entity* unit : Game::GetnemyEntity())
+        EXPECT_TRUE(onColumn(*unit, battle.Layout.WaypointsEnemy))
+            << unit->OriginFactory()->Name() << " " << unit->TargetPointMoveTo().x;
+}
+
+TEST(WholeBattle, ARangedUnitAtItsOwnGateShootsAFoeInReach) {
+    for (const TypeEntity side : {TypeEntity::Own, TypeEntity::Enemy}) {
+        BattleFixture f(1, false);
+        ASSERT_EQ(f.Error, "");
+        ASSERT_TRUE(f.RunUntil([] { return Game::GetGameBegin(); }, 1.0f));
+        EntityFactory* enemies = f.setup->Factory("EnemyEntityFactory");
+        const bool own = side == TypeEntity::Own;
+        // Slot 2 of the first age is the slinger.
+        own ? Game::SpawnOwn(EnemyType::Medium, TypeEntity::Own)
+            : Game::SpawnEnemy(enemies, EnemyType::Medium, TypeEntity::Enemy);
+        Entity& archer = own ? *Game::GetOwnEntity().back() : *Game::GetnemyEntity().back();
+        own ? Game::SpawnEnemy(enemies, EnemyType::Small, TypeEntity::Enemy)
+            : Game::SpawnOwn(EnemyType::Small, TypeEntity::Own);
+        Entity& foe = own ? *Game::GetnemyEntity().back() : *Game::GetOwnEntity().back();
+        ASSERT_EQ(archer.UnitType, UnitType::Ranged);
+        foe.SpawnOn(archer.GetNode().Position() + Vec2{own ? 0.8f : -0.8f, 0.0f});
+        f.RunUntil([] { return false; }, 1.0f);
+        EXPECT_EQ(archer.CurrentTarget(), foe.OwnTargetPoint()) << (own ? "own" : "enemy");
+    }
 }
 
 } // namespace

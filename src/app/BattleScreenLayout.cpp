@@ -98,10 +98,11 @@ BattleView BuildInBattle(Node& screen) {
     return v;
 }
 
+const RectDef ToolBarRect = At("_toolBar", {0.5f, 0.0f}, {1080, 420}, {0, 200});
+
 ToolBarInGameDef BuildToolBar(Node& screen, NodeHandle& toolBarNode) {
     ToolBarInGameDef d;
-    Image& panel =
-        CreateImage(screen, {At("_toolBar", {0.5f, 0.0f}, {1080, 420}, {0, 200}), "battleui/toolbar"});
+    Image& panel = CreateImage(screen, {ToolBarRect, "battleui/toolbar"});
     Node& bar = panel.GetNode();
     toolBarNode = bar.Handle();
 
@@ -316,6 +317,12 @@ BattleScreen BuildBattleScreen(Scene& scene, const BattleScreenDef& def) {
     const Popup defeat = BuildResult(screen, false);
     const Surrender surrender = BuildSurrender(screen);
     const SweepParts sweep = BuildSweep(scene, def.camera, def.environmentHolder);
+    // The field is drawn above the toolbar's band only, so that nothing of it (a sunk castle, the next
+    // battle's castle) shows there once the bar hides.
+    if (Node* cam = scene.Get(def.camera))
+        if (auto* camera = cam->GetComponent<Camera>())
+            camera->SetViewBand({0.0f, ToolBarRect.position.y + ToolBarRect.size.y * 0.5f},
+                                {ReferenceWidth, ReferenceHeight});
     const NodeHandle burst = BuildCoinBurst(scene, def, inBattle.coinHolder);
 
     // The in-battle view waits for the first battle; the bar wires its buttons now.

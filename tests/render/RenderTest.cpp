@@ -254,6 +254,25 @@ TEST_F(RenderPass, MasksClipTheDrawablesThatAskForIt) {
     EXPECT_EQ(DrawnIds(), (std::vector<int>{2, 3}));
 }
 
+TEST_F(RenderPass, TheCameraCutsTheWorldToItsViewBand) {
+    scene.Find("Camera")->GetComponent<Camera>()->SetViewBand({0, 410}, {1080, 1920});
+    const PixelRect band{0, 0, 540, 755}; // the output is at half the reference canvas's scale
+    Node& maskNode = scene.CreateNode("mask");
+    maskNode.SetPosition({0, -4});
+    maskNode.AddComponent<SpriteMask>().SetSize({2, 2});
+    Sprite(1, 0, nullptr, {0, -4}); // below the band
+    Sprite(2, 0, nullptr, {0, -4}).SetMaskInteraction(MaskInteraction::VisibleOutsideMask);
+    Sprite(3, 0, nullptr, {0, -4}).SetMaskInteraction(MaskInteraction::VisibleInsideMask);
+    scene.RunFrame(1.0f / 60);
+    const auto draws = renderer.Textures();
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws[0].clip, band);
+    for (const test::DrawCall& d : draws) {
+        ASSERT_TRUE(d.clip);
+        EXPECT_EQ(d.clip->Intersect(band), *d.clip);
+    }
+}
+
 TEST_F(RenderPass, FlipsByNegativeScale) {
     Node& n = Sprite(1, 0).GetNode();
     scene.RunFrame(1.0f / 60);

@@ -20,6 +20,14 @@ public:
     static constexpr float Aspect() { return ReferenceWidth / ReferenceHeight; }
     Color BackgroundColor() const { return _background; }
     void SetBackgroundColor(Color c) { _background = c; }
+    /// The part of the reference canvas the world is drawn in (canvas units, y up); the view is cut
+    /// there, not scaled. The whole canvas unless set.
+    void SetViewBand(Vec2 min, Vec2 max) {
+        _bandMin = min;
+        _bandMax = max;
+    }
+    Vec2 ViewBandMin() const { return _bandMin; }
+    Vec2 ViewBandMax() const { return _bandMax; }
 
     Vec2 WorldToViewportPoint(Vec2 world) const;
     Vec2 ViewportToWorldPoint(Vec2 viewport) const;
@@ -31,6 +39,8 @@ public:
 
 private:
     float _size = 5.0f;
+    Vec2 _bandMin{0.0f, 0.0f};
+    Vec2 _bandMax{ReferenceWidth, ReferenceHeight};
     Color _background = Color::FromRgba8(49, 77, 121);
 };
 

@@ -121,7 +121,10 @@ void RenderSystem::Draw(Scene& scene) {
     for (Node* root : scene.Roots()) Collect(*root, world, false);
 
     if (camera) {
-        DrawContext context{_renderer, _textures, camera->ToPixels(box), canvasRect, 1.0f};
+        const Vec2 topLeft = box.ToPixels({camera->ViewBandMin().x, camera->ViewBandMax().y});
+        const Vec2 bottomRight = box.ToPixels({camera->ViewBandMax().x, camera->ViewBandMin().y});
+        const Quad band{{topLeft, {bottomRight.x, topLeft.y}, bottomRight, {topLeft.x, bottomRight.y}}};
+        DrawContext context{_renderer, _textures, camera->ToPixels(box), canvasRect.Intersect(band.Bounds()), 1.0f};
         _maskRects.clear();
         for (const SpriteMask* m : _masks) {
             const Vec2 half = m->Size() * 0.5f;

@@ -2,9 +2,10 @@
 // The render pass (phase 8 of the frame). Draw order:
 //   1. the output is cleared to black (the letterbox bars) and the reference canvas to the main camera's
 //      background colour;
-//   2. the world, seen by the main camera (the first active Camera): drawables and world-space canvases
-//      sorted by sorting order (ties keep scene order, depth first); a SortingGroup sorts its subtree as one
-//      item at the group's order; sprite masks clip the drawables that ask for it;
+//   2. the world, seen by the main camera (the first active Camera) and cut to its view band: drawables
+//      and world-space canvases sorted by sorting order (ties keep scene order, depth first); a
+//      SortingGroup sorts its subtree as one item at the group's order; sprite masks clip the drawables
+//      that ask for it;
 //   3. screen-space canvases over the world, by sorting order (ties keep scene order).
 // Nothing is drawn outside the reference canvas.
 

@@ -209,6 +209,8 @@ void BattleUI::EnterState(UIManager& stateMachine) {
             data->IncreaseCoin(TutorialFallbackCoins);
             data->SaveData();
             tutorial->GetRewardAfterDoneBattleDone();
+        } else {
+            TopUpHandOverCoins();
         }
         if (missions) missions->InitBeginerMission();
         if (nav) {
@@ -380,7 +382,21 @@ void BattleUI::BackToMain(int index, bool moreCoin) {
             nav->ForceClickUpgradeTab();
         }
         if (TutorialManager* tutorial = Tutorial()) tutorial->GetRewardAfterDoneBattleDone();
+        TopUpHandOverCoins();
     }
+}
+
+void BattleUI::TopUpHandOverCoins() {
+    // The flag above means the fallback coins never come; without this a lost first battle could leave
+    // a newcomer unable to buy the one upgrade the tutorial waits for.
+    DataManager* data = Data();
+    if (!data) return;
+    const float have = data->Data.Coin + data->Owed(false);
+    const auto cheapest = static_cast<float>(
+        std::min(data->GetPriceUpdateFoodProduce(), data->GetPriceUpdateCastleHealth()));
+    if (have >= cheapest || have >= TutorialFallbackCoins) return;
+    data->IncreaseCoin(TutorialFallbackCoins - have);
+    data->SaveData();
 }
 
 void BattleUI::CollectMore(int index) {

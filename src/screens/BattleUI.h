@@ -105,6 +105,9 @@ public:
     void UpdateTutorialGacha() override;
     NodeHandle GetMissionUI() const { return _def._missionUI; }
     Routine DelayCompleteMission();
+    /// At the hand-over after the first battle: a wallet (with what is owed to it) that cannot pay the
+    /// cheapest upgrade is raised to TutorialFallbackCoins and saved.
+    void TopUpHandOverCoins();
 
     // --- controls
     void BoostSpeedGame();

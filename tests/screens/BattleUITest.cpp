@@ -287,6 +287,43 @@ TEST_F(LeftDuringFirstBattleTest, FallbackCoinsArePaidOnceOnEntry) {
     EXPECT_EQ(data->Data.Coin, 12.0f);
 }
 
+TEST(HandOverCoins, AWalletThatCannotPayTheFirstUpgradeIsRaisedToTwelveOnEntry) {
+    const std::initializer_list<TutorialFlag> afterBattle = {Flag::ClickBattle, Flag::ClickSpawnUnit,
+                                                             Flag::GetRewardAfterDoneBattle};
+    const std::initializer_list<TutorialFlag> upgradeTabPressed = {
+        Flag::ClickBattle, Flag::ClickSpawnUnit, Flag::ClickUpgrade, Flag::GetRewardAfterDoneBattle};
+    const struct {
+        std::initializer_list<TutorialFlag> flags;
+        float coins, owed, expected;
+    } cases[] = {
+        {afterBattle, 3.0f, 0.0f, 12.0f},
+        {upgradeTabPressed, 0.0f, 0.0f, 12.0f},
+        {afterBattle, 8.0f, 0.0f, 8.0f},  // pays the food upgrade already
+        {afterBattle, 5.0f, 4.0f, 5.0f},  // the burst still owes enough
+        {Veteran, 3.0f, 0.0f, 3.0f},      // past the tutorial: no gifts
+    };
+    for (const auto& c : cases) {
+        ScreenFixture f(c.flags);
+        f.data->Data.Coin = c.coins;
+        f.data->Owe(c.owed, false);
+        f.Reenter();
+        EXPECT_EQ(f.data->Data.Coin, c.expected) << c.coins << " + " << c.owed;
+        f.Reenter();
+        EXPECT_EQ(f.data->Data.Coin, c.expected) << "once";
+    }
+}
+
+TEST_F(FirstBattleTest, LosingTheFirstBattleWithNothingCollectedStillPaysTheFirstUpgrade) {
+    Tap(def._battleBtn);
+    Game::GetCastle(1)->SetHealth(0.0f);
+    Seconds(2.5f);
+    ASSERT_TRUE(Shown(scene, def._defeatPopup));
+    Tap(def._backInDefeatBtn);
+    EXPECT_EQ(data->Data.Coin, 12.0f);
+    EXPECT_TRUE(tutorial->InitGetRewardAfterDoneBattle());
+    EXPECT_GE(data->Data.Coin, static_cast<float>(data->GetPriceUpdateFoodProduce()));
+}
+
 TEST(BattleUIText, BoostTimeIsWholeMinutesAndSeconds) {
     const struct {
         float seconds;

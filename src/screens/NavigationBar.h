@@ -82,6 +82,8 @@ protected:
 
 private:
     void Open(lb::CurrentUI tab);
+    /// At the summon step: gems (with those owed) below one single summon are raised to it and saved.
+    void TopUpSummonGems();
     void Select(lb::CurrentUI tab);
     void TweenHeight(NodeHandle button, float height);
     void SetHighlight(NodeHandle highlight, bool selected);

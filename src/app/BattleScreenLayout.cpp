@@ -303,6 +303,16 @@ NodeHandle BuildCoinBurst(Scene& scene, const BattleScreenDef& def, NodeHandle f
 
 } // namespace
 
+NodeHandle BuildFoodToolBar(Node& screen) {
+    NodeHandle node;
+    const ToolBarInGameDef def = BuildToolBar(screen, node);
+    // Built inactive: the screen shows it for its battles.
+    Node* bar = screen.GetScene().Get(node);
+    bar->AddComponent<ToolBarInGame>(def);
+    bar->SetActive(false);
+    return node;
+}
+
 BattleScreen BuildBattleScreen(Scene& scene, const BattleScreenDef& def) {
     BattleScreen out;
     Node* canvas = scene.Get(def.canvas);
@@ -311,8 +321,7 @@ BattleScreen BuildBattleScreen(Scene& scene, const BattleScreenDef& def) {
 
     const IdleView idle = BuildIdle(screen);
     const BattleView inBattle = BuildInBattle(screen);
-    NodeHandle toolBarNode;
-    const ToolBarInGameDef toolBar = BuildToolBar(screen, toolBarNode);
+    const NodeHandle toolBarNode = BuildFoodToolBar(screen);
     const Popup victory = BuildResult(screen, true);
     const Popup defeat = BuildResult(screen, false);
     const Surrender surrender = BuildSurrender(screen);
@@ -325,10 +334,8 @@ BattleScreen BuildBattleScreen(Scene& scene, const BattleScreenDef& def) {
                                 {ReferenceWidth, ReferenceHeight});
     const NodeHandle burst = BuildCoinBurst(scene, def, inBattle.coinHolder);
 
-    // The in-battle view waits for the first battle; the bar wires its buttons now.
-    Node* toolBarNodePtr = scene.Get(toolBarNode);
-    toolBarNodePtr->AddComponent<ToolBarInGame>(toolBar);
-    for (NodeHandle h : {inBattle.coinHolder, inBattle.openSurrender, inBattle.boost, toolBarNode})
+    // The in-battle view waits for the first battle.
+    for (NodeHandle h : {inBattle.coinHolder, inBattle.openSurrender, inBattle.boost})
         if (Node* n = scene.Get(h)) n->SetActive(false);
 
     BattleUIDef d;

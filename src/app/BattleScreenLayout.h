@@ -13,6 +13,7 @@
 
 namespace lb {
 
+class Node;
 class Scene;
 
 struct BattleScreenDef {
@@ -36,6 +37,10 @@ struct BattleScreen {
     NodeHandle DefeatPopup;
     NodeHandle MissionUI; // the mission panel's node, for the mission panel to fill
 };
+
+/// The food toolbar with its three unit cards under `screen` (built inactive); returns the node
+/// carrying its ToolBarInGame. The battle and dungeon screens each have one.
+NodeHandle BuildFoodToolBar(Node& screen);
 
 /// Builds the battle screen and its world parts; call once, after the battlefield.
 BattleScreen BuildBattleScreen(Scene& scene, const BattleScreenDef& def);

@@ -1,8 +1,9 @@
 // The loading overlay and the rating prompt, in sections:
-//   1. palette and helpers
-//   2. the rating prompt: dimmer, star page, thank-you page
-//   3. the loading overlay
+//   1. the rating prompt: dimmer, star page, thank-you page
+//   2. the loading overlay
 #include "app/BootLayout.h"
+
+#include "app/LayoutKit.h"
 
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
@@ -16,50 +17,15 @@
 #include <fmt/format.h>
 
 namespace lb {
-namespace {
 
-// --- 1. palette and helpers ---------------------------------------------------------------------
+using namespace layout;
 
-const Color Ink = Color::FromRgba8(29, 36, 64);
-const Color Brown = Color::FromRgba8(110, 84, 50);
-const Color Gold = Color::FromRgba8(242, 182, 50);
-const Color Cream = Color::FromRgba8(255, 243, 214);
-const Color Dim = Color::FromRgba8(8, 10, 26, 190);
-
-RectDef Centre(std::string name, Vec2 size, Vec2 position = {}) {
-    return {std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position};
-}
-
-Image& Picture(Node& parent, RectDef rect, std::string sprite, Color color = Color::White(), bool raycast = false) {
-    return CreateImage(parent, {std::move(rect), std::move(sprite), color, 1.0f, raycast});
-}
-
-Label& Text(Node& parent, RectDef rect, std::string text, float size, Color color) {
-    return CreateLabel(parent, {std::move(rect), std::move(text), size, color});
-}
-
-/// A popup button in the battle screen's style: the inner face dips when pressed.
-Node& WideButton(Node& parent, RectDef rect, Color outer, Color inner, const std::string& caption) {
-    Image& face = CreateImage(parent, {rect, "battleui/button_popup", outer});
-    Node& node = face.GetNode();
-    node.AddComponent<Button>();
-    Image& top = Picture(node, Centre("Inner", {rect.size.x - 40, rect.size.y - 56}, {0, 6}), "battleui/inner_popup",
-                         inner);
-    Text(top.GetNode(), RectDef::Fill("Text"), caption, 60, Color::White());
-    node.AddComponent<ButtonAnimation>(ButtonAnimationDef{top.GetNode().Handle(), 6.0f, -12.0f, {}});
-    return node;
-}
-
-const Color Blue = Color::FromRgba8(40, 96, 196), BlueInner = Color::FromRgba8(86, 156, 246);
-
-} // namespace
-
-// --- 2. the rating prompt -----------------------------------------------------------------------
+// --- 1. the rating prompt -----------------------------------------------------------------------
 
 NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
     Node& canvas = CreateCanvas(scene, "RateGame", CanvasMode::ScreenSpace, def.sortingOrder).GetNode();
     // The dimmer takes every tap while the prompt shows.
-    Node& main = CreateImage(canvas, {RectDef::Fill("main"), "", Dim, 1.0f, true}).GetNode();
+    Node& main = Dimmer(canvas, "main");
     RateGameDef d;
     d.main = main.Handle();
 
@@ -73,7 +39,7 @@ NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
         star.GetNode().AddComponent<Button>();
         d.star[static_cast<size_t>(i)] = star.GetNode().Handle();
     }
-    d._OkRateBtn = WideButton(rate, Centre("_OkRateBtn", {420, 160}, {0, -220}), Blue, BlueInner, "Later").Handle();
+    d._OkRateBtn = WideButton(rate, Centre("_OkRateBtn", {420, 160}, {0, -220}), Blue, "Later", 60).node->Handle();
     d.PopupRate = rate.Handle();
 
     Node& thank = Picture(main, Centre("PopupThank", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true)
@@ -81,7 +47,7 @@ NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
     Picture(thank, Centre("Heart", {150, 150}, {0, 170}), "battleui/star");
     Text(thank, Centre("Title", {780, 110}, {0, 40}), "Thank you!", 88, Ink);
     Text(thank, Centre("Text", {780, 60}, {0, -50}), "We read every rating.", 46, Brown);
-    d._OkBackBtn = WideButton(thank, Centre("_OkBackBtn", {420, 160}, {0, -180}), Blue, BlueInner, "OK").Handle();
+    d._OkBackBtn = WideButton(thank, Centre("_OkBackBtn", {420, 160}, {0, -180}), Blue, "OK", 60).node->Handle();
     d.PopupThank = thank.Handle();
     thank.SetActive(false);
     main.SetActive(false);
@@ -92,7 +58,7 @@ NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
     return canvas.Handle();
 }
 
-// --- 3. the loading overlay ---------------------------------------------------------------------
+// --- 2. the loading overlay ---------------------------------------------------------------------
 
 NodeHandle BuildLoadingOverlay(Scene& scene, const LoadingOverlayDef& def) {
     Node& canvas = CreateCanvas(scene, "LoadingGame", CanvasMode::ScreenSpace, def.sortingOrder).GetNode();

@@ -76,11 +76,15 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     if (const auto* gacha = scene.GetComponent<GachaUI>(parts.gacha.GachaUI); gacha && !gacha->SetupProblem().empty())
         return gacha->SetupProblem();
 
+    parts.dungeon = BuildDungeonScreen(scene, {.canvas = parts.field.CanvasUI});
+    if (Node* driver = scene.Get(parts.field.Game)) driver->GetComponent<Game>()->Def().DungeonScreen = parts.dungeon.DungeonUI;
+
     MenuDef menuDef;
     menuDef.battleUI = parts.screen.BattleUI;
     menuDef.upgradeUI = parts.upgrade.UpgradeUI;
     menuDef.noticeUpgrades = parts.upgrade.NoticeUpgrades;
     menuDef.noticeEvolution = parts.upgrade.NoticeEvolution;
+    menuDef.dungeonUI = parts.dungeon.DungeonUI;
     menuDef.screensCanvas = parts.field.CanvasUI;
     menuDef.gachaUI = parts.gacha.GachaUI;
     parts.menu = BuildMenu(scene, menuDef);

@@ -1,13 +1,14 @@
 #pragma once
 // The one scene the game runs in, as the level designer assembles it from the content files: the
 // battlefield with its managers, the tutorial flags, the sound, the outside services with their
-// stand-ins, the battle screen with its toolbar, the upgrade screen, the menu (header, navigation bar,
+// stand-ins, the battle screen with its toolbar, the upgrade and dungeon screens, the menu (header, navigation bar,
 // screen pages, transition cover), the shop page and the developer console.
 
 #include "app/BattleScene.h"
 #include "app/BattleScreenLayout.h"
 #include "app/ConsoleLayout.h"
 #include "app/GachaLayout.h"
+#include "app/DungeonLayout.h"
 #include "app/MenuLayout.h"
 #include "app/MissionLayout.h"
 #include "app/ShopLayout.h"
@@ -34,6 +35,7 @@ struct GameSceneParts {
     BattleScreen screen;
     UpgradeScreen upgrade;
     GachaScreen gacha;
+    DungeonScreen dungeon;
     MenuHandles menu;
     GameServices services;
     MissionPanel missions;

@@ -204,13 +204,16 @@ MenuHandles BuildMenu(Scene& scene, const MenuDef& def) {
     out.NoticeIcons[NoticeEvolution] = def.noticeEvolution;
     Node& shop = BuildPage(*screens, "ShopUI", "TabShop");
     shop.AddComponent<ShopUI>();
-    // The dungeon screen leaves the title as it was.
-    Node& dungeon = BuildPage(*screens, "DungeonUI", "TabDungeon");
-    dungeon.AddComponent<TitlePage>(TitlePageDef{});
+    out.DungeonUI = def.dungeonUI;
+    if (!scene.Get(out.DungeonUI)) {
+        // The dungeon screen leaves the title as it was.
+        Node& dungeon = BuildPage(*screens, "DungeonUI", "TabDungeon");
+        dungeon.AddComponent<TitlePage>(TitlePageDef{});
+        out.DungeonUI = dungeon.Handle();
+    }
     out.UpgradeUI = def.upgradeUI;
     out.GachaUI = def.gachaUI;
     out.ShopUI = shop.Handle();
-    out.DungeonUI = dungeon.Handle();
 
     Node& menu = CreateCanvas(scene, "CanvasMenu", CanvasMode::ScreenSpace, def.sortingOrder).GetNode();
     out.menuCanvas = menu.Handle();

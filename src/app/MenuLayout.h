@@ -1,7 +1,7 @@
 #pragma once
 // The menu around the screens: the header with the coin and gem counters and the title, the bottom
 // navigation bar with its five tabs, the notice markers, the transition cover, the click-here hint,
-// the pages of the screens that are only a title so far (ShopUI, DungeonUI) and
+// the pages of the screens that are only a title so far (ShopUI, DungeonUI unless built) and
 // the state machine with its screen references. Nodes are named after their fields or classes.
 
 #include "platform/Node.h"
@@ -19,6 +19,8 @@ struct MenuDef {
     /// NoticeIcons[1] and [2].
     NodeHandle upgradeUI;
     NodeHandle noticeUpgrades, noticeEvolution;
+    /// The dungeon screen (a DungeonUI node, built inactive); empty: a placeholder page.
+    NodeHandle dungeonUI;
     /// The screen-space canvas the screen pages go under; empty: a new "CanvasUI" canvas (order 0),
     /// also registered as SceneReferences::CanvasUI when that is empty.
     NodeHandle screensCanvas;

@@ -22,6 +22,7 @@
 #include "platform/Random.h"
 #include "save/DataManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -117,11 +118,14 @@ IDungeonScreen* Game::GetDungeonScreen() const {
 
 const GameScenario* Game::Scenario() const {
     const std::span<const GameScenario> list = _dungeonBattle ? _def._scenarioDungeon : _def._scenario;
-    if (_indexScenario < 0 || static_cast<size_t>(_indexScenario) >= list.size()) {
-        Log::Error("no scenario at index {}", _indexScenario);
+    int index = _indexScenario;
+    // The dungeon follows the battles unlocked, which outnumber the dungeons: the last one repeats.
+    if (_dungeonBattle && !list.empty()) index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+        Log::Error("no scenario at index {}", index);
         return nullptr;
     }
-    const GameScenario& s = list[static_cast<size_t>(_indexScenario)];
+    const GameScenario& s = list[static_cast<size_t>(index)];
     return s.waves.empty() ? nullptr : &s;
 }
 
@@ -131,22 +135,28 @@ void Game::PlayGame(bool dungeonBattle) {
     if (_instance) _instance->PlayGameNow(dungeonBattle);
 }
 
-void Game::PlayGameNow(bool dungeonBattle) {
-    Scene& scene = GetScene();
-    _dungeonBattle = dungeonBattle;
-    const std::pair<NodeHandle, bool> shown[] = {{_def._environmentDungeonPlaceHolder, dungeonBattle},
-                                                 {_def._boundBattleDungeon, dungeonBattle},
-                                                 {_def._environmentPlaceHolder, !dungeonBattle},
-                                                 {_def._boundBattleBasic, !dungeonBattle}};
+void Game::ShowBattlefield(bool dungeon) {
+    Game* g = _instance;
+    if (!g) return;
+    Scene& scene = g->GetScene();
+    g->_dungeonBattle = dungeon;
+    const GameDef& d = g->_def;
+    const std::pair<NodeHandle, bool> shown[] = {{d._environmentDungeonPlaceHolder, dungeon},
+                                                 {d._boundBattleDungeon, dungeon},
+                                                 {d._environmentPlaceHolder, !dungeon},
+                                                 {d._boundBattleBasic, !dungeon}};
     for (const auto& [handle, active] : shown)
         if (Node* node = LiveNode(scene, handle)) node->SetActive(active);
+    if (Castle* enemy = g->CastleAt(d.EnemyCastle)) enemy->GetNode().SetActive(!dungeon);
+}
+
+void Game::PlayGameNow(bool dungeonBattle) {
+    ShowBattlefield(dungeonBattle);
     UpdateStatFoodAndCastle();
     _coinCollected = 0.0f;
+    _scenarioSpent = false;
     if (Castle* own = CastleAt(_def.OwnCastle)) own->Reset(true);
-    if (Castle* enemy = CastleAt(_def.EnemyCastle)) {
-        enemy->Reset(!dungeonBattle);
-        enemy->GetNode().SetActive(!dungeonBattle);
-    }
+    if (Castle* enemy = CastleAt(_def.EnemyCastle)) enemy->Reset(!dungeonBattle);
     StartRoutine(IEPlayGame());
     _beginGame = true;
     Log::Info("Enter");
@@ -260,6 +270,17 @@ bool Game::GetGameBegin() {
 bool Game::InDungeonBattle() {
     return _instance && _instance->_dungeonBattle;
 }
+Game::WaveProgress Game::GetWaveProgress() {
+    const Game* g = _instance;
+    const GameScenario* scenario = g && g->_beginGame ? g->Scenario() : nullptr;
+    if (!scenario) return {};
+    const int waves = static_cast<int>(scenario->waves.size());
+    const int total = scenario->cycles > 0 ? scenario->cycles * waves : 0;
+    if (!g->_beginScenario) return {g->_scenarioSpent ? total : 0, total};
+    const int current = g->_activeScenario.cycle * waves + g->_activeScenario.index + 1;
+    return {total > 0 ? std::min(current, total) : current, total};
+}
+
 bool Game::GetNoFood() {
     return _instance && _instance->NoFood;
 }

@@ -69,6 +69,9 @@ public:
 
     // --- battle
     static void PlayGame(bool dungeonBattle);
+    /// The dungeon's cave without the enemy castle, or the lane with it; a battle's start calls it, and
+    /// a screen coming back from a dungeon battle calls it with false.
+    static void ShowBattlefield(bool dungeon);
     static void SetupIndexScenario(int index);
     static int GetCurrentIndexScenario();
     /// Ends a normal battle; `typeCastle` is the castle that fell.
@@ -76,6 +79,14 @@ public:
     static void DoneGameDungeon(bool victory);
     static bool GetGameBegin();
     static bool InDungeonBattle();
+    /// The running scenario's waves: the one under way (1-based; 0 before the first, `total` once
+    /// every wave is out) and how many there are over all its cycles (0 for a scenario that repeats
+    /// for ever).
+    struct WaveProgress {
+        int current = 0;
+        int total = 0;
+    };
+    static WaveProgress GetWaveProgress();
 
     // --- spawning (nothing happens while no battle runs)
     static void SpawnOwn(EnemyType type, TypeEntity typeEntity);

@@ -74,7 +74,8 @@ void NavigationBar::Start() {
     attach(_upgradeBtn, &NavigationBar::OpenUpgradeUI);
     attach(_gachaBtn, &NavigationBar::OpenGachaUI);
     attach(_shopBtn, &NavigationBar::OpenShopUI);
-    // The dungeon tab answers nothing: no operation opens the dungeon from the bar.
+    // Answers once the tutorial is done (the last row of the permissions).
+    attach(_dungeonBtn, &NavigationBar::OpenDungeonUI);
 
     Reload();
 }
@@ -129,8 +130,9 @@ void NavigationBar::Select(lb::CurrentUI tab) {
 }
 
 void NavigationBar::ResetSizeButton() {
-    for (const auto tab :
-         {lb::CurrentUI::Battle, lb::CurrentUI::Upgrade, lb::CurrentUI::Gacha, lb::CurrentUI::Shop}) {
+    // The dungeon tab as well: it opens a screen now, and would otherwise stay raised after it.
+    for (const auto tab : {lb::CurrentUI::Battle, lb::CurrentUI::Upgrade, lb::CurrentUI::Gacha, lb::CurrentUI::Shop,
+                           lb::CurrentUI::Dungeon}) {
         TweenHeight(Button(tab), RestingHeight);
         SetHighlight(Highlight(tab), false);
     }

@@ -71,7 +71,7 @@ public:
     void ForceClickGachaTab();
     /// Index 1: allow battle, forbid upgrade, gacha and shop (dungeon untouched); other indexes nothing.
     void Block(int index);
-    /// Battle, upgrade, gacha and shop tabs back to resting height and the unselected colour.
+    /// Every tab back to resting height and the unselected colour.
     void ResetSizeButton();
 
     /// The permission of one tab (false for Transition).

@@ -63,19 +63,6 @@ protected:
         return json::parse(prefs["entries"]["datagame"]["text"].get<std::string>());
     }
 
-    /// A stored integer on disk, or `fallback` when the key is absent.
-    int StoredInt(const std::string& key, int fallback = 0) const {
-        const json prefs = json::parse(std::ifstream(_dir / "data" / "prefs.json"));
-        const json& entries = prefs["entries"];
-        return entries.contains(key) ? entries[key]["int"].get<int>() : fallback;
-    }
-    /// Starts the next run from these stored integers (as earlier sessions would have left them).
-    void SeedInts(const std::vector<std::pair<std::string, int>>& values) const {
-        json entries = json::object();
-        for (const auto& [key, value] : values) entries[key] = {{"int", value}};
-        std::ofstream(_dir / "data" / "prefs.json") << json{{"version", 1}, {"entries", entries}}.dump();
-    }
-
     /// Sets stored integer preferences in the data folder, as steps taken elsewhere would have.
     void StorePrefs(std::initializer_list<const char*> keys) const {
         const fs::path file = _dir / "data" / "prefs.json";

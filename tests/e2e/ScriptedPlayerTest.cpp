@@ -186,6 +186,53 @@ TEST_F(ScriptedPlayer, SummonedAndUpgradedCardsMakeTheNextBattlesUnitsStronger) 
                 1e-4f);
 }
 
+TEST_F(ScriptedPlayer, AVeteranPlaysADungeonFromItsTabAndComesBackToTheLane) {
+    // Past the tutorial and the rating, with every battle unlocked: more battles than there are dungeons.
+    StorePrefs({"ClickBattle", "ClickSpawnUnit", "ClickUpgrade", "ClickUpgradeLevel", "ClickCollectReward",
+                "ClickGacha", "ClickSummon", "GetRewardAfterDoneBattle", "Rated"});
+    DataGame record = DataGame::NewPlayer();
+    record.CurrentBattle = record.BattleUnlocked = 6;
+    StoreRecord(record);
+    ASSERT_EQ(Run({"seconds 7.5", "click _dungeonBtn", "seconds 2", Dump("main"),
+                   "click DungeonUI/_openEnterDungeon", "seconds 1", "click DungeonUI/_exitDungeonPopup",
+                   "seconds 1", Dump("closed"), "click DungeonUI/_openEnterDungeon", "seconds 1",
+                   "click DungeonUI/_battleDungeon", "seconds 10", Dump("battle"), "click DungeonUI/_openSurrenderBtn",
+                   "seconds 3", Dump("result"), "click DungeonUI/_backInVictoryBtn", "seconds 1", Dump("back"),
+                   "click _battleUIBtn", "seconds 2", Dump("lane")}),
+              0)
+        << _output;
+
+    const json main = Read("main");
+    EXPECT_EQ(main["screen"], "DungeonUI");
+    EXPECT_TRUE(Node(main, "_visualUIMain")["active"].get<bool>());
+    const json closed = Read("closed");
+    EXPECT_FALSE(Node(closed, "_enterDungeonPopup")["active"].get<bool>());
+    EXPECT_TRUE(Node(closed, "_visualUIMain")["active"].get<bool>());
+    EXPECT_FALSE(closed["battle"]["begin"].get<bool>()) << "closing the popup starts nothing";
+
+    const json battle = Read("battle");
+    EXPECT_TRUE(battle["battle"]["begin"].get<bool>());
+    EXPECT_TRUE(battle["battle"]["dungeon"].get<bool>());
+    EXPECT_GT(battle["battle"]["enemy"].get<int>(), 0) << "battle 6 plays the last dungeon there is";
+    EXPECT_FALSE(Node(battle, "_dungeonBtn")["active"].get<bool>()) << "the bar hides during the battle";
+    EXPECT_TRUE(Node(battle, "_progressDungeonHolder")["active"].get<bool>());
+    EXPECT_TRUE(Node(battle, "DungeonUI/_toolBar")["active"].get<bool>());
+
+    const json result = Read("result");
+    EXPECT_FALSE(result["battle"]["begin"].get<bool>());
+    EXPECT_TRUE(Node(result, "DungeonUI/_victoryPopup")["active"].get<bool>());
+    EXPECT_FALSE(Node(result, "DungeonUI/_toolBar")["active"].get<bool>());
+
+    const json back = Read("back");
+    EXPECT_TRUE(Node(back, "_visualUIMain")["active"].get<bool>());
+    EXPECT_TRUE(Node(back, "_dungeonBtn")["active"].get<bool>()) << "the bar is back";
+    EXPECT_FALSE(back["battle"]["dungeon"].get<bool>()) << "the lane's battlefield is back";
+    const json lane = Read("lane");
+    EXPECT_EQ(lane["screen"], "BattleUI");
+    EXPECT_TRUE(Node(lane, "BattleUI/_battleBtn")["active"].get<bool>());
+    EXPECT_EQ(_output.find("no scenario"), std::string::npos) << _output;
+}
+
 TEST_F(ScriptedPlayer, AClickOnAHiddenButtonEndsTheRunNamingTheLine) {
     EXPECT_EQ(Run({"frames 60", "click BattleUI/_backInVictoryBtn"}), 1);
     EXPECT_NE(_output.find("session.txt:2:"), std::string::npos) << _output;

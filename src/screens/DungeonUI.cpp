@@ -1,0 +1,129 @@
+#include "screens/DungeonUI.h"
+
+#include "battle/Castle.h"
+#include "battle/Game.h"
+#include "config/SceneReferences.h"
+#include "platform/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "save/DataManager.h"
+#include "screens/ToolBarInGame.h"
+#include "screens/UIManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace lb {
+
+void DungeonUI::Awake() {
+    OnClick(_def._openEnterDungeon, true, [this] { SetActive(_def._enterDungeonPopup, true); });
+    OnClick(_def._exitDungeonPopup, true, [this] { SetActive(_def._enterDungeonPopup, false); });
+    OnClick(_def._battleDungeon, true, [this] { StartDungeon(); });
+    OnClick(_def._openSurrenderBtn, true, [this] { Surrender(); });
+    OnClick(_def._backInVictoryBtn, true, [this] { BackToMain(); });
+    OnClick(_def._collectMoreInVictoryBtn, true, [this] { BackToMain(); });
+}
+
+void DungeonUI::EnterState(UIManager& stateMachine) {
+    UIStateBase::EnterState(stateMachine);
+}
+
+void DungeonUI::UpdateState() {
+    UIStateBase::UpdateState();
+    if (Game::GetGameBegin() && Game::InDungeonBattle()) ShowProgress();
+}
+
+ToolBarInGame* DungeonUI::ToolBar() const {
+    Node* node = GetScene().Get(_def._toolBar);
+    return node ? node->GetComponent<ToolBarInGame>() : nullptr;
+}
+
+void DungeonUI::SetActive(NodeHandle node, bool active) const {
+    if (Node* n = GetScene().Get(node)) n->SetActive(active);
+}
+
+bool DungeonUI::IsActive(NodeHandle node) const {
+    const Node* n = GetScene().Get(node);
+    return n && n->ActiveSelf();
+}
+
+void DungeonUI::SetText(NodeHandle label, std::string text) const {
+    if (Node* node = GetScene().Get(label))
+        if (auto* l = node->GetComponent<Label>()) l->SetText(std::move(text));
+}
+
+std::string DungeonUI::WaveText(int current, int total) {
+    return total > 0 ? fmt::format("Wave {}/{}", current, total) : fmt::format("Wave {}", current);
+}
+
+void DungeonUI::StartDungeon() {
+    // The popup's button may still be dipping when a second tap lands; one battle at a time.
+    if (Game::GetGameBegin() || !IsActive(_def._enterDungeonPopup)) return;
+    SetActive(_def._visualUIMain, false);
+    SetActive(_def._enterDungeonPopup, false);
+    SceneReferences& refs = SceneReferences::Instance(GetScene());
+    // The dungeon follows the battles unlocked; the driver keeps the index inside the dungeons there are.
+    if (const auto* data = refs.Get<DataManager>(refs.DataManager))
+        Game::SetupIndexScenario(data->Data.BattleUnlocked - 1);
+    Game::PlayGame(true);
+    PlayGame();
+}
+
+void DungeonUI::PlayGame() {
+    if (ToolBarInGame* bar = ToolBar()) {
+        bar->PlayGame();
+        const StatCastleAndFood& stats = Game::GetStatCastleAndFood();
+        bar->UpdateAddingFoodRate(stats.CurrentFoodRate * stats.FoodProduction);
+    }
+    SceneReferences& refs = SceneReferences::Instance(GetScene());
+    if (UIManager* ui = GetUIManager() ? GetUIManager() : refs.Get<UIManager>(refs.UIManager))
+        ui->HideNavigationBar();
+    _lastWave = _lastTotal = -1;
+    ShowProgress();
+    for (NodeHandle h : {_def._progressDungeonHolder, _def._toolBar, _def._openSurrenderBtn, _def._boostSpeedGame})
+        SetActive(h, true);
+}
+
+void DungeonUI::ShowProgress() {
+    const Game::WaveProgress waves = Game::GetWaveProgress();
+    SetText(_def._textEnemies, fmt::format("Enemies: {}", Game::GetnemyEntity().size()));
+    if (waves.current == _lastWave && waves.total == _lastTotal) return;
+    _lastWave = waves.current;
+    _lastTotal = waves.total;
+    SetText(_def._textWave, WaveText(waves.current, waves.total));
+    if (Node* node = GetScene().Get(_def._fillWave))
+        if (auto* fill = node->GetComponent<Image>())
+            fill->SetFillAmount(waves.total > 0 ? static_cast<float>(waves.current) / waves.total : 0.0f);
+}
+
+void DungeonUI::Surrender() {
+    // Gives the castle up: the driver then ends the battle as it does when the castle falls.
+    if (!Game::GetGameBegin() || !Game::InDungeonBattle()) return;
+    if (Castle* own = Game::GetCastle(1)) own->SetHealth(0.0f);
+}
+
+void DungeonUI::DoneGame(bool /*victory*/) {
+    const Castle* own = Game::GetCastle(1);
+    const bool cleared = own && own->Health() > 0.0f;
+    for (NodeHandle h : {_def._progressDungeonHolder, _def._toolBar, _def._openSurrenderBtn, _def._boostSpeedGame})
+        SetActive(h, false);
+    SetText(_def._textResultTitle, cleared ? "CLEARED" : "CASTLE FELL");
+    const int survived = cleared ? _lastTotal : std::max(_lastWave - 1, 0);
+    SetText(_def._textResultWaves, _lastTotal > 0 ? fmt::format("Waves survived: {}/{}", survived, _lastTotal)
+                                                  : fmt::format("Waves survived: {}", survived));
+    SetActive(_def._victoryPopup, true);
+}
+
+void DungeonUI::BackToMain() {
+    if (!IsActive(_def._victoryPopup)) return; // the other button of the popup answered already
+    SetActive(_def._victoryPopup, false);
+    SetActive(_def._visualUIMain, true);
+    SceneReferences& refs = SceneReferences::Instance(GetScene());
+    if (UIManager* ui = GetUIManager() ? GetUIManager() : refs.Get<UIManager>(refs.UIManager))
+        ui->ShowNavigationBar();
+    Game::ShowBattlefield(false);
+    Game::RestoreCastle();
+}
+
+} // namespace lb

@@ -34,6 +34,16 @@ TEST_F(Player, OneShotsAndLoopsReachTheirSource) {
     EXPECT_EQ(null->Played(), expected);
 }
 
+TEST_F(Player, AHeadlessRunKeepsOnlyTheLastSoundsHoweverLongItPlays) {
+    const size_t plays = NullAudioBackend::Kept * 50;
+    for (size_t i = 0; i < plays; ++i)
+        player->PlayOneShot(AudioSource::Gameplay, i % 2 ? "coin" : "click");
+    EXPECT_EQ(null->Count(), plays);
+    ASSERT_EQ(null->Played().size(), NullAudioBackend::Kept);
+    EXPECT_EQ(null->Played().back().clip, "coin");
+    EXPECT_EQ(null->Played().front().clip, "click");
+}
+
 TEST_F(Player, StopEndsTheLoopOfItsOwnSourceOnly) {
     player->PlayLoop(AudioSource::Gameplay, "tune_a");
     player->PlayLoop(AudioSource::Gameplay, "tune_b"); // replaces the first

@@ -4,7 +4,9 @@
 
 #include "platform/audio/SoundBank.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lb {
@@ -37,28 +39,42 @@ struct PlayedSound {
     bool operator==(const PlayedSound&) const = default;
 };
 
-/// No device: remembers what it was asked to play, for headless runs and tests.
+/// No device: remembers the last sounds it was asked to play, for headless runs and tests. Only the
+/// last Kept are held, so a long run does not grow with every sound it plays.
 class NullAudioBackend : public AudioBackend {
 public:
+    static constexpr size_t Kept = 64;
+
     void PlayOneShot(AudioSource source, const AudioClip& clip) override {
-        _played.push_back({PlayedSound::Kind::OneShot, source, clip.name, _oneShots});
+        Remember({PlayedSound::Kind::OneShot, source, clip.name, _oneShots});
     }
     void PlayLoop(AudioSource source, const AudioClip& clip) override {
-        _played.push_back({PlayedSound::Kind::Loop, source, clip.name, _loops});
+        Remember({PlayedSound::Kind::Loop, source, clip.name, _loops});
     }
-    void Stop(AudioSource source) override {
-        _played.push_back({PlayedSound::Kind::Stop, source, {}, _loops});
-    }
+    void Stop(AudioSource source) override { Remember({PlayedSound::Kind::Stop, source, {}, _loops}); }
     void SetVolumes(float loops, float oneShots) override {
         _loops = loops;
         _oneShots = oneShots;
     }
 
+    /// The last calls, oldest first; at most Kept.
     const std::vector<PlayedSound>& Played() const { return _played; }
-    void Clear() { _played.clear(); }
+    /// Every call since the start or the last Clear.
+    size_t Count() const { return _count; }
+    void Clear() {
+        _played.clear();
+        _count = 0;
+    }
 
 private:
+    void Remember(PlayedSound sound) {
+        if (_played.size() == Kept) _played.erase(_played.begin());
+        _played.push_back(std::move(sound));
+        ++_count;
+    }
+
     std::vector<PlayedSound> _played;
+    size_t _count = 0;
     float _loops = 1.0f;
     float _oneShots = 1.0f;
 };

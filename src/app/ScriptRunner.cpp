@@ -423,8 +423,9 @@ ScriptResult ScriptRunner::RunFile(const std::string& path) {
     return Run(*text, path);
 }
 
-ScriptResult ScriptRunner::Run(std::string_view text, std::string_view source) {
-    std::vector<Command> commands;
+namespace {
+
+ScriptResult ParseScript(std::string_view text, std::string_view source, std::vector<Command>& commands) {
     int line = 0;
     for (size_t start = 0; start <= text.size(); ++line) {
         const size_t end = std::min(text.find('\n', start), text.size());
@@ -437,6 +438,19 @@ ScriptResult ScriptRunner::Run(std::string_view text, std::string_view source) {
             return {false, fmt::format("{}:{}: {}", source, line + 1, problem)};
         commands.push_back(std::move(command));
     }
+    return {};
+}
+
+} // namespace
+
+ScriptResult ScriptRunner::Check(std::string_view text, std::string_view source) {
+    std::vector<Command> commands;
+    return ParseScript(text, source, commands);
+}
+
+ScriptResult ScriptRunner::Run(std::string_view text, std::string_view source) {
+    std::vector<Command> commands;
+    if (ScriptResult parsed = ParseScript(text, source, commands); !parsed.ok) return parsed;
 
     using Kind = Command::Kind;
     for (const Command& c : commands) {

@@ -65,6 +65,8 @@ public:
     ScriptResult RunFile(const std::string& path);
     /// Runs script `text`; `source` names it in messages.
     ScriptResult Run(std::string_view text, std::string_view source);
+    /// Reads every line of `text` without running any: the first bad line, as Run would report it.
+    static ScriptResult Check(std::string_view text, std::string_view source);
 
     /// {screen, data (the live player record as stored), prefs (every key and value), timeScale,
     /// battle, console: {open, log} (null without one), nodes: {path: {active, rect: {x, y, w, h} in

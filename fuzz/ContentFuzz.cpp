@@ -16,8 +16,6 @@
 #include <map>
 #include <string>
 
-#include <unistd.h>
-
 using namespace lb;
 namespace fs = std::filesystem;
 
@@ -31,9 +29,7 @@ struct Shipped {
 const Shipped& Content() {
     static const Shipped shipped = [] {
         Shipped s;
-        s.folder = fs::temp_directory_path() / ("lb-fuzz-content-" + std::to_string(::getpid()));
-        fs::remove_all(s.folder);
-        fs::create_directories(s.folder);
+        s.folder = fuzz::ScratchFolder("content");
         for (const auto& entry : fs::directory_iterator(AssetPath("data"))) {
             const std::string name = entry.path().filename().string();
             std::string error;
@@ -68,15 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     LogCapture quiet;
     const std::string folder = shipped.folder.string();
-    const ContentResult game = LoadContent(folder);
-    if (!game.content) {
+    // Each loader reads only its own files; the sounds, which are synthesised, only when they changed.
+    if (name == "sounds.json") {
+        if (!SoundBank::Load(path, error)) RequireOneLine(error);
+    } else if (name == "missions.json") {
+        if (!LoadMissionContent(folder, error)) RequireOneLine(error);
+    } else if (const ContentResult game = LoadContent(folder); !game.content) {
         RequireOneLine(game.error);
     } else {
         const BattleContentResult battle = LoadBattleContent(folder, AssetPath("art"), game.content->Tables);
         if (!battle.error.empty()) RequireOneLine(battle.error);
     }
-    if (!LoadMissionContent(folder, error)) RequireOneLine(error);
-    if (!SoundBank::Load(folder + "/sounds.json", error)) RequireOneLine(error);
 
     fuzz::Require(WriteFileAtomically(path, shipped.files.at(name), &error), "content restored");
     return 0;

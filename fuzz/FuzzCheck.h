@@ -3,6 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace lb::fuzz {
 
@@ -10,6 +14,18 @@ inline void Require(bool holds, const char* what) {
     if (holds) return;
     std::fprintf(stderr, "fuzz property broken: %s\n", what);
     std::abort();
+}
+
+/// A fresh folder of this process for the files a target writes; in memory where the system has
+/// such a folder, since every store flushes to the disk.
+inline std::filesystem::path ScratchFolder(const char* name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path folder = base / ("lb-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    return folder;
 }
 
 } // namespace lb::fuzz

@@ -11,13 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 using namespace lb;
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    static const fs::path folder = fs::temp_directory_path() / ("lb-fuzz-prefs-" + std::to_string(::getpid()));
+    static const fs::path folder = fuzz::ScratchFolder("prefs");
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string path = (folder / "prefs.json").string();

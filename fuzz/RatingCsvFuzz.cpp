@@ -11,14 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 using namespace lb;
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    static const fs::path folder = fs::temp_directory_path() / ("lb-fuzz-csv-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    static const fs::path folder = fuzz::ScratchFolder("csv");
     const std::string path = (folder / "DataRating.csv").string();
     std::string error;
     fuzz::Require(WriteFileAtomically(path, {reinterpret_cast<const char*>(bytes), size}, &error), "seed written");

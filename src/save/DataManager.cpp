@@ -158,13 +158,21 @@ void DataManager::PayOwed(float amount, bool gem) {
         IncreaseCoin(amount);
 }
 
+int DataManager::CastleHealthPrice(float level, int age) {
+    const float ageFactor = PowF(2.0f, static_cast<float>(3 * age));
+    return TruncatePrice(PowF(1.2f, level) * 30.0f * ageFactor);
+}
+
+int DataManager::FoodProducePrice(float level) {
+    return TruncatePrice(PowF(1.18f, level) * 8.0f);
+}
+
 int DataManager::GetPriceUpdateCastleHealth() const {
-    const float ageFactor = PowF(2.0f, static_cast<float>(3 * Data.CurrentAge));
-    return TruncatePrice(PowF(1.2f, Data.CurrentLevelHealth) * 30.0f * ageFactor);
+    return CastleHealthPrice(Data.CurrentLevelHealth, Data.CurrentAge);
 }
 
 int DataManager::GetPriceUpdateFoodProduce() const {
-    return TruncatePrice(PowF(1.18f, Data.CurrentLevelFood) * 8.0f);
+    return FoodProducePrice(Data.CurrentLevelFood);
 }
 
 void DataManager::RefreshCoin() {

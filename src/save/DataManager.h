@@ -59,9 +59,13 @@ public:
     void SetCurrentMission(int currentMission) { Data.CurrentMission = currentMission; }
     void UpdateProgressMission(float progress) { Data.CurrentProgressMission = progress; }
 
-    /// 1.2^CurrentLevelHealth x 30 x 8^CurrentAge, single precision, truncated; capped at 2,147,483,647.
+    /// 1.2^level x 30 x 8^age, single precision, truncated; capped at 2,147,483,647.
+    static int CastleHealthPrice(float level, int age);
+    /// 1.18^level x 8, single precision, truncated; capped at 2,147,483,647.
+    static int FoodProducePrice(float level);
+    /// The castle-health price at the record's level and age.
     int GetPriceUpdateCastleHealth() const;
-    /// 1.18^CurrentLevelFood x 8, single precision, truncated; capped at 2,147,483,647.
+    /// The food-rate price at the record's level.
     int GetPriceUpdateFoodProduce() const;
 
     // Wallet. No balance checks: callers compare first.

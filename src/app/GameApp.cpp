@@ -191,6 +191,8 @@ int RunGame(const GameOptions& given) {
         def.battle = [&] { return BattleState(scene, &gameParts); };
         def.currentScreen = [&] { return CurrentScreenName(scene, gameParts); };
         def.screenClassNames = ScreenClassNames();
+        // The tutorial's hand too: a session can check where it points.
+        def.screenClassNames.emplace_back("ClickHereAnimation");
         ScriptRunner runner(scene, input, def);
         const ScriptResult result = runner.RunFile(options.script);
         Log::Info("Ran {} frames of {}", runner.FramesRun(), options.script);

@@ -2,14 +2,12 @@
 
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
-#include "missions/MissionContent.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "save/DataManager.h"
 #include "screens/StateUIReferences.h"
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
@@ -111,7 +109,6 @@ void NavigationBar::Open(lb::CurrentUI tab) {
         if (tutorial) tutorial->ClickGachaDone();
         if (manager) manager->SetActiveClickHereAnimation({}, false);
     }
-    if (tab == lb::CurrentUI::Gacha && !refs.InitClickSummon()) TopUpSummonGems();
     Select(tab);
     if (!manager) return;
     manager->EnableTransitionPanel(
@@ -176,14 +173,17 @@ void NavigationBar::Reload() {
 
 void NavigationBar::ForceClickUpgradeTab() {
     _ableClickBattle = false;
-    if (UIManager* manager = Manager())
-        manager->SetActiveClickHereAnimation(ButtonPosition(_upgradeBtn), true);
+    PointAtTab(lb::CurrentUI::Upgrade);
 }
 
 void NavigationBar::ForceClickGachaTab() {
     _ableClickBattle = false;
     _ableClickUpgrade = false;
-    if (UIManager* manager = Manager()) manager->SetActiveClickHereAnimation(ButtonPosition(_gachaBtn), true);
+    PointAtTab(lb::CurrentUI::Gacha);
+}
+
+void NavigationBar::PointAtTab(lb::CurrentUI tab) {
+    if (UIManager* manager = Manager()) manager->SetActiveClickHereAnimation(ButtonPosition(Button(tab)), true);
 }
 
 void NavigationBar::Block(int index) {
@@ -192,18 +192,6 @@ void NavigationBar::Block(int index) {
     _ableClickUpgrade = false;
     _ableClickGacha = false;
     _ableClickShop = false;
-}
-
-void NavigationBar::TopUpSummonGems() {
-    // The last step needs one single summon; gems that never arrived (or were spent through the
-    // console) must not leave a newcomer with only this tab and no way forward.
-    SceneReferences& refs = SceneReferences::Instance(GetScene());
-    auto* data = refs.Get<DataManager>(refs.DataManager);
-    if (!data) return;
-    const float have = data->Data.Gem + data->Owed(true);
-    if (have >= static_cast<float>(SingleSummonGems)) return;
-    data->IncreaseGem(static_cast<float>(SingleSummonGems) - have);
-    data->SaveData();
 }
 
 UIManager* NavigationBar::Manager() const {

@@ -69,6 +69,8 @@ public:
     void ForceClickUpgradeTab();
     /// Forbids the battle and upgrade tabs and points the click-here hint at the gacha tab.
     void ForceClickGachaTab();
+    /// Points the click-here hint at the tab (its permission unchanged).
+    void PointAtTab(lb::CurrentUI tab);
     /// Index 1: allow battle, forbid upgrade, gacha and shop (dungeon untouched); other indexes nothing.
     void Block(int index);
     /// Every tab back to resting height and the unselected colour.
@@ -82,8 +84,6 @@ protected:
 
 private:
     void Open(lb::CurrentUI tab);
-    /// At the summon step: gems (with those owed) below one single summon are raised to it and saved.
-    void TopUpSummonGems();
     void Select(lb::CurrentUI tab);
     void TweenHeight(NodeHandle button, float height);
     void SetHighlight(NodeHandle highlight, bool selected);

@@ -22,6 +22,7 @@
 #include "screens/GetPriceUnlockCharacter.h"
 #include "screens/HeaderUI.h"
 #include "screens/IRatePrompt.h"
+#include "screens/NavigationBar.h"
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
 
@@ -247,7 +248,12 @@ bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)()) {
         if (auto* tutorial = refs->Get<TutorialManager>(refs->TutorialManager))
             tutorial->ClickUpgradeLevelDone();
         if (auto* constant = refs->Get<Constant>(refs->Constant)) constant->EventOnPerformAnUpgrade.Raise();
-        if (UIManager* ui = GetUIManager()) ui->SetActiveClickHereAnimation({}, false);
+        // The next step waits on the battle screen: the hand shows the way there instead of leaving a
+        // newcomer without a pointer.
+        if (auto* nav = refs->Get<NavigationBar>(refs->NavigationBar))
+            nav->PointAtTab(CurrentUI::Battle);
+        else if (UIManager* ui = GetUIManager())
+            ui->SetActiveClickHereAnimation({}, false);
     }
     data->DecreaseCoin(price);
     (data->*levelUp)();

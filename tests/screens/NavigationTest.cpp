@@ -284,31 +284,6 @@ TEST(Menu, PressingTheUpgradeTabAfterTheFirstBattleCompletesTheStep) {
     EXPECT_EQ(m.Current(), &m.screens[1]->GetNode());
 }
 
-TEST(Menu, TheSummonStepAlwaysHasTheGemsForOneSummon) {
-    const Steps beforeGacha{TutorialFlag::ClickBattle, TutorialFlag::ClickSpawnUnit, TutorialFlag::ClickUpgrade,
-                            TutorialFlag::ClickUpgradeLevel, TutorialFlag::ClickCollectReward};
-    Steps afterGacha = beforeGacha;
-    afterGacha.push_back(TutorialFlag::ClickGacha);
-    const struct {
-        Steps done;
-        float gems, expected;
-    } cases[] = {
-        {beforeGacha, 0.0f, 100.0f}, // the reward's gems never arrived
-        {afterGacha, 30.0f, 100.0f}, // restarted at the summon step
-        {beforeGacha, 150.0f, 150.0f},
-        {AllSteps, 0.0f, 0.0f}, // past the tutorial: no gifts
-    };
-    for (const auto& c : cases) {
-        MenuScene m(c.done);
-        m.wallet->Data.Gem = c.gems;
-        m.bar->Reload();
-        m.Press(CurrentUI::Gacha);
-        EXPECT_EQ(m.wallet->Data.Gem, c.expected) << c.gems;
-        m.Settle();
-        EXPECT_EQ(m.Current(), &m.screens[2]->GetNode());
-    }
-}
-
 // ---------------------------------------------------------------- transitions
 
 TEST(Menu, PressingTheSelectedTabDoesNothing) {

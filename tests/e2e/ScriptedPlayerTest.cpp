@@ -233,6 +233,38 @@ TEST_F(ScriptedPlayer, AVeteranPlaysADungeonFromItsTabAndComesBackToTheLane) {
     EXPECT_EQ(_output.find("no scenario"), std::string::npos) << _output;
 }
 
+TEST_F(ScriptedPlayer, ThreeStarsAskAgainAtTheNextVictoryFourStarsNeverAgain) {
+    StorePrefs({"ClickBattle", "ClickSpawnUnit", "ClickUpgrade", "ClickUpgradeLevel", "ClickCollectReward",
+                "ClickGacha", "ClickSummon", "GetRewardAfterDoneBattle"});
+    std::vector<std::string> lines = {"seconds 7.5"};
+    // Battle 1 three times: the arrow goes back to it after the first victory, which unlocked battle 2.
+    auto winBattleOne = [&lines, this](const std::string& name) {
+        lines.push_back("click BattleUI/_battleBtn");
+        // No tutorial pause waits for the first unit: send one whenever the food allows.
+        for (int i = 0; i < 110; ++i) lines.insert(lines.end(), {"seconds 1", "click BattleUI/_cardOne"});
+        lines.insert(lines.end(), {"seconds 60", "click BattleUI/_backInVictoryBtn", "seconds 2", Dump(name)});
+    };
+    winBattleOne("first");
+    lines.insert(lines.end(), {"click RateGame/star[2]", "seconds 1", Dump("thanked"), "click RateGame/_OkBackBtn",
+                               "seconds 4", "click BattleUI/_previousBattle", "seconds 2"});
+    winBattleOne("second");
+    lines.insert(lines.end(), {"click RateGame/star[3]", "seconds 1", Dump("rated"), "seconds 4"});
+    winBattleOne("third");
+    ASSERT_EQ(Run(lines), 0) << _output;
+
+    auto promptShown = [](const json& dump) { return Node(dump, "PopupRate/_OkRateBtn")["active"].get<bool>(); };
+    EXPECT_TRUE(promptShown(Read("first"))) << "a first launch asks only after a victory";
+    const json thanked = Read("thanked");
+    EXPECT_TRUE(Node(thanked, "PopupThank/_OkBackBtn")["active"].get<bool>());
+    EXPECT_FALSE(thanked["prefs"].contains("Rated"));
+    EXPECT_TRUE(promptShown(Read("second"))) << "three stars: asked again at the next victory";
+    const json rated = Read("rated");
+    EXPECT_EQ(rated["prefs"]["Rated"], 1);
+    EXPECT_FALSE(promptShown(rated));
+    EXPECT_NE(_output.find("Open URL market://details"), std::string::npos) << "headless: the store page is logged";
+    EXPECT_FALSE(promptShown(Read("third"))) << "four stars: never again";
+}
+
 TEST_F(ScriptedPlayer, AClickOnAHiddenButtonEndsTheRunNamingTheLine) {
     EXPECT_EQ(Run({"frames 60", "click BattleUI/_backInVictoryBtn"}), 1);
     EXPECT_NE(_output.find("session.txt:2:"), std::string::npos) << _output;

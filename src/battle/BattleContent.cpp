@@ -107,6 +107,8 @@ BattlefieldLayout ParseBattlefield(const json& doc) {
         l.CameraBackground = camera.Colour("BackgroundColor");
     }
     l.CastleScale = o.Positive("CastleScale");
+    // A castle drawn beyond this covers the battlefield many times over and breaks its physics shapes.
+    if (l.CastleScale > 100.0f) Fail(o.PathOf("CastleScale"), "must be at most 100");
     l.OwnCastle = o.Point("OwnCastle");
     l.EnemyCastle = o.Point("EnemyCastle");
     // The camera fit divides by their distance.

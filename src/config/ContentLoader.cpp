@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace lb {
@@ -258,7 +259,7 @@ ConstantColors ParseColors(const json& doc) {
 void CheckEffectRows(const CardFactorGoogleConfig& factors, int start, StatType stat,
                      const std::string& path) {
     const auto& rows = factors.UpgradeFactorDataPerStatTypeAndLevel;
-    if (start < 0 || start + MaxCardLevel >= static_cast<int>(rows.size()))
+    if (start < 0 || static_cast<int64_t>(start) + MaxCardLevel >= static_cast<int64_t>(rows.size()))
         Fail(path, fmt::format("row {} leaves no multiplier rows for levels 0 to {} (the table has {} rows)",
                                start, MaxCardLevel, rows.size()));
     if (rows[start].Level != 0) Fail(path, fmt::format("row {} is not the level-0 row of a block", start));

@@ -1,6 +1,7 @@
 #include "config/ContentReader.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BoundedJson.h"
 
 #include <fmt/format.h>
 
@@ -9,6 +10,15 @@
 #include <exception>
 
 namespace lb::content_reader {
+
+namespace {
+
+// Beyond these no authored number is usable: whole numbers index and count (their sums must not
+// overflow), and 1e30 is the price that stands for "never" (it still leaves room to multiply).
+constexpr double MaxMagnitude = 1e30;
+constexpr int64_t MaxWhole = 10'000'000;
+
+} // namespace
 
 using nlohmann::json;
 
@@ -67,7 +77,10 @@ float Obj::Positive(std::string_view name) {
 double Obj::Double(std::string_view name) {
     const json& v = Get(name);
     if (!v.is_number()) Fail(PathOf(name), "expected a number");
-    return v.get<double>();
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= MaxMagnitude))
+        Fail(PathOf(name), fmt::format("{} is beyond the usable range of ±{}", d, MaxMagnitude));
+    return d;
 }
 
 int Obj::Int(std::string_view name) {
@@ -132,15 +145,17 @@ void Obj::UnknownValue(std::string_view name, const std::string& text) const {
 
 float Obj::NumberAt(const json& v, const std::string& path) {
     if (!v.is_number()) Fail(path, "expected a number");
-    const auto f = static_cast<float>(v.get<double>());
-    if (!std::isfinite(f)) Fail(path, "out of range");
-    return f;
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= MaxMagnitude)) Fail(path, fmt::format("{} is beyond the usable range of ±{}", d, MaxMagnitude));
+    return static_cast<float>(d);
 }
 
 int Obj::IntAt(const json& v, const std::string& path) {
     if (!v.is_number_integer()) Fail(path, "expected a whole number");
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(MaxWhole))
+        Fail(path, fmt::format("{} is beyond the usable range of ±{}", v.get<uint64_t>(), MaxWhole));
     const auto i = v.get<int64_t>();
-    if (i < INT32_MIN || i > INT32_MAX) Fail(path, "out of range");
+    if (i < -MaxWhole || i > MaxWhole) Fail(path, fmt::format("{} is beyond the usable range of ±{}", i, MaxWhole));
     return static_cast<int>(i);
 }
 
@@ -160,11 +175,12 @@ Color Obj::ColourAt(const json& v, const std::string& path) {
 }
 
 json ReadDocument(const std::string& path) {
-    const auto text = ReadWholeFile(path);
-    if (!text) throw std::runtime_error(fmt::format("{}: cannot be read", path));
-    json doc = json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) throw std::runtime_error(fmt::format("{}: is not valid JSON", path));
-    return doc;
+    std::string error;
+    const auto text = ReadRegularFile(path, error);
+    if (!text) throw std::runtime_error(fmt::format("{}: cannot be read ({})", path, error));
+    std::optional<json> doc = ParseBoundedJson(*text, JsonLimits{}, error);
+    if (!doc) throw std::runtime_error(fmt::format("{}: is not valid JSON ({})", path, error));
+    return std::move(*doc);
 }
 
 std::runtime_error InFile(const std::string& path, const Fault& fault) {

@@ -100,6 +100,14 @@ TEST(SoundBank, BadRecipeGivesOneLineNamingTheField) {
          "tunes.t.tracks[0].notes: bad length \"C4:0\""},
         {R"({"tunes": {"t": {"tempo": 0, "tracks": [{"wave": "sine", "notes": "C4"}]}}})", "tunes.t.tempo:"},
         {R"({"sampleRate": "fast"})", "sampleRate: not a number"},
+        // Sizes that once synthesised for minutes or asked for more memory than there is.
+        {R"({"sampleRate": 2147483647})", "sampleRate: 2147483647 is above 192000"},
+        {R"({"sounds": {"x": {"voices": [{"wave": "sine", "from": 9, "length": 2147483647}]}}})",
+         "sounds.x.voices[0].length: 2147483647 is above 60"},
+        {R"({"sounds": {"x": {"voices": [{"wave": "sine", "from": 9, "start": 9e18, "length": 1}]}}})",
+         "sounds.x.voices[0].start:"},
+        {R"({"tunes": {"t": {"tempo": 0.01, "tracks": [{"wave": "sine", "notes": "C4"}]}}})",
+         "tunes.t.tracks[0].notes: the tune is longer than 600 s"},
     };
     for (const BadCase& c : cases) {
         std::string error;

@@ -73,6 +73,9 @@ TEST(BattleContent, EachBrokenFieldIsNamedInOneLine) {
          },
          "battlefield.json: WaypointsOwn[0]: must lie inside PassArea"},
         {"battlefield.json", [](json& d) { d["Camra"] = 1; }, "battlefield.json: Camra: unknown field"},
+        // A huge castle once broke the physics shapes and the draw order.
+        {"battlefield.json", [](json& d) { d["CastleScale"] = 9e18; },
+         "battlefield.json: CastleScale: must be at most 100"},
         {"battlefield.json",
          [](json& d) {
              d["CollisionMatrix"]["ignore"] = {{8, 40}};

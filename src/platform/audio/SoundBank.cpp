@@ -25,8 +25,16 @@ struct RecipeError : std::runtime_error {
 
 // --- reading recipe fields
 
+// Limits of what a sound can ask for: beyond them a recipe would synthesise for minutes or allocate
+// more than the machine has, for a clip nobody could hear out.
+constexpr double MaxSeconds = 60.0;     // a voice's start and length
+constexpr double MaxTuneSeconds = 600.0;
+constexpr double MaxHz = 100'000.0;
+constexpr double MaxVolume = 16.0;
+constexpr double MaxRate = 192'000.0;
+
 double Number(const json& obj, std::string_view key, const std::string& path, std::optional<double> fallback,
-              double minimum, bool minimumIncluded = true) {
+              double minimum, bool minimumIncluded, double maximum) {
     const auto it = obj.find(key);
     if (it == obj.end()) {
         if (fallback) return *fallback;
@@ -37,6 +45,7 @@ double Number(const json& obj, std::string_view key, const std::string& path, st
     if (minimumIncluded ? v < minimum : v <= minimum)
         throw RecipeError(
             fmt::format("{}.{}: {} is below {}{}", path, key, v, minimumIncluded ? "" : "or at ", minimum));
+    if (v > maximum) throw RecipeError(fmt::format("{}.{}: {} is above {}", path, key, v, maximum));
     return v;
 }
 
@@ -133,7 +142,7 @@ std::vector<int16_t> ToPcm(const std::vector<float>& mix) {
 
 AudioClip Effect(const std::string& name, const json& recipe, int rate, const std::string& path) {
     if (!recipe.is_object()) throw RecipeError(fmt::format("{}: not an object", path));
-    const float volume = static_cast<float>(Number(recipe, "volume", path, 1.0, 0.0));
+    const float volume = static_cast<float>(Number(recipe, "volume", path, 1.0, 0.0, true, MaxVolume));
     const json& voices = Member(recipe, "voices", path, json::value_t::array);
     if (voices.empty()) throw RecipeError(fmt::format("{}.voices: empty", path));
     std::vector<float> mix;
@@ -142,12 +151,12 @@ AudioClip Effect(const std::string& name, const json& recipe, int rate, const st
         const json& v = voices[i];
         if (!v.is_object()) throw RecipeError(fmt::format("{}: not an object", vp));
         const Wave wave = WaveOf(v, vp);
-        const double from = Number(v, "from", vp, std::nullopt, 0.0, false);
-        const double to = Number(v, "to", vp, from, 0.0, false);
-        const double start = Number(v, "start", vp, 0.0, 0.0);
-        const double length = Number(v, "length", vp, std::nullopt, 0.0, false);
-        const double attack = std::min(length / 2.0, Number(v, "attack", vp, 0.004, 0.0));
-        const float vv = static_cast<float>(Number(v, "volume", vp, 1.0, 0.0));
+        const double from = Number(v, "from", vp, std::nullopt, 0.0, false, MaxHz);
+        const double to = Number(v, "to", vp, from, 0.0, false, MaxHz);
+        const double start = Number(v, "start", vp, 0.0, 0.0, true, MaxSeconds);
+        const double length = Number(v, "length", vp, std::nullopt, 0.0, false, MaxSeconds);
+        const double attack = std::min(length / 2.0, Number(v, "attack", vp, 0.004, 0.0, true, MaxSeconds));
+        const float vv = static_cast<float>(Number(v, "volume", vp, 1.0, 0.0, true, MaxVolume));
         Mix(mix, static_cast<size_t>(std::lround(start * rate)), rate, wave, from, to, length, attack, 0.0,
             vv * volume);
     }
@@ -194,9 +203,9 @@ Note ParseNote(std::string_view token, const std::string& path) {
 
 AudioClip Tune(const std::string& name, const json& recipe, int rate, const std::string& path) {
     if (!recipe.is_object()) throw RecipeError(fmt::format("{}: not an object", path));
-    const double tempo = Number(recipe, "tempo", path, std::nullopt, 0.0, false);
-    const double stepSeconds = Number(recipe, "step", path, 0.5, 0.0, false) * 60.0 / tempo;
-    const float volume = static_cast<float>(Number(recipe, "volume", path, 1.0, 0.0));
+    const double tempo = Number(recipe, "tempo", path, std::nullopt, 0.0, false, 10'000.0);
+    const double stepSeconds = Number(recipe, "step", path, 0.5, 0.0, false, 64.0) * 60.0 / tempo;
+    const float volume = static_cast<float>(Number(recipe, "volume", path, 1.0, 0.0, true, MaxVolume));
     const json& tracks = Member(recipe, "tracks", path, json::value_t::array);
     if (tracks.empty()) throw RecipeError(fmt::format("{}.tracks: empty", path));
     std::vector<float> mix;
@@ -206,14 +215,16 @@ AudioClip Tune(const std::string& name, const json& recipe, int rate, const std:
         const json& t = tracks[i];
         if (!t.is_object()) throw RecipeError(fmt::format("{}: not an object", tp));
         const Wave wave = WaveOf(t, tp);
-        const float tv = static_cast<float>(Number(t, "volume", tp, 1.0, 0.0));
-        const double decay = Number(t, "decay", tp, 3.0, 0.0);
+        const float tv = static_cast<float>(Number(t, "volume", tp, 1.0, 0.0, true, MaxVolume));
+        const double decay = Number(t, "decay", tp, 3.0, 0.0, true, 1000.0);
         const std::string notes = Member(t, "notes", tp, json::value_t::string).get<std::string>();
         int step = 0;
         size_t pos = 0;
         while ((pos = notes.find_first_not_of(' ', pos)) != std::string::npos) {
             const size_t end = std::min(notes.find(' ', pos), notes.size());
             const Note note = ParseNote(std::string_view(notes).substr(pos, end - pos), tp + ".notes");
+            if ((step + note.steps) * stepSeconds > MaxTuneSeconds)
+                throw RecipeError(fmt::format("{}.notes: the tune is longer than {} s", tp, MaxTuneSeconds));
             if (note.hz > 0.0) {
                 const size_t at = static_cast<size_t>(std::lround(step * stepSeconds * rate));
                 Mix(mix, at, rate, wave, note.hz, note.hz, note.steps * stepSeconds, 0.005, decay,
@@ -256,7 +267,7 @@ std::optional<SoundBank> SoundBank::FromJson(const json& doc, std::string_view f
     try {
         if (!doc.is_object()) throw RecipeError("top level: not an object");
         SoundBank bank;
-        bank._sampleRate = static_cast<int>(Number(doc, "sampleRate", "top level", 22050.0, 8000.0));
+        bank._sampleRate = static_cast<int>(Number(doc, "sampleRate", "top level", 22050.0, 8000.0, true, MaxRate));
         const auto section = [&](std::string_view key, auto make) {
             const auto it = doc.find(key);
             if (it == doc.end()) return;

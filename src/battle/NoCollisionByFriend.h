@@ -13,8 +13,9 @@ public:
     NodeHandle _myEntity;
 
 protected:
+    // A continuing contact would add nothing: the friend came in at the contact's start and a unit's
+    // side never changes, so this listens to starts and ends only (and the physics makes no stays).
     void OnContactEnter(const Contact& contact) override { Touch(contact, true); }
-    void OnContactStay(const Contact& contact) override { Touch(contact, true); }
     void OnContactExit(const Contact& contact) override { Touch(contact, false); }
 
 private:

@@ -386,11 +386,24 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
     pairs.erase(it);
 }
 
+bool PhysicsWorld::Impl::HearsStay(b2Fixture& f, uint16_t bit) const {
+    const Collider* c = Resolve(f.GetUserData().pointer);
+    if (c && (c->GetNode().Hooks() & bit)) return true;
+    const Node* carrier = scene.Get(UnpackNode(f.GetBody()->GetUserData().pointer));
+    return carrier && (carrier->Hooks() & bit);
+}
+
 void PhysicsWorld::Impl::CollectStays() {
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
-        const uint64_t a = c->GetFixtureA()->GetUserData().pointer;
-        const uint64_t b = c->GetFixtureB()->GetUserData().pointer;
+        b2Fixture& fa = *c->GetFixtureA();
+        b2Fixture& fb = *c->GetFixtureB();
+        // A stay reaches only the components of the two sides that override its hook: most touching
+        // pairs have none, and then no event is made at all.
+        const uint16_t bit = fa.IsSensor() || fb.IsSensor() ? Component::TriggerStayBit : Component::ContactStayBit;
+        if (!HearsStay(fa, bit) && !HearsStay(fb, bit)) continue;
+        const uint64_t a = fa.GetUserData().pointer;
+        const uint64_t b = fb.GetUserData().pointer;
         const auto it = pairs.find({std::min(a, b), std::max(a, b)});
         if (it == pairs.end()) continue;
         PairRecord& pair = it->second;

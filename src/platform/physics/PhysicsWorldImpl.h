@@ -89,6 +89,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void SyncIn();
     void SyncOut();
     void CollectStays();
+    /// A component on the fixture's collider node or body node overrides the stay hook `bit`.
+    bool HearsStay(b2Fixture& f, uint16_t bit) const;
     void Flush();
     void Deliver(const Event& e);
     void DeliverSide(Collider& self, Collider& other, NodeHandle bodyNode, const Event& e, float sign);

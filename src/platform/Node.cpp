@@ -9,34 +9,6 @@
 namespace lb {
 namespace {
 
-// 2x3 affine matrix: [a c tx; b d ty].
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-
-    static Affine Local(Vec2 pos, float degrees, Vec2 scale) {
-        const float r = degrees * math::Deg2Rad;
-        // Most nodes never turn; cos and sin of (signed) zero are exact, so skip them there.
-        const float cs = r == 0.0f ? 1.0f : std::cos(r), sn = r == 0.0f ? r : std::sin(r);
-        return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y};
-    }
-    Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-    }
-    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 ApplyInverse(Vec2 p) const {
-        const float det = a * d - b * c;
-        if (std::fabs(det) < 1e-12f) return {};
-        const float x = p.x - tx, y = p.y - ty;
-        return {(d * x - c * y) / det, (-b * x + a * y) / det};
-    }
-};
-
-Affine WorldMatrix(const Node* n) {
-    if (!n) return {};
-    return WorldMatrix(n->Parent()) * Affine::Local(n->LocalPosition(), n->LocalRotation(), n->LocalScale());
-}
-
 Node* FindStep(const std::vector<Node*>& start, std::string_view name) {
     std::deque<Node*> open(start.begin(), start.end());
     while (!open.empty()) {
@@ -50,6 +22,20 @@ Node* FindStep(const std::vector<Node*>& start, std::string_view name) {
 }
 
 } // namespace
+
+Affine Affine::Local(Vec2 pos, float degrees, Vec2 scale) {
+    const float r = degrees * math::Deg2Rad;
+    // Most nodes never turn; cos and sin of (signed) zero are exact, so skip them there.
+    const float cs = r == 0.0f ? 1.0f : std::cos(r), sn = r == 0.0f ? r : std::sin(r);
+    return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y};
+}
+
+Vec2 Affine::ApplyInverse(Vec2 p) const {
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return {};
+    const float x = p.x - tx, y = p.y - ty;
+    return {(d * x - c * y) / det, (-b * x + a * y) / det};
+}
 
 Node* FindByPath(const std::vector<Node*>& start, std::string_view path) {
     const std::vector<Node*>* level = &start;
@@ -133,6 +119,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     auto& oldList = _parent ? _parent->_children : _scene->_roots;
     std::erase(oldList, this);
     _parent = parent;
+    MarkMoved();
     (parent ? parent->_children : _scene->_roots).push_back(this);
     if (parent && parent->_destroyPending) _scene->MarkPending(*this);
 
@@ -140,7 +127,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vec2 ps = parent ? parent->LossyScale() : Vec2{1, 1};
-        _localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0};
+        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0});
     }
     RefreshActivity(parent ? parent->_activeInHierarchy : true);
 }
@@ -149,22 +136,39 @@ Node* Node::Find(std::string_view path) const { return FindByPath(_children, pat
 
 std::string Node::Path() const { return _parent ? _parent->Path() + "/" + _name : _name; }
 
-Vec2 Node::Position() const { return WorldMatrix(_parent).Apply(_localPosition); }
+void Node::MarkMoved() {
+    _worldStale = true;
+    for (Node* child : _children)
+        if (!child->_worldStale) child->MarkMoved();
+}
 
-void Node::SetPosition(Vec2 world) { _localPosition = WorldMatrix(_parent).ApplyInverse(world); }
+const Affine& Node::World() const {
+    if (_worldStale) {
+        // The same products, in the same order, as walking up the hierarchy each time.
+        _world = ParentWorld() * Affine::Local(_localPosition, _localRotation, _localScale);
+        _worldStale = false;
+    }
+    return _world;
+}
+
+Affine Node::ParentWorld() const { return _parent ? _parent->World() : Affine{}; }
+
+Vec2 Node::Position() const { return ParentWorld().Apply(_localPosition); }
+
+void Node::SetPosition(Vec2 world) { SetLocalPosition(ParentWorld().ApplyInverse(world)); }
 
 float Node::Rotation() const { return (_parent ? _parent->Rotation() : 0.0f) + _localRotation; }
 
 void Node::SetRotation(float worldDegrees) {
-    _localRotation = worldDegrees - (_parent ? _parent->Rotation() : 0.0f);
+    SetLocalRotation(worldDegrees - (_parent ? _parent->Rotation() : 0.0f));
 }
 
 Vec2 Node::LossyScale() const {
     return _parent ? Vec2::Scale(_parent->LossyScale(), _localScale) : _localScale;
 }
 
-Vec2 Node::TransformPoint(Vec2 local) const { return WorldMatrix(this).Apply(local); }
+Vec2 Node::TransformPoint(Vec2 local) const { return World().Apply(local); }
 
-Vec2 Node::InverseTransformPoint(Vec2 world) const { return WorldMatrix(this).ApplyInverse(world); }
+Vec2 Node::InverseTransformPoint(Vec2 world) const { return World().ApplyInverse(world); }
 
 } // namespace lb

@@ -25,6 +25,20 @@ struct NodeHandle {
     bool operator==(const NodeHandle&) const = default;
 };
 
+/// A 2D transform as a 2x3 matrix [a c tx; b d ty].
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    static Affine Local(Vec2 pos, float degrees, Vec2 scale);
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    /// (0, 0) for a matrix that cannot be inverted.
+    Vec2 ApplyInverse(Vec2 p) const;
+};
+
 class Node {
 public:
     Node(const Node&) = delete;
@@ -58,11 +72,20 @@ public:
 
     // --- transform (2D: position, rotation in degrees counter-clockwise, scale)
     Vec2 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec2 p) { _localPosition = p; }
+    void SetLocalPosition(Vec2 p) {
+        _localPosition = p;
+        Moved();
+    }
     float LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    void SetLocalRotation(float degrees) {
+        _localRotation = degrees;
+        Moved();
+    }
     Vec2 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vec2 s) { _localScale = s; }
+    void SetLocalScale(Vec2 s) {
+        _localScale = s;
+        Moved();
+    }
     Vec2 Position() const;
     void SetPosition(Vec2 world);
     float Rotation() const;
@@ -161,6 +184,14 @@ private:
              Component::ContactExitBit);
         return hooks;
     }
+    // The world matrix is kept until this node or an ancestor moves. A stale node's subtree is all
+    // stale (a matrix is made only after its parent's), so marking stops at the first stale node.
+    void Moved() {
+        if (!_worldStale) MarkMoved();
+    }
+    void MarkMoved();
+    const Affine& World() const;
+    Affine ParentWorld() const;
     void RefreshActivity(bool parentActive);
     void Activate(Component& c);
     void Deactivate(Component& c);
@@ -176,6 +207,8 @@ private:
     Vec2 _localPosition;
     float _localRotation = 0.0f;
     Vec2 _localScale{1.0f, 1.0f};
+    mutable Affine _world;
+    mutable bool _worldStale = true;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;

@@ -1,6 +1,7 @@
 // The cost of a battle frame: BM_BattleFrame/N runs one whole frame (driver, units, animators,
 // health bars, physics with its callbacks; no drawing) of the game's battlefield with N living units a
-// side; BM_BareBox2D/N steps the same number of circle bodies alone in a Box2D world, for comparison.
+// side; BM_BareBox2D/N steps the same number of circle bodies alone in a Box2D world (the same Box2D
+// library the game links), for comparison. "per_unit" is the time of a frame divided by the units.
 //
 // Both lay the units out on the same grid (both sides facing each other across the middle, the lane's
 // walls off so that 1000 a side fit), walk them toward the other side, warm up for a second and
@@ -43,6 +44,12 @@ std::vector<lb::Vec2> Grid(int count, float sign) {
             cells.push_back(p);
         }
     return cells;
+}
+
+/// Seconds of a frame per unit, shown by the benchmark as a time.
+benchmark::Counter PerUnit(size_t units) {
+    return benchmark::Counter(static_cast<double>(units),
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 struct BattleBench {
@@ -96,11 +103,14 @@ void BM_BattleFrame(benchmark::State& state) {
     const auto living = lb::Game::GetOwnEntity().size() + lb::Game::GetnemyEntity().size();
     if (living != static_cast<size_t>(2 * perSide)) state.SkipWithError("units died during the measurement");
     state.counters["units"] = static_cast<double>(living);
+    state.counters["per_unit"] = PerUnit(living);
 }
 BENCHMARK(BM_BattleFrame)
     ->Arg(50)
     ->Arg(200)
     ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
     ->Iterations(MeasuredFrames)
     ->Unit(benchmark::kMillisecond);
 
@@ -143,11 +153,14 @@ void BM_BareBox2D(benchmark::State& state) {
     for (auto _ : state)
         frame();
     state.counters["units"] = static_cast<double>(bodies.size());
+    state.counters["per_unit"] = PerUnit(bodies.size());
 }
 BENCHMARK(BM_BareBox2D)
     ->Arg(50)
     ->Arg(200)
     ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
     ->Iterations(MeasuredFrames)
     ->Unit(benchmark::kMillisecond);
 

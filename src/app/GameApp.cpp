@@ -117,8 +117,9 @@ int RunGame(const GameOptions& given) {
 
     SpriteCatalog catalog;
     if (const std::string problem = catalog.Load(AssetPath("art")); !problem.empty()) return Fail(problem);
-    // Checked alike in every mode, headless too: a broken install stops every run the same way.
-    if (const std::string problem = CheckFontAndArt(catalog); !problem.empty()) return Fail(problem);
+    // Checked alike in every mode, headless too: a broken install stops every run the same way. The
+    // catalog has read every picture's header; each is drawn on first use, at the size it is drawn.
+    if (const std::string problem = CheckFont(); !problem.empty()) return Fail(problem);
     std::string error;
     SettingsFile settings = SettingsFile::Open(dataDir + "/settings.json");
     const std::unique_ptr<Backend> backend = OpenBackend(options, settings.Get(), error);

@@ -34,12 +34,4 @@ TextureId TextureCache::Get(std::string_view name, float pixelWidth, float pixel
     return id;
 }
 
-std::string TextureCache::CheckAll() {
-    for (const auto& [name, info] : _catalog.All()) {
-        std::string error;
-        if (!_renderer.LoadSvg(info.path, 16, 16, error)) return error;
-    }
-    return {};
-}
-
 } // namespace lb

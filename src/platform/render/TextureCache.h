@@ -21,9 +21,6 @@ public:
     /// The texture of `name` for drawing about `pixelWidth` x `pixelHeight` pixels; empty for an
     /// unknown name or a picture that failed (logged once per name).
     TextureId Get(std::string_view name, float pixelWidth, float pixelHeight);
-    /// Rasterises every picture of the catalog once; an empty string or one line naming the first
-    /// broken file.
-    std::string CheckAll();
     /// Textures made so far.
     size_t Count() const { return _textures.size(); }
     const SpriteCatalog& Catalog() const { return _catalog; }

@@ -4,7 +4,6 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/WindowControl.h"
-#include "platform/render/TextureCache.h"
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -331,11 +330,10 @@ std::string SdlBasePath() {
     return folder;
 }
 
-std::string CheckFontAndArt(const SpriteCatalog& catalog, const std::string& fontPath) {
+std::string CheckFont(const std::string& fontPath) {
     std::string error;
     const std::unique_ptr<Backend> probe = Make<OffscreenBackend>({.width = 16, .height = 16, .fontPath = fontPath}, error);
-    if (!probe) return error;
-    return TextureCache(probe->GetRenderer(), catalog).CheckAll();
+    return probe ? std::string() : error;
 }
 
 } // namespace lb

@@ -4,7 +4,6 @@
 
 #include "platform/SettingsFile.h"
 #include "platform/render/Backend.h"
-#include "platform/render/SpriteCatalog.h"
 
 #include <memory>
 #include <string>
@@ -33,8 +32,8 @@ std::unique_ptr<Backend> CreateSdlWindowBackend(const SdlBackendDef& def, std::s
 std::unique_ptr<Backend> CreateSdlOffscreenBackend(const SdlBackendDef& def, std::string& error);
 /// The folder the running program was started from (SDL's base path), or "" when SDL cannot tell.
 std::string SdlBasePath();
-/// Opens the font and draws every picture of `catalog` once, offscreen, as drawing would: an empty
-/// string, or one line naming the first file that fails. Needs no display.
-std::string CheckFontAndArt(const SpriteCatalog& catalog, const std::string& fontPath = {});
+/// Opens the font offscreen as drawing would: an empty string, or one line naming it when it fails.
+/// Needs no display.
+std::string CheckFont(const std::string& fontPath = {});
 
 } // namespace lb

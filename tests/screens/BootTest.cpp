@@ -3,6 +3,7 @@
 #include "config/SceneReferences.h"
 #include "platform/Scene.h"
 #include "platform/UrlOpener.h"
+#include "screens/IRatePrompt.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -70,6 +71,37 @@ TEST_P(Loading, TheBarRunsSixSecondsOfRealTimeWhateverTheGameSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, Loading, testing::Values(0.0f, 1.0f, 1.5f));
+
+struct CountingPrompt : Component, IRatePrompt {
+    int opened = 0;
+    void OpenPopUp() override { ++opened; }
+};
+
+TEST(Launch, SessionCountsTheLaunchAndThePromptFollowsTheBarFromTheSecondOnUnlessRated) {
+    const struct {
+        int storedSession; // 0: the key is absent (a first launch)
+        int rated;
+        int session, prompts;
+    } cases[] = {{0, 0, 1, 0}, {1, 0, 2, 1}, {2, 0, 2, 1}, {2, 1, 2, 0}};
+    for (const auto& c : cases) {
+        Scene scene;
+        if (c.storedSession) scene.GetPrefs().SetInt(std::string(LoadingGame::SessionKey), c.storedSession);
+        if (c.rated) scene.GetPrefs().SetInt(std::string(TutorialManager::RatedKey), 1);
+        auto& prompt = scene.CreateNode("RateGame").AddComponent<CountingPrompt>();
+        Node& canvas = CreateCanvas(scene, "LoadingGame").GetNode();
+        LoadingGameDef def;
+        def._fill = CreateImage(canvas, {{"_fill"}}).GetNode().Handle();
+        def.RateGame = prompt.GetNode().Handle();
+        canvas.AddComponent<LoadingGame>(def);
+        Seconds(scene, 0.1f);
+        EXPECT_EQ(scene.GetPrefs().GetInt(std::string(LoadingGame::SessionKey), 0), c.session);
+        Seconds(scene, 6.5f);
+        EXPECT_EQ(prompt.opened, 0) << "not before the bar has punched and waited";
+        Seconds(scene, 0.5f);
+        EXPECT_FALSE(canvas.ActiveSelf());
+        EXPECT_EQ(prompt.opened, c.prompts) << c.storedSession << " " << c.rated;
+    }
+}
 
 class RatePrompt : public testing::Test {
 protected:

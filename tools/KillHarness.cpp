@@ -86,7 +86,8 @@ std::string ReadText(const fs::path& path) {
 }
 
 std::string SessionScript() {
-    std::string s = "frames 30\nclick _upgradeBtn\nseconds 2\nclick _tabUpgrades\nframes 10\n";
+    // The loading cover first, then the Upgrade tab and its Upgrades page.
+    std::string s = "seconds 8\nclick _upgradeBtn\nseconds 2\nclick _tabUpgrades\nframes 10\n";
     for (int i = 0; i < Taps; ++i)
         s += i % 2 ? "click _upgradeHealthCastle\nframes 1\n" : "click _upgradeRateFood\nframes 1\n";
     return s;
@@ -118,8 +119,10 @@ pid_t Spawn(const std::vector<std::string>& args, const fs::path& output) {
     return pid;
 }
 
-// Waits for the chosen moment (or the end of the session) and kills; true when the kill came first.
-bool KillAt(pid_t pid, const fs::path& data, Moment moment, int delayMs, int nthSave) {
+enum class Outcome { Killed, Ended, Failed };
+
+// Waits for the chosen moment (or the end of the session) and kills.
+Outcome KillAt(pid_t pid, const fs::path& data, Moment moment, int delayMs, int nthSave) {
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ::inotify_add_watch(watch, data.c_str(), IN_CREATE | IN_MOVED_TO);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
@@ -129,7 +132,8 @@ bool KillAt(pid_t pid, const fs::path& data, Moment moment, int delayMs, int nth
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == pid) {
             ::close(watch);
-            return false; // the session ended first
+            // The session ended first: fine when it ran to its end, a broken harness when it did not.
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::Ended : Outcome::Failed;
         }
         if (moment == Moment::Timer && std::chrono::steady_clock::now() >= deadline) break;
         pollfd p{watch, POLLIN, 0};
@@ -154,7 +158,8 @@ bool KillAt(pid_t pid, const fs::path& data, Moment moment, int delayMs, int nth
     int status = 0;
     ::waitpid(pid, &status, 0);
     ::close(watch);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return Outcome::Killed;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::Ended : Outcome::Failed;
 }
 
 // The record's coins are the start's less every price paid for the levels it holds.
@@ -191,7 +196,9 @@ std::string Round(const Options& options, const fs::path& data, std::mt19937& ra
     const pid_t pid = Spawn({options.game, "--headless", "--data-dir", data.string(), "--script", script.string()},
                             output);
     if (pid < 0) return "cannot start " + options.game;
-    const bool killed = KillAt(pid, data, moment, delayMs, nthSave);
+    const Outcome outcome = KillAt(pid, data, moment, delayMs, nthSave);
+    if (outcome == Outcome::Failed) return "the session failed on its own: " + ReadText(output);
+    const bool killed = outcome == Outcome::Killed;
     {
         std::lock_guard guard(tally.lock);
         if (killed) {

@@ -48,6 +48,7 @@ constexpr int LastBattle = 6;
 constexpr double SummonPrice = 100, TenSummonPrice = 950;
 // Longer than any progression the content should ever ask for.
 constexpr double WholeRunMinutesLimit = 400.0 * 60.0;
+constexpr double BattleMinutesLimit = 8.0;
 
 // The steps the bot takes on the upgrade screen, most wanted first.
 enum class Purchase { None, Travel, Evolve, SlotTwo, SlotThree, Food, Castle };
@@ -270,6 +271,11 @@ Purchase Bot::Wanted() const {
         // all won, or once the highest one is out of reach.
         const bool done = _lastBattleWon || _topLosses >= RetreatAfterLosses;
         if (!LastTimeline() && done && open(Purchase::Travel)) return Purchase::Travel;
+        // What the next timeline's first evolve costs stays in the wallet.
+        if (!LastTimeline())
+            budget = coins - Tables().TimelineEvolveConfig[static_cast<size_t>(r.CurrentTimeline) + 1]
+                                 .EvolveCostAndRewards.front()
+                                 .Cost;
     } else {
         const double cost = Timeline().EvolveCostAndRewards[static_cast<size_t>(r.CurrentAge)].Cost;
         if (coins >= cost && open(Purchase::Evolve)) return Purchase::Evolve;
@@ -488,11 +494,18 @@ BotRun Bot::Play() {
         if (AnswerOverlays()) continue;
         if (_inBattle) {
             if (AnswerPopup()) continue;
-            if (_popupSince < 0 && !Game::GetGameBegin() && Shown("_battleBtn")) {
+            // Over once its popup is answered: back on the start button, or on another screen the
+            // tutorial's hand led to.
+            if (_popupSince < 0 && !Game::GetGameBegin() && (Shown("_battleBtn") || Screen() != "BattleUI")) {
                 CloseBattle();
                 continue;
             }
-            if (!FollowHint() && !PlayBattleStep()) Wait(6);
+            // A battle that neither side can end is given up, as a player would.
+            if (Minutes() - _battleStart > BattleMinutesLimit && _popupSince < 0) {
+                if (!Tap("_surrenderBtn") && !Tap("_openSurrenderBtn")) Wait(30);
+                continue;
+            }
+            if (!Game::GetGameBegin() || (!FollowHint() && !PlayBattleStep())) Wait(6);
             continue;
         }
         if (_lossesInARow >= LossesLimit && Wanted() == Purchase::None)

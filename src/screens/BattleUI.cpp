@@ -274,6 +274,9 @@ void BattleUI::StartBattle() {
                summon = refs->InitClickSummon();
     if ((level && !collect) || (battle && spawn && !(upgrade && level)) || (collect && !(gacha && summon)))
         return;
+    // Taps pass through the transition cover (a second tab press must reach the bar): a battle
+    // started while another screen is on its way in would run behind it with the bar hidden.
+    if (UIManager* ui = Machine(*this, refs); ui && ui->IsTransitionRunning()) return;
     if (!(battle && spawn)) {
         if (TutorialManager* tutorial = Tutorial()) tutorial->ClickBattleDone();
         if (UIManager* ui = Machine(*this, refs)) ui->SetActiveClickHereAnimation({}, false);

@@ -42,6 +42,17 @@ TEST_F(BattleUITest, WinningUnlocksTheNextBattleOnlyFromTheHighestUnlockedOne) {
     }
 }
 
+TEST_F(BattleUITest, TheStartButtonDoesNothingWhileAnotherScreenIsOnItsWayIn) {
+    ui->EnableTransitionPanel([] {}, [] {});
+    ASSERT_TRUE(ui->IsTransitionRunning());
+    Tap(def._battleBtn);
+    EXPECT_FALSE(Game::GetGameBegin()) << "a battle behind the next screen would leave the bar hidden";
+    Seconds(2.0f);
+    ASSERT_FALSE(ui->IsTransitionRunning());
+    Tap(def._battleBtn);
+    EXPECT_TRUE(Game::GetGameBegin());
+}
+
 TEST_F(BattleUITest, EnteringSelectsTheHighestUnlockedBattle) {
     data->Data.CurrentBattle = 2;
     data->Data.BattleUnlocked = 4;

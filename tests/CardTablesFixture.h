@@ -19,12 +19,12 @@ enum FixtureCard : int {
 };
 
 inline void FillCardTables(AuthoredTables& t) {
-    struct Spec {
+    struct CardShape {
         Rarity rarity;
         StatType main;
         std::vector<StatType> more;
     };
-    const std::vector<Spec> specs = {
+    const std::vector<CardShape> shapes = {
         {Rarity::Common, StatType::UnitDamageMultiplier, {}},
         {Rarity::Rare, StatType::UnitHealthMultiplier, {}},
         {Rarity::Epic, StatType::StrongholdHealth, {StatType::UnitDamageMultiplier, StatType::FoodProduction}},
@@ -43,16 +43,16 @@ inline void FillCardTables(AuthoredTables& t) {
         ++block;
         return start;
     };
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < shapes.size(); ++i) {
         CardDataConfig look;
         look.Type = static_cast<CardType>(i);
         look.Name = "Card " + std::to_string(i);
         look.Description = "About card " + std::to_string(i);
         look.Icon = "icon_" + std::to_string(i);
-        look.IndexInUpdateConfig = addBlock(specs[i].main, specs[i].rarity);
-        for (StatType more : specs[i].more) look.IndexInUpdateConfigAdditional.push_back(addBlock(more, specs[i].rarity));
+        look.IndexInUpdateConfig = addBlock(shapes[i].main, shapes[i].rarity);
+        for (StatType more : shapes[i].more) look.IndexInUpdateConfigAdditional.push_back(addBlock(more, shapes[i].rarity));
         t.CardCollectionConfig.Cards.push_back(look);
-        t.CardDataGoogleConfig.CardDataList.push_back({look.Type, specs[i].rarity, specs[i].main, specs[i].more});
+        t.CardDataGoogleConfig.CardDataList.push_back({look.Type, shapes[i].rarity, shapes[i].main, shapes[i].more});
     }
     t.CardUpgradeCountGoogleConfig.UpgradeCountPerLevel.clear();
     for (int row = 0; row <= 20; ++row) {

@@ -68,9 +68,9 @@ private:
 // The default output's name where the audio driver tells it, else the driver's.
 std::string DefaultDeviceName() {
     char* name = nullptr;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     std::string out = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "unknown";
-    if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name) {
+    if (SDL_GetDefaultAudioInfo(&name, &format, 0) == 0 && name) {
         out += fmt::format(": {}", name);
         SDL_free(name);
     } else {

@@ -16,7 +16,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "presentation/ButtonAnimation.h"
-#include "presentation/CoinCollectAnimation.h"
 #include "screens/BattleUI.h"
 #include "screens/ToolBarInGame.h"
 
@@ -283,22 +282,9 @@ SweepParts BuildSweep(Scene& scene, NodeHandle cameraHandle, NodeHandle holderHa
 }
 
 NodeHandle BuildCoinBurst(Scene& scene, const BattleScreenDef& def, NodeHandle fallbackTarget) {
-    Node& canvas =
-        CreateCanvas(scene, "CoinBurstCanvas", CanvasMode::ScreenSpace, def.burstSortingOrder).GetNode();
-    Node& panel = CreateRect(canvas, Centre("_coinCollectAnimation", {10, 10}, {0, 60}));
-    CoinCollectAnimationDef burst;
-    for (int i = 0; i < 10; ++i) {
-        Image& coin = Picture(panel, Centre(fmt::format("Coin{}", i), {96, 96}), "Coin",
-                              Color::White().WithAlpha(0.0f));
-        coin.GetNode().SetLocalScale({0.0f, 0.0f});
-        burst.CoinVisual.push_back(coin.GetNode().Handle());
-    }
-    burst._coinSpawnSound = "coin_spawn";
-    burst._coinCollectSound = "coin_collect";
-    burst._targetEndingPosition = def.coinInHeader ? def.coinInHeader : fallbackTarget;
-    panel.AddComponent<CoinCollectAnimation>(std::move(burst));
-    panel.SetActive(false);
-    return panel.Handle();
+    return IconBurst(scene, "CoinBurstCanvas", def.burstSortingOrder,
+                     Centre("_coinCollectAnimation", {10, 10}, {0, 60}), "Coin", 96,
+                     def.coinInHeader ? def.coinInHeader : fallbackTarget);
 }
 
 } // namespace

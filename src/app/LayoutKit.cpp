@@ -5,6 +5,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
+#include "presentation/CoinCollectAnimation.h"
+
+#include <fmt/format.h>
 
 namespace lb::layout {
 
@@ -42,6 +45,25 @@ Node& PictureButton(Node& parent, RectDef rect, const char* sprite, Color color)
 
 Node& Dimmer(Node& parent, const char* name, Color color) {
     return CreateImage(parent, {RectDef::Fill(name), "", color, 1.0f, true}).GetNode();
+}
+
+NodeHandle IconBurst(Scene& scene, const char* canvasName, int sortingOrder, RectDef rect, const char* sprite,
+                     float iconSize, NodeHandle target) {
+    Node& canvas = CreateCanvas(scene, canvasName, CanvasMode::ScreenSpace, sortingOrder).GetNode();
+    Node& panel = CreateRect(canvas, std::move(rect));
+    CoinCollectAnimationDef burst;
+    for (int i = 0; i < 10; ++i) {
+        Image& icon = Picture(panel, Centre(fmt::format("{}{}", sprite, i), {iconSize, iconSize}), sprite,
+                              Color::White().WithAlpha(0.0f));
+        icon.GetNode().SetLocalScale({0.0f, 0.0f});
+        burst.CoinVisual.push_back(icon.GetNode().Handle());
+    }
+    burst._coinSpawnSound = "coin_spawn";
+    burst._coinCollectSound = "coin_collect";
+    burst._targetEndingPosition = target;
+    panel.AddComponent<CoinCollectAnimation>(std::move(burst));
+    panel.SetActive(false);
+    return panel.Handle();
 }
 
 } // namespace lb::layout

@@ -3,6 +3,7 @@
 // 1080 x 1920 canvas, labels, pictures and the dipping buttons of the game's style.
 
 #include "platform/Math.h"
+#include "platform/Node.h"
 #include "platform/ui/UiFactory.h"
 
 #include <string>
@@ -10,7 +11,7 @@
 namespace lb {
 class Image;
 class Label;
-class Node;
+class Scene;
 } // namespace lb
 
 namespace lb::layout {
@@ -58,5 +59,10 @@ DipButton WideButton(Node& parent, RectDef rect, Tint tint, std::string caption,
 Node& PictureButton(Node& parent, RectDef rect, const char* sprite, Color color);
 /// Full screen and a raycast target: the game below takes no taps while it shows.
 Node& Dimmer(Node& parent, const char* name, Color color = Dim);
+
+/// Ten `sprite` icons (`iconSize` square) that a CoinCollectAnimation springs out of `rect` and flies to
+/// `target`, on a screen-space canvas of their own drawn at `sortingOrder`; built inactive.
+NodeHandle IconBurst(Scene& scene, const char* canvasName, int sortingOrder, RectDef rect, const char* sprite,
+                     float iconSize, NodeHandle target);
 
 } // namespace lb::layout

@@ -1,5 +1,7 @@
 #include "app/MissionLayout.h"
 
+#include "app/LayoutKit.h"
+
 #include "config/SceneReferences.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionUI.h"
@@ -8,37 +10,18 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFactory.h"
-#include "presentation/CoinCollectAnimation.h"
-
-#include <fmt/format.h>
 
 namespace lb {
 namespace {
 
-const Color Cream = Color::FromRgba8(255, 243, 214);
-
-RectDef At(std::string name, Vec2 anchor, Vec2 size, Vec2 position) {
-    return {std::move(name), anchor, anchor, {0.5f, 0.5f}, size, position};
-}
+using layout::At;
+using layout::Cream;
 
 NodeHandle BuildGemBurst(Scene& scene, const MissionPanelDef& def) {
-    Node& canvas =
-        CreateCanvas(scene, "GemBurstCanvas", CanvasMode::ScreenSpace, def.burstSortingOrder).GetNode();
     // Springs out of the panel's gem, 520 below the top of the 1920 canvas.
-    Node& panel = CreateRect(canvas, At("_gemCollectionAnimation", {0.5f, 0.5f}, {10, 10}, {-390, 440}));
-    CoinCollectAnimationDef burst;
-    for (int i = 0; i < 10; ++i) {
-        Image& gem = CreateImage(panel, {At(fmt::format("Gem{}", i), {0.5f, 0.5f}, {90, 90}, {}), "Gem",
-                                         Color::White().WithAlpha(0.0f), 1.0f, false});
-        gem.GetNode().SetLocalScale({0.0f, 0.0f});
-        burst.CoinVisual.push_back(gem.GetNode().Handle());
-    }
-    burst._coinSpawnSound = "coin_spawn";
-    burst._coinCollectSound = "coin_collect";
-    burst._targetEndingPosition = def.gemCounter;
-    panel.AddComponent<CoinCollectAnimation>(std::move(burst));
-    panel.SetActive(false);
-    return panel.Handle();
+    return layout::IconBurst(scene, "GemBurstCanvas", def.burstSortingOrder,
+                             layout::Centre("_gemCollectionAnimation", {10, 10}, {-390, 440}), "Gem", 90,
+                             def.gemCounter);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFactory.h"
-#include "presentation/CoinCollectAnimation.h"
 #include "screens/CardPurchaseShop.h"
 #include "screens/ShopUI.h"
 #include "screens/TxtPriceIap.h"
@@ -77,22 +76,8 @@ NodeHandle BuildTile(Node& panel, size_t index, const ShopOffer& offer, Vec2 pos
 // ---------------------------------------------------------------- the gem burst
 
 NodeHandle BuildGemBurst(Scene& scene, const ShopPageDef& def) {
-    Node& canvas =
-        CreateCanvas(scene, "ShopGemBurstCanvas", CanvasMode::ScreenSpace, def.burstSortingOrder).GetNode();
-    Node& panel = CreateRect(canvas, Place("CoinCollectAnimation", {10, 10}, {0, 0}));
-    CoinCollectAnimationDef burst;
-    for (int i = 0; i < 10; ++i) {
-        Image& gem = CreateImage(panel, {Place(fmt::format("Gem{}", i), {90, 90}, {}), "Gem",
-                                         Color::White().WithAlpha(0.0f), 1.0f, false});
-        gem.GetNode().SetLocalScale({0.0f, 0.0f});
-        burst.CoinVisual.push_back(gem.GetNode().Handle());
-    }
-    burst._coinSpawnSound = "coin_spawn";
-    burst._coinCollectSound = "coin_collect";
-    burst._targetEndingPosition = def.gemCounter;
-    panel.AddComponent<CoinCollectAnimation>(std::move(burst));
-    panel.SetActive(false);
-    return panel.Handle();
+    return IconBurst(scene, "ShopGemBurstCanvas", def.burstSortingOrder,
+                     Place("CoinCollectAnimation", {10, 10}, {0, 0}), "Gem", 90, def.gemCounter);
 }
 
 } // namespace

@@ -109,4 +109,16 @@ template <typename Parse> auto ParseFile(const std::string& folder, const char* 
     }
 }
 
+/// ParseFile for a loader of one file: the parsed value, or nullopt and the one line in `error`.
+template <typename Parse>
+auto LoadFile(const std::string& folder, const char* name, Parse parse, std::string& error)
+    -> std::optional<decltype(parse(std::declval<const nlohmann::json&>()))> {
+    try {
+        return ParseFile(folder, name, parse);
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
 } // namespace lb::content_reader

@@ -75,12 +75,7 @@ MissionContent ParseMissions(const json& doc) {
 } // namespace
 
 std::optional<MissionContent> LoadMissionContent(const std::string& folder, std::string& error) {
-    try {
-        return content_reader::ParseFile(folder, MissionsFile, ParseMissions);
-    } catch (const std::runtime_error& e) {
-        error = e.what();
-        return std::nullopt;
-    }
+    return content_reader::LoadFile(folder, MissionsFile, ParseMissions, error);
 }
 
 } // namespace lb

@@ -50,12 +50,7 @@ ShopContent ParseShop(const json& doc) {
 } // namespace
 
 std::optional<ShopContent> LoadShopContent(const std::string& folder, std::string& error) {
-    try {
-        return content_reader::ParseFile(folder, ShopFile, ParseShop);
-    } catch (const std::runtime_error& e) {
-        error = e.what();
-        return std::nullopt;
-    }
+    return content_reader::LoadFile(folder, ShopFile, ParseShop, error);
 }
 
 } // namespace lb

@@ -62,19 +62,21 @@ std::string ProgressLine(const BattleRecord& b, int players) {
                        b.coinsEarned, b.coinsSpent, b.coins, b.gameMinutes);
 }
 
-// A bot's record needs no durability: memory-backed when the machine has it, so saves cost no flushes.
-fs::path ScratchFolder() {
+// A new folder of its own; "" and a line in `error` when none can be made. A bot's record needs no
+// durability: memory-backed when the machine has it, so saves cost no flushes.
+std::string ScratchFolder(const char* prefix, std::string& error) {
     std::error_code ec;
-    return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string folder = (base / (std::string(prefix) + "-XXXXXX")).string();
+    if (mkdtemp(folder.data())) return folder;
+    error = fmt::format("{}: a temporary folder cannot be made", folder);
+    return {};
 }
 
 BotRun PlayOne(const SimulateOptions& options, int player) {
-    std::string folder = (ScratchFolder() / "lanekeep-simulate-XXXXXX").string();
     BotRun run;
-    if (!mkdtemp(folder.data())) {
-        run.error = fmt::format("{}: a temporary data folder cannot be made", folder);
-        return run;
-    }
+    const std::string folder = ScratchFolder("lanekeep-simulate", run.error);
+    if (folder.empty()) return run;
     Log::OpenFile(folder + "/game.log");
     BalanceBotDef def;
     def.player = player;
@@ -121,12 +123,9 @@ std::vector<BotRun> PlayAll(const SimulateOptions& options) {
     if (options.players == 1) return {PlayOne(options, 0)};
     const int jobs = std::clamp(options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency()),
                                 1, options.players);
-    std::string folder = (ScratchFolder() / "lanekeep-players-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        BotRun failed;
-        failed.error = fmt::format("{}: a temporary folder cannot be made", folder);
-        return {failed};
-    }
+    BotRun failed;
+    const std::string folder = ScratchFolder("lanekeep-players", failed.error);
+    if (folder.empty()) return {failed};
     std::fflush(stdout);
     std::vector<pid_t> workers;
     for (int w = 0; w < jobs; ++w) {

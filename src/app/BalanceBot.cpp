@@ -15,8 +15,8 @@
 #include "platform/render/Backend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "save/DataManager.h"
 #include "screens/GetPriceUnlockCharacter.h"
 #include "screens/ToolBarInGame.h"
@@ -55,7 +55,7 @@ enum class Purchase { None, Travel, Evolve, SlotTwo, SlotThree, Food, Castle };
 
 struct PurchaseControl {
     Purchase purchase;
-    const char* tab;    // the tab that shows the button
+    const char* tab; // the tab that shows the button
     const char* button;
 };
 constexpr PurchaseControl PurchaseControls[] = {
@@ -188,8 +188,8 @@ private:
     int _bestUnlocked = 1;
     double _bestWallet = 0;
     int _battlesWithoutProgress = 0;
-    int _retreat = 0;   // how many battles below the highest one the next is played
-    bool _atTop = false; // the battle under way is the highest one unlocked
+    int _retreat = 0;            // how many battles below the highest one the next is played
+    bool _atTop = false;         // the battle under way is the highest one unlocked
     bool _lastBattleWon = false; // the age's last battle was won
     // A purchase that did not take this visit is not tried again until the next battle.
     std::vector<Purchase> _refused;
@@ -216,7 +216,8 @@ bool Bot::PlayBattleStep() {
     const ToolBarInGame* toolbar = bar ? bar->GetComponent<ToolBarInGame>() : nullptr;
     if (!toolbar || !bar->ActiveInHierarchy()) return false;
     const AgeConfig& age = Timeline().AgeConfigs[static_cast<size_t>(Record().CurrentAge)];
-    const std::array<bool, 3> unlocked = {true, Record().CharacterTwoHaveUnlock, Record().CharacterThreeHaveUnlock};
+    const std::array<bool, 3> unlocked = {true, Record().CharacterTwoHaveUnlock,
+                                          Record().CharacterThreeHaveUnlock};
     for (int slot = 2; slot >= 0; --slot) {
         const size_t s = static_cast<size_t>(slot);
         if (unlocked[s] && static_cast<float>(toolbar->AmountFood()) >= age.FoodProduceEntity[s])
@@ -273,7 +274,8 @@ Purchase Bot::Wanted() const {
         if (!LastTimeline() && done && open(Purchase::Travel)) return Purchase::Travel;
         // What the next timeline's first evolve costs stays in the wallet.
         if (!LastTimeline())
-            budget = coins - Tables().TimelineEvolveConfig[static_cast<size_t>(r.CurrentTimeline) + 1]
+            budget = coins - Tables()
+                                 .TimelineEvolveConfig[static_cast<size_t>(r.CurrentTimeline) + 1]
                                  .EvolveCostAndRewards.front()
                                  .Cost;
     } else {
@@ -284,8 +286,8 @@ Purchase Bot::Wanted() const {
     if (!r.CharacterTwoHaveUnlock && budget >= GetPriceUnlockCharacter(1, r.CurrentAge, r.CurrentTimeline) &&
         open(Purchase::SlotTwo))
         return Purchase::SlotTwo;
-    if (!r.CharacterThreeHaveUnlock && budget >= GetPriceUnlockCharacter(2, r.CurrentAge, r.CurrentTimeline) &&
-        open(Purchase::SlotThree))
+    if (!r.CharacterThreeHaveUnlock &&
+        budget >= GetPriceUnlockCharacter(2, r.CurrentAge, r.CurrentTimeline) && open(Purchase::SlotThree))
         return Purchase::SlotThree;
     // The cheaper of the two level upgrades.
     const bool food = budget >= r.CurrentCoinNeedToUpgradeFood && open(Purchase::Food);
@@ -310,15 +312,18 @@ bool Bot::Shop() {
         Wait(30);
         return true;
     }
-    const PurchaseControl& control = *std::find_if(std::begin(PurchaseControls), std::end(PurchaseControls),
-                                                   [&](const PurchaseControl& c) { return c.purchase == wanted; });
+    const PurchaseControl& control =
+        *std::find_if(std::begin(PurchaseControls), std::end(PurchaseControls),
+                      [&](const PurchaseControl& c) { return c.purchase == wanted; });
     const std::pair<int, int> before{Record().CurrentTimeline, Record().CurrentAge};
     const double coins = Record().Coin;
     if (!Shown(control.button)) Tap(control.tab);
     const bool tapped = Tap(control.button);
     Wait(30);
-    const bool took = Record().Coin < coins || std::pair{Record().CurrentTimeline, Record().CurrentAge} != before;
-    if (!tapped || !took) _refused.push_back(wanted);
+    const bool took =
+        Record().Coin < coins || std::pair{Record().CurrentTimeline, Record().CurrentAge} != before;
+    if (!tapped || !took)
+        _refused.push_back(wanted);
     else {
         _lossesInARow = _battlesWithoutProgress = 0;
         _bestWallet = Record().Coin;
@@ -410,7 +415,7 @@ bool Bot::StartBattle() {
     }
     // The highest battle unlocked; after losing it twice, a battle lower, as long as that one is lost too.
     const int target = std::max(1, Record().BattleUnlocked - _retreat);
-    const char* arrow = Record().CurrentBattle > target ? "_previousBattle"
+    const char* arrow = Record().CurrentBattle > target   ? "_previousBattle"
                         : Record().CurrentBattle < target ? "_nextBattle"
                                                           : nullptr;
     if (arrow) {
@@ -483,8 +488,8 @@ BotRun Bot::Play() {
     while (!Reached()) {
         Count();
         const auto where = [&] {
-            return fmt::format("timeline {} age {} battle {}", Record().CurrentTimeline + 1, Record().CurrentAge + 1,
-                               Record().CurrentBattle);
+            return fmt::format("timeline {} age {} battle {}", Record().CurrentTimeline + 1,
+                               Record().CurrentAge + 1, Record().CurrentBattle);
         };
         if (Minutes() > WholeRunMinutesLimit)
             return _run.stuck = fmt::format("at {}: {:.0f} hours of play without reaching the goal", where(),
@@ -509,16 +514,19 @@ BotRun Bot::Play() {
             continue;
         }
         if (_lossesInARow >= LossesLimit && Wanted() == Purchase::None)
-            return _run.stuck = fmt::format("at {}: {} battles lost in a row and nothing affordable that helps",
-                                            where(), _lossesInARow),
+            return _run.stuck =
+                       fmt::format("at {}: {} battles lost in a row and nothing affordable that helps",
+                                   where(), _lossesInARow),
                    _run;
         if (_battlesWithoutProgress >= BattlesWithoutProgressLimit)
-            return _run.stuck = fmt::format("at {}: {} battles without a new battle, a purchase or an advance", where(),
-                                            _battlesWithoutProgress),
+            return _run.stuck =
+                       fmt::format("at {}: {} battles without a new battle, a purchase or an advance",
+                                   where(), _battlesWithoutProgress),
                    _run;
         if (Minutes() - _lastProgress > IdleMinutesLimit)
-            return _run.stuck = fmt::format("at {} on the {} screen: no battle could be started for {:.0f} minutes",
-                                            where(), Screen(), IdleMinutesLimit),
+            return _run.stuck =
+                       fmt::format("at {} on the {} screen: no battle could be started for {:.0f} minutes",
+                                   where(), Screen(), IdleMinutesLimit),
                    _run;
         if (FollowHint()) {
             Wait(10);
@@ -542,7 +550,8 @@ BotRun Bot::Play() {
 BotRun PlayProgression(const BalanceBotDef& def) {
     BotRun failed;
     SpriteCatalog catalog;
-    if (std::string problem = catalog.Load(AssetPath("art")); !problem.empty()) return failed.error = problem, failed;
+    if (std::string problem = catalog.Load(AssetPath("art")); !problem.empty())
+        return failed.error = problem, failed;
     NullBackend backend;
     Random::Seed(def.seed);
 

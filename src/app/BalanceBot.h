@@ -21,10 +21,10 @@ enum class BotPolicy {
 struct BattleRecord {
     int player = 0;
     uint64_t seed = 0;
-    int index = 0;      // 1 for the player's first battle
-    int timeline = 0;   // where it was played
+    int index = 0;    // 1 for the player's first battle
+    int timeline = 0; // where it was played
     int age = 0;
-    int battle = 0;     // the battle number inside the age (1 to 6)
+    int battle = 0; // the battle number inside the age (1 to 6)
     bool dungeon = false;
     bool won = false;
     double battleMinutes = 0; // from the start button to the popup's return
@@ -37,9 +37,9 @@ struct BattleRecord {
 /// How one player's progression ended.
 struct BotRun {
     std::vector<BattleRecord> battles;
-    int advances = 0;   // evolutions and travels made
-    std::string stuck;  // empty when the bot reached its goal; else where and why it could go no further
-    std::string error;  // the scene could not be built (a content or art problem)
+    int advances = 0;  // evolutions and travels made
+    std::string stuck; // empty when the bot reached its goal; else where and why it could go no further
+    std::string error; // the scene could not be built (a content or art problem)
 };
 
 struct BalanceBotDef {

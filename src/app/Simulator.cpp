@@ -56,10 +56,11 @@ namespace {
 
 std::string ProgressLine(const BattleRecord& b, int players) {
     const std::string who = players > 1 ? fmt::format("player {} ", b.player + 1) : std::string();
-    return fmt::format("{}battle {}: timeline {} age {} battle {} {} in {:.1f} min, +{:.0f} coins, -{:.0f} spent, "
-                       "wallet {:.0f}, {:.1f} min played\n",
-                       who, b.index, b.timeline + 1, b.age + 1, b.battle, b.won ? "won" : "lost", b.battleMinutes,
-                       b.coinsEarned, b.coinsSpent, b.coins, b.gameMinutes);
+    return fmt::format(
+        "{}battle {}: timeline {} age {} battle {} {} in {:.1f} min, +{:.0f} coins, -{:.0f} spent, "
+        "wallet {:.0f}, {:.1f} min played\n",
+        who, b.index, b.timeline + 1, b.age + 1, b.battle, b.won ? "won" : "lost", b.battleMinutes,
+        b.coinsEarned, b.coinsSpent, b.coins, b.gameMinutes);
 }
 
 // A new folder of its own; "" and a line in `error` when none can be made. A bot's record needs no
@@ -97,8 +98,8 @@ BotRun PlayOne(const SimulateOptions& options, int player) {
 nlohmann::json ToJson(const BotRun& run) {
     nlohmann::json battles = nlohmann::json::array();
     for (const BattleRecord& b : run.battles)
-        battles.push_back({b.player, b.seed, b.index, b.timeline, b.age, b.battle, b.dungeon, b.won, b.battleMinutes,
-                           b.gameMinutes, b.coinsEarned, b.coinsSpent, b.coins});
+        battles.push_back({b.player, b.seed, b.index, b.timeline, b.age, b.battle, b.dungeon, b.won,
+                           b.battleMinutes, b.gameMinutes, b.coinsEarned, b.coinsSpent, b.coins});
     return {{"battles", battles}, {"advances", run.advances}, {"stuck", run.stuck}, {"error", run.error}};
 }
 
@@ -107,8 +108,8 @@ BotRun FromJson(const nlohmann::json& j) {
     for (const auto& b : j.at("battles"))
         run.battles.push_back({b[0].get<int>(), b[1].get<uint64_t>(), b[2].get<int>(), b[3].get<int>(),
                                b[4].get<int>(), b[5].get<int>(), b[6].get<bool>(), b[7].get<bool>(),
-                               b[8].get<double>(), b[9].get<double>(), b[10].get<double>(), b[11].get<double>(),
-                               b[12].get<double>()});
+                               b[8].get<double>(), b[9].get<double>(), b[10].get<double>(),
+                               b[11].get<double>(), b[12].get<double>()});
     run.advances = j.at("advances");
     run.stuck = j.at("stuck");
     run.error = j.at("error");
@@ -121,8 +122,9 @@ BotRun FromJson(const nlohmann::json& j) {
 // the game's battle state lives in statics, so players never share a process.
 std::vector<BotRun> PlayAll(const SimulateOptions& options) {
     if (options.players == 1) return {PlayOne(options, 0)};
-    const int jobs = std::clamp(options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency()),
-                                1, options.players);
+    const int jobs =
+        std::clamp(options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency()), 1,
+                   options.players);
     BotRun failed;
     const std::string folder = ScratchFolder("lanekeep-players", failed.error);
     if (folder.empty()) return {failed};
@@ -197,26 +199,28 @@ std::string Table(const std::vector<BotRun>& runs) {
     if (many)
         out += fmt::format("{:>8} {:>4} {:>7} {:>14} {:>14} {:>6} {:>6} {:>13} {:>12}\n", "", "", "players",
                            "battles", "minutes", "won", "lost", "coins earned", "coins spent");
-    const std::string head = many ? fmt::format("{:>8} {:>4} {:>7} {:>6} {:>7} {:>6} {:>7} {:>6} {:>6} {:>13} {:>12}\n",
-                                                "timeline", "age", "", "median", "p90", "median", "p90", "median",
-                                                "median", "median", "median")
-                                  : fmt::format("{:>8} {:>4} {:>7} {:>6} {:>6} {:>8} {:>13} {:>12}\n", "timeline",
-                                                "age", "battles", "won", "lost", "minutes", "coins earned",
-                                                "coins spent");
+    const std::string head =
+        many
+            ? fmt::format("{:>8} {:>4} {:>7} {:>6} {:>7} {:>6} {:>7} {:>6} {:>6} {:>13} {:>12}\n", "timeline",
+                          "age", "", "median", "p90", "median", "p90", "median", "median", "median", "median")
+            : fmt::format("{:>8} {:>4} {:>7} {:>6} {:>6} {:>8} {:>13} {:>12}\n", "timeline", "age", "battles",
+                          "won", "lost", "minutes", "coins earned", "coins spent");
     out += head;
     auto row = [&](const std::string& timeline, const std::string& age, const Spread& s) {
         auto med = [](const std::vector<double>& v) { return Percentile(v, 50); };
         if (many)
-            out += fmt::format("{:>8} {:>4} {:>7} {:>6.0f} {:>7.0f} {:>6.1f} {:>7.1f} {:>6.0f} {:>6.0f} {:>13.0f} {:>12.0f}\n",
+            out += fmt::format("{:>8} {:>4} {:>7} {:>6.0f} {:>7.0f} {:>6.1f} {:>7.1f} {:>6.0f} {:>6.0f} "
+                               "{:>13.0f} {:>12.0f}\n",
                                timeline, age, s.battles.size(), med(s.battles), Percentile(s.battles, 90),
-                               med(s.minutes), Percentile(s.minutes, 90), med(s.won), med(s.lost), med(s.earned),
-                               med(s.spent));
+                               med(s.minutes), Percentile(s.minutes, 90), med(s.won), med(s.lost),
+                               med(s.earned), med(s.spent));
         else
-            out += fmt::format("{:>8} {:>4} {:>7.0f} {:>6.0f} {:>6.0f} {:>8.1f} {:>13.0f} {:>12.0f}\n", timeline, age,
-                               med(s.battles), med(s.won), med(s.lost), med(s.minutes), med(s.earned),
-                               med(s.spent));
+            out += fmt::format("{:>8} {:>4} {:>7.0f} {:>6.0f} {:>6.0f} {:>8.1f} {:>13.0f} {:>12.0f}\n",
+                               timeline, age, med(s.battles), med(s.won), med(s.lost), med(s.minutes),
+                               med(s.earned), med(s.spent));
     };
-    for (const auto& key : order) row(std::to_string(key.first + 1), std::to_string(key.second + 1), ages[key]);
+    for (const auto& key : order)
+        row(std::to_string(key.first + 1), std::to_string(key.second + 1), ages[key]);
     row("total", "", total);
     return out;
 }
@@ -224,13 +228,15 @@ std::string Table(const std::vector<BotRun>& runs) {
 // ---------------------------------------------------------------- the CSV
 
 std::string Csv(const std::vector<BotRun>& runs) {
-    std::string out = "player,seed,index,timeline,age,battle,dungeon,won,battle_minutes,game_minutes,coins_earned,"
-                      "coins_spent,coins\n";
+    std::string out =
+        "player,seed,index,timeline,age,battle,dungeon,won,battle_minutes,game_minutes,coins_earned,"
+        "coins_spent,coins\n";
     for (const BotRun& run : runs)
         for (const BattleRecord& b : run.battles)
-            out += fmt::format("{},{},{},{},{},{},{},{},{:.3f},{:.3f},{:.0f},{:.0f},{:.0f}\n", b.player + 1, b.seed,
-                               b.index, b.timeline + 1, b.age + 1, b.battle, b.dungeon ? 1 : 0, b.won ? 1 : 0,
-                               b.battleMinutes, b.gameMinutes, b.coinsEarned, b.coinsSpent, b.coins);
+            out += fmt::format("{},{},{},{},{},{},{},{},{:.3f},{:.3f},{:.0f},{:.0f},{:.0f}\n", b.player + 1,
+                               b.seed, b.index, b.timeline + 1, b.age + 1, b.battle, b.dungeon ? 1 : 0,
+                               b.won ? 1 : 0, b.battleMinutes, b.gameMinutes, b.coinsEarned, b.coinsSpent,
+                               b.coins);
     return out;
 }
 
@@ -241,7 +247,8 @@ std::string Csv(const std::vector<BotRun>& runs) {
 std::string DrawChart(const std::vector<BotRun>& runs, const std::string& path) {
     constexpr int Width = 1280, Height = 720, Left = 90, Right = 90, Top = 60, Bottom = 70;
     std::string error;
-    std::unique_ptr<Backend> backend = CreateSdlOffscreenBackend({Width, Height, "Lanekeep balance", {}}, error);
+    std::unique_ptr<Backend> backend =
+        CreateSdlOffscreenBackend({Width, Height, "Lanekeep balance", {}}, error);
     if (!backend) return error;
     Renderer& r = backend->GetRenderer();
 
@@ -277,16 +284,18 @@ std::string DrawChart(const std::vector<BotRun>& runs, const std::string& path) 
     r.BeginFrame({0.09f, 0.1f, 0.14f, 1});
     for (int s = 0; s <= stages; ++s) {
         line({Left, yStage(s)}, {Left + plotW, yStage(s)}, 1, grid);
-        if (s > 0) r.DrawText(fmt::format("{}.{}", (s - 1) / 6 + 1, (s - 1) % 6 + 1), 16, {20, yStage(s) - 9}, ageColour, Typeface::Sans);
+        if (s > 0)
+            r.DrawText(fmt::format("{}.{}", (s - 1) / 6 + 1, (s - 1) % 6 + 1), 16, {20, yStage(s) - 9},
+                       ageColour, Typeface::Sans);
     }
     const int hourTicks = 8;
     for (int t = 0; t <= hourTicks; ++t) {
         const double h = hours * t / hourTicks;
         line({x(h * 60), Top}, {x(h * 60), Top + plotH}, 1, grid);
-        r.DrawText(h < 10 ? fmt::format("{:.1f}", h) : fmt::format("{:.0f}", h), 16, {x(h * 60) - 12, Top + plotH + 10},
-                   ink, Typeface::Sans);
-        r.DrawText(fmt::format("{:.0f}", coins * t / hourTicks), 16, {Left + plotW + 10, yCoins(coins * t / hourTicks) - 9},
-                   coinColour, Typeface::Sans);
+        r.DrawText(h < 10 ? fmt::format("{:.1f}", h) : fmt::format("{:.0f}", h), 16,
+                   {x(h * 60) - 12, Top + plotH + 10}, ink, Typeface::Sans);
+        r.DrawText(fmt::format("{:.0f}", coins * t / hourTicks), 16,
+                   {Left + plotW + 10, yCoins(coins * t / hourTicks) - 9}, coinColour, Typeface::Sans);
     }
     r.DrawText("game hours", 20, {Left + plotW / 2 - 50, Height - 34}, ink, Typeface::Sans);
     r.DrawText("age (timeline.age)", 20, {20, 20}, ageColour, Typeface::Sans);

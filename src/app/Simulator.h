@@ -12,12 +12,12 @@
 namespace lb {
 
 struct SimulateOptions {
-    uint64_t seed = 1;          // the first player's seed; player k plays seed + k
-    std::optional<int> ages;    // stop after this many evolutions and travels
-    std::string out;            // non-empty: write battles.csv and progress.png here
+    uint64_t seed = 1;       // the first player's seed; player k plays seed + k
+    std::optional<int> ages; // stop after this many evolutions and travels
+    std::string out;         // non-empty: write battles.csv and progress.png here
     BotPolicy policy = BotPolicy::Steady;
     int players = 1;
-    int jobs = 0;               // parallel processes; 0: one per core
+    int jobs = 0; // parallel processes; 0: one per core
 };
 
 /// What one age took, for one player or as a statistic over players.

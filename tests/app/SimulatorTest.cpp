@@ -1,6 +1,6 @@
 // The balance report's arithmetic and the simulate command's line.
-#include "app/CommandLine.h"
 #include "app/Simulator.h"
+#include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ BattleRecord Battle(int timeline, int age, bool won, double endMinutes, double e
 
 TEST(Simulator, AgesTakeTheTimeFromTheBattleBeforeTheirFirstToTheirLast) {
     // Two battles in age 1, then one in age 2, then one after a travel to the next timeline.
-    const std::vector<AgeFigures> ages = FiguresByAge({Battle(0, 0, false, 4, 10, 0), Battle(0, 0, true, 9, 30, 35),
-                                                       Battle(0, 1, true, 15, 50, 2000),
-                                                       Battle(1, 0, false, 16, 5, 0)});
+    const std::vector<AgeFigures> ages =
+        FiguresByAge({Battle(0, 0, false, 4, 10, 0), Battle(0, 0, true, 9, 30, 35),
+                      Battle(0, 1, true, 15, 50, 2000), Battle(1, 0, false, 16, 5, 0)});
     ASSERT_EQ(ages.size(), 3u);
     EXPECT_EQ(ages[0].battles, 2);
     EXPECT_EQ(ages[0].won, 1);
@@ -51,12 +51,13 @@ TEST(Simulator, PercentilesAreNearestRank) {
         {{1, 2}, 0, 1},
         {{1, 2}, 100, 2},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(Percentile(c.values, c.p), c.expected) << c.values.size() << " " << c.p;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Percentile(c.values, c.p), c.expected) << c.values.size() << " " << c.p;
 }
 
 TEST(Simulator, TheCommandLineReadsEveryOptionAndNamesABadOne) {
-    const ParseResult r = ParseCommandLine({"simulate", "--seed", "9", "--ages", "2", "--out", "report", "--policy",
-                                            "idle", "--players", "20", "--jobs", "4"});
+    const ParseResult r = ParseCommandLine({"simulate", "--seed", "9", "--ages", "2", "--out", "report",
+                                            "--policy", "idle", "--players", "20", "--jobs", "4"});
     ASSERT_EQ(r.kind, CommandKind::Simulate) << r.error;
     EXPECT_EQ(r.simulate.seed, 9u);
     EXPECT_EQ(r.simulate.ages, 2);

@@ -30,14 +30,16 @@ std::map<std::pair<int, int>, double> MinutesByAge(const fs::path& csv) {
     std::ifstream in(csv);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "player,seed,index,timeline,age,battle,dungeon,won,battle_minutes,game_minutes,coins_earned,"
-                    "coins_spent,coins");
+    EXPECT_EQ(line,
+              "player,seed,index,timeline,age,battle,dungeon,won,battle_minutes,game_minutes,coins_earned,"
+              "coins_spent,coins");
     std::map<std::pair<int, int>, double> minutes;
     double previous = 0;
     while (std::getline(in, line)) {
         std::vector<std::string> f;
         std::stringstream fields(line);
-        for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
+        for (std::string field; std::getline(fields, field, ',');)
+            f.push_back(field);
         if (f.size() != 13) {
             ADD_FAILURE() << "a short row: " << line;
             break;

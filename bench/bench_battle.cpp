@@ -1,7 +1,8 @@
 // The cost of a battle frame: BM_BattleFrame/N runs one whole frame (driver, units, animators,
 // health bars, physics with its callbacks; no drawing) of the game's battlefield with N living units a
-// side; BM_BareBox2D/N steps the same number of circle bodies alone in a Box2D world (the same Box2D
-// library the game links), for comparison. "per_unit" is the time of a frame divided by the units.
+// side; BM_BareBox2D/N steps a copy of that battlefield's bodies alone in a Box2D world (the same Box2D
+// library the game links, the same world settings, a listener and filter of the same shape), for
+// comparison. "per_unit" is the time of a frame divided by the units.
 //
 // Both lay the units out on the same grid (both sides facing each other across the middle, the lane's
 // walls off so that 1000 a side fit), walk them toward the other side, warm up for a second and
@@ -15,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -103,6 +105,7 @@ void BM_BattleFrame(benchmark::State& state) {
     const auto living = lb::Game::GetOwnEntity().size() + lb::Game::GetnemyEntity().size();
     if (living != static_cast<size_t>(2 * perSide)) state.SkipWithError("units died during the measurement");
     state.counters["units"] = static_cast<double>(living);
+    state.counters["touching"] = static_cast<double>(lb::PhysicsWorld::Of(bench.scene).TouchingPairCount());
     state.counters["per_unit"] = PerUnit(living);
 }
 BENCHMARK(BM_BattleFrame)
@@ -114,34 +117,31 @@ BENCHMARK(BM_BattleFrame)
     ->Iterations(MeasuredFrames)
     ->Unit(benchmark::kMillisecond);
 
+// The shape of the game's contact listener and filter: called for the same events, doing no more.
+struct BareListener : b2ContactListener, b2ContactFilter {
+    size_t begun = 0, ended = 0;
+    void BeginContact(b2Contact*) override { ++begun; }
+    void EndContact(b2Contact*) override { ++ended; }
+};
+
 void BM_BareBox2D(benchmark::State& state) {
     const int perSide = static_cast<int>(state.range(0));
+    // The very bodies of the game's battlefield, warmed up as in BM_BattleFrame: units, castles, walls
+    // and triggers, with their fixtures, filters, sensors and the game's stepping settings.
     b2World world(b2Vec2(0.0f, 0.0f));
-    std::vector<std::pair<b2Body*, float>> bodies; // body, walking direction
-    for (float sign : {-1.0f, 1.0f})
-        for (const lb::Vec2 p : Grid(perSide, sign)) {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(p.x, p.y);
-            def.fixedRotation = true;
-            def.linearDamping = 2.0f; // as the unit template's body
-            b2Body* body = world.CreateBody(&def);
-            b2CircleShape circle;
-            circle.m_radius = 0.125f;
-            b2FixtureDef fixture;
-            fixture.shape = &circle;
-            fixture.density = 1.0f;
-            fixture.friction = 0.4f;
-            fixture.filter.categoryBits = static_cast<uint16>(sign < 0 ? 1u << 8 : 1u << 9);
-            body->CreateFixture(&fixture);
-            b2MassData mass;
-            body->GetMassData(&mass);
-            mass.mass = 1.0f;
-            body->SetMassData(&mass);
-            bodies.emplace_back(body, -sign);
-        }
+    {
+        BattleBench game(perSide);
+        lb::PhysicsWorld::Of(game.scene).CopyBodiesTo(world);
+    }
+    BareListener listener;
+    world.SetContactListener(&listener);
+    world.SetContactFilter(&listener);
+    std::vector<std::pair<b2Body*, float>> units; // body, walking direction
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext())
+        if (body->GetType() == b2_dynamicBody) // the units: own ones (left, layer 8) walk right
+            units.emplace_back(body, body->GetFixtureList()->GetFilterData().groupIndex == 8 ? 1.0f : -1.0f);
     auto frame = [&] {
-        for (auto& [body, direction] : bodies) {
+        for (auto& [body, direction] : units) {
             body->ApplyForceToCenter(b2Vec2(direction * 1.1f, 0.0f), true);
             b2Vec2 v = body->GetLinearVelocity();
             if (v.Length() > 0.25f) body->SetLinearVelocity(0.25f / v.Length() * v);
@@ -152,8 +152,11 @@ void BM_BareBox2D(benchmark::State& state) {
         frame();
     for (auto _ : state)
         frame();
-    state.counters["units"] = static_cast<double>(bodies.size());
-    state.counters["per_unit"] = PerUnit(bodies.size());
+    size_t touching = 0;
+    for (const b2Contact* c = world.GetContactList(); c; c = c->GetNext()) touching += c->IsTouching() ? 1 : 0;
+    state.counters["units"] = static_cast<double>(units.size());
+    state.counters["touching"] = static_cast<double>(touching);
+    state.counters["per_unit"] = PerUnit(units.size());
 }
 BENCHMARK(BM_BareBox2D)
     ->Arg(50)

@@ -552,6 +552,49 @@ size_t PhysicsWorld::TouchingPairCount() const {
     return _impl->pairs.size();
 }
 
+void PhysicsWorld::CopyBodiesTo(b2World& out) const {
+    out.SetContinuousPhysics(_impl->def.continuousPhysics);
+    out.SetGravity(_impl->world.GetGravity());
+    // Box2D puts the newest body (and fixture) first; creating from the back keeps the lists' order.
+    std::vector<const b2Body*> bodies;
+    for (const b2Body* b = _impl->world.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+    std::vector<const b2Fixture*> fixtures;
+    for (auto b = bodies.rbegin(); b != bodies.rend(); ++b) {
+        const b2Body& from = **b;
+        b2BodyDef bd;
+        bd.type = from.GetType();
+        bd.position = from.GetPosition();
+        bd.angle = from.GetAngle();
+        bd.linearVelocity = from.GetLinearVelocity();
+        bd.angularVelocity = from.GetAngularVelocity();
+        bd.linearDamping = from.GetLinearDamping();
+        bd.angularDamping = from.GetAngularDamping();
+        bd.allowSleep = from.IsSleepingAllowed();
+        bd.awake = from.IsAwake();
+        bd.fixedRotation = from.IsFixedRotation();
+        bd.bullet = from.IsBullet();
+        bd.enabled = from.IsEnabled();
+        bd.gravityScale = from.GetGravityScale();
+        b2Body* to = out.CreateBody(&bd);
+        fixtures.clear();
+        for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+        for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) {
+            b2FixtureDef fd;
+            fd.shape = (*f)->GetShape();
+            fd.density = (*f)->GetDensity();
+            fd.friction = (*f)->GetFriction();
+            fd.restitution = (*f)->GetRestitution();
+            fd.restitutionThreshold = (*f)->GetRestitutionThreshold();
+            fd.isSensor = (*f)->IsSensor();
+            fd.filter = (*f)->GetFilterData();
+            to->CreateFixture(&fd);
+        }
+        b2MassData mass;
+        from.GetMassData(&mass);
+        to->SetMassData(&mass);
+    }
+}
+
 void PhysicsWorld::OnFixedStep(Scene&, float dt) {
     _impl->Step(dt);
 }

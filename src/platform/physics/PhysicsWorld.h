@@ -21,6 +21,8 @@
 
 #include <memory>
 
+class b2World;
+
 namespace lb {
 
 class Rigidbody;
@@ -61,6 +63,10 @@ public:
     size_t BodyCount() const;
     /// Pairs of colliders touching now.
     size_t TouchingPairCount() const;
+    /// Copies every body and fixture as they are now (place, velocity, mass, settings, filter, sensor)
+    /// into the empty `out`, in the same order, with this world's stepping settings; no user data. For
+    /// benchmarks that weigh what the game adds to the same physics.
+    void CopyBodiesTo(b2World& out) const;
 
     void OnFixedStep(Scene& scene, float dt) override;
     void OnNodeDestroyed(Node& node) override;

@@ -6,25 +6,26 @@
 namespace lb {
 namespace {
 
-std::string& ProgramFolder() {
+// Resolved once: every lookup joins a relative path to it, touching the disk no further.
+std::string& InstalledFolder() {
     static std::string folder;
     return folder;
 }
 
 } // namespace
 
-void SetProgramFolder(std::string folder) { ProgramFolder() = std::move(folder); }
+void SetProgramFolder(std::string folder) {
+    InstalledFolder().clear();
+    if (folder.empty()) return;
+    // The content folder tells an install from a build tree, which has no share/ beside it.
+    const std::filesystem::path installed = std::filesystem::path(folder) / LB_INSTALLED_ASSETS_FROM_PROGRAM;
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed / "data", ec)) InstalledFolder() = installed.lexically_normal().string();
+}
 
 std::string AssetsFolder() {
     if (const char* env = std::getenv("LB_ASSETS_DIR"); env && *env) return env;
-    if (!ProgramFolder().empty()) {
-        // The content folder tells an install from a build tree, which has no share/ beside it.
-        const std::filesystem::path installed =
-            std::filesystem::path(ProgramFolder()) / LB_INSTALLED_ASSETS_FROM_PROGRAM;
-        std::error_code ec;
-        if (std::filesystem::is_directory(installed / "data", ec))
-            return installed.lexically_normal().string();
-    }
+    if (!InstalledFolder().empty()) return InstalledFolder();
     return LB_SOURCE_DIR "/assets";
 }
 

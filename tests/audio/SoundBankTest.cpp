@@ -25,9 +25,9 @@ TEST(SoundBank, ProjectSoundsAreAudibleAndStartAndEndInSilence) {
     const auto bank = SoundBank::Load(AssetPath("data/sounds.json"), error);
     ASSERT_TRUE(bank.has_value()) << error;
     for (const char* needed : {"click_down", "click_up", "coin_spawn", "coin_collect", "battle_1"})
-        EXPECT_NE(bank->Find(needed), nullptr) << needed;
+        EXPECT_TRUE(bank->Has(needed)) << needed;
     for (const std::string& name : bank->Names()) {
-        const AudioClip& clip = *bank->Find(name);
+        const AudioClip clip = *bank->Synthesise(name);
         ASSERT_FALSE(clip.samples.empty()) << name;
         int peak = 0;
         size_t clipped = 0;
@@ -46,8 +46,8 @@ TEST(SoundBank, TuneLastsExactlyItsStepsSoItLoopsInTime) {
     // 6 steps of half a beat at 120 beats a minute: 1.5 s.
     const SoundBank bank = Build(R"({"sampleRate": 8000, "tunes": {"t": {"tempo": 120, "tracks": [
         {"wave": "sine", "notes": "C4 - E4:2"}, {"wave": "square", "notes": "G3:3 - - -"}]}}})");
-    ASSERT_NE(bank.Find("t"), nullptr);
-    EXPECT_EQ(bank.Find("t")->samples.size(), 12000u);
+    ASSERT_TRUE(bank.Synthesise("t").has_value());
+    EXPECT_EQ(bank.Synthesise("t")->samples.size(), 12000u);
 }
 
 struct PitchCase {
@@ -69,7 +69,7 @@ TEST(SoundBank, VoicesAndNotesSoundAtTheirPitch) {
     };
     for (const PitchCase& c : cases) {
         const SoundBank bank = Build(c.recipe);
-        const AudioClip& clip = *bank.Find("x");
+        const AudioClip clip = *bank.Synthesise("x");
         int crossings = 0;
         for (size_t i = 1; i < clip.samples.size(); ++i)
             crossings += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);

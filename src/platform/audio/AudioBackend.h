@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,10 +18,11 @@ enum class AudioSource { Gameplay, Interface };
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    /// Plays `clip` once on `source`, over whatever plays there. The clip outlives the call.
-    virtual void PlayOneShot(AudioSource source, const AudioClip& clip) = 0;
-    /// Makes `clip` the source's own sound, looping until Stop; replaces the previous one.
-    virtual void PlayLoop(AudioSource source, const AudioClip& clip) = 0;
+    /// Plays the sound `name` of `bank` once on `source`, over whatever plays there. A backend that
+    /// needs the samples asks the bank for them; the bank outlives the backend.
+    virtual void PlayOneShot(AudioSource source, std::string_view name, const SoundBank& bank) = 0;
+    /// Makes the sound `name` the source's own, looping until Stop; replaces the previous one.
+    virtual void PlayLoop(AudioSource source, std::string_view name, const SoundBank& bank) = 0;
     /// Stops the source's looping sound; one-shots ring out.
     virtual void Stop(AudioSource source) = 0;
     /// Volumes of the looping sounds and of the one-shots: 0 silent, 1 full.
@@ -39,17 +41,17 @@ struct PlayedSound {
     bool operator==(const PlayedSound&) const = default;
 };
 
-/// No device: remembers the last sounds it was asked to play, for headless runs and tests. Only the
-/// last Kept are held, so a long run does not grow with every sound it plays.
+/// No device: remembers the last sounds it was asked to play, for headless runs and tests, and never
+/// makes their samples. Only the last Kept are held, so a long run does not grow with every sound.
 class NullAudioBackend : public AudioBackend {
 public:
     static constexpr size_t Kept = 64;
 
-    void PlayOneShot(AudioSource source, const AudioClip& clip) override {
-        Remember({PlayedSound::Kind::OneShot, source, clip.name, _oneShots});
+    void PlayOneShot(AudioSource source, std::string_view name, const SoundBank&) override {
+        Remember({PlayedSound::Kind::OneShot, source, std::string(name), _oneShots});
     }
-    void PlayLoop(AudioSource source, const AudioClip& clip) override {
-        Remember({PlayedSound::Kind::Loop, source, clip.name, _loops});
+    void PlayLoop(AudioSource source, std::string_view name, const SoundBank&) override {
+        Remember({PlayedSound::Kind::Loop, source, std::string(name), _loops});
     }
     void Stop(AudioSource source) override { Remember({PlayedSound::Kind::Stop, source, {}, _loops}); }
     void SetVolumes(float loops, float oneShots) override {

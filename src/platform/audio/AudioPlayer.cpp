@@ -8,24 +8,22 @@ namespace lb {
 AudioPlayer::AudioPlayer(SoundBank bank, std::unique_ptr<AudioBackend> backend)
     : _bank(std::move(bank)), _backend(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {}
 
-const AudioClip* AudioPlayer::Clip(std::string_view name) {
-    const AudioClip* clip = _bank.Find(name);
-    if (!clip && _unknownReported.insert(std::string(name)).second)
-        Log::Warning("Audio: no sound named \"{}\"", name);
-    return clip;
+bool AudioPlayer::Known(std::string_view name) {
+    if (_bank.Has(name)) return true;
+    if (_unknownReported.insert(std::string(name)).second) Log::Warning("Audio: no sound named \"{}\"", name);
+    return false;
 }
 
 bool AudioPlayer::PlayOneShot(AudioSource source, std::string_view name) {
-    const AudioClip* clip = Clip(name);
-    if (clip) _backend->PlayOneShot(source, *clip);
-    return clip != nullptr;
+    if (!Known(name)) return false;
+    _backend->PlayOneShot(source, name, _bank);
+    return true;
 }
 
 bool AudioPlayer::PlayLoop(AudioSource source, std::string_view name) {
-    const AudioClip* clip = Clip(name);
-    if (!clip) return false;
-    _backend->PlayLoop(source, *clip);
-    _current[Index(source)] = clip->name;
+    if (!Known(name)) return false;
+    _current[Index(source)] = name;
+    _backend->PlayLoop(source, _current[Index(source)], _bank);
     return true;
 }
 

@@ -49,10 +49,10 @@ public:
 
 private:
     static size_t Index(AudioSource s) { return static_cast<size_t>(s); }
-    const AudioClip* Clip(std::string_view name);
+    bool Known(std::string_view name);
     void ApplyVolumes();
 
-    SoundBank _bank;
+    SoundBank _bank; // declared first: the backend may read it until it is gone
     std::unique_ptr<AudioBackend> _backend;
     std::array<std::string, 2> _current;
     std::set<std::string, std::less<>> _unknownReported;

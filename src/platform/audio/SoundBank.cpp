@@ -58,7 +58,7 @@ const json& Member(const json& obj, std::string_view key, const std::string& pat
 
 // --- waves and envelopes
 
-enum class Wave { Sine, Square, Triangle, Saw, Noise };
+using Wave = SoundWave;
 
 struct WaveName {
     std::string_view name;
@@ -118,15 +118,16 @@ float Envelope(double t, double length, double attack, double decay) {
     return static_cast<float>(decay > 0.0 ? std::exp(-decay * (t - attack)) * tail : tail * tail);
 }
 
-void Mix(std::vector<float>& out, size_t at, int rate, Wave wave, double from, double to, double length,
-         double attack, double decay, float volume) {
-    const size_t count = static_cast<size_t>(std::lround(length * rate));
-    if (out.size() < at + count) out.resize(at + count, 0.0f);
-    Oscillator osc{wave};
+size_t SampleCount(const SoundVoice& v, int rate) { return static_cast<size_t>(std::lround(v.length * rate)); }
+
+void Mix(std::vector<float>& out, int rate, const SoundVoice& v) {
+    const size_t count = SampleCount(v, rate);
+    if (out.size() < v.at + count) out.resize(v.at + count, 0.0f);
+    Oscillator osc{v.wave};
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double hz = from * std::pow(to / from, t / length); // an even glide in pitch
-        out[at + i] += osc.Next(hz, rate) * Envelope(t, length, attack, decay) * volume;
+        const double hz = v.from * std::pow(v.to / v.from, t / v.length); // an even glide in pitch
+        out[v.at + i] += osc.Next(hz, rate) * Envelope(t, v.length, v.attack, v.decay) * v.volume;
     }
 }
 
@@ -140,27 +141,27 @@ std::vector<int16_t> ToPcm(const std::vector<float>& mix) {
 
 // --- effects
 
-AudioClip Effect(const std::string& name, const json& recipe, int rate, const std::string& path) {
+std::vector<SoundVoice> Effect(const json& recipe, int rate, const std::string& path) {
     if (!recipe.is_object()) throw RecipeError(fmt::format("{}: not an object", path));
     const float volume = static_cast<float>(Number(recipe, "volume", path, 1.0, 0.0, true, MaxVolume));
     const json& voices = Member(recipe, "voices", path, json::value_t::array);
     if (voices.empty()) throw RecipeError(fmt::format("{}.voices: empty", path));
-    std::vector<float> mix;
+    std::vector<SoundVoice> out;
     for (size_t i = 0; i < voices.size(); ++i) {
         const std::string vp = fmt::format("{}.voices[{}]", path, i);
         const json& v = voices[i];
         if (!v.is_object()) throw RecipeError(fmt::format("{}: not an object", vp));
-        const Wave wave = WaveOf(v, vp);
-        const double from = Number(v, "from", vp, std::nullopt, 0.0, false, MaxHz);
-        const double to = Number(v, "to", vp, from, 0.0, false, MaxHz);
-        const double start = Number(v, "start", vp, 0.0, 0.0, true, MaxSeconds);
-        const double length = Number(v, "length", vp, std::nullopt, 0.0, false, MaxSeconds);
-        const double attack = std::min(length / 2.0, Number(v, "attack", vp, 0.004, 0.0, true, MaxSeconds));
-        const float vv = static_cast<float>(Number(v, "volume", vp, 1.0, 0.0, true, MaxVolume));
-        Mix(mix, static_cast<size_t>(std::lround(start * rate)), rate, wave, from, to, length, attack, 0.0,
-            vv * volume);
+        SoundVoice voice;
+        voice.wave = WaveOf(v, vp);
+        voice.from = Number(v, "from", vp, std::nullopt, 0.0, false, MaxHz);
+        voice.to = Number(v, "to", vp, voice.from, 0.0, false, MaxHz);
+        voice.at = static_cast<size_t>(std::lround(Number(v, "start", vp, 0.0, 0.0, true, MaxSeconds) * rate));
+        voice.length = Number(v, "length", vp, std::nullopt, 0.0, false, MaxSeconds);
+        voice.attack = std::min(voice.length / 2.0, Number(v, "attack", vp, 0.004, 0.0, true, MaxSeconds));
+        voice.volume = static_cast<float>(Number(v, "volume", vp, 1.0, 0.0, true, MaxVolume)) * volume;
+        out.push_back(voice);
     }
-    return {name, rate, ToPcm(mix)};
+    return out;
 }
 
 // --- tunes
@@ -201,14 +202,15 @@ Note ParseNote(std::string_view token, const std::string& path) {
     return note;
 }
 
-AudioClip Tune(const std::string& name, const json& recipe, int rate, const std::string& path) {
+// The voices of a tune and its length in samples.
+std::pair<std::vector<SoundVoice>, size_t> Tune(const json& recipe, int rate, const std::string& path) {
     if (!recipe.is_object()) throw RecipeError(fmt::format("{}: not an object", path));
     const double tempo = Number(recipe, "tempo", path, std::nullopt, 0.0, false, 10'000.0);
     const double stepSeconds = Number(recipe, "step", path, 0.5, 0.0, false, 64.0) * 60.0 / tempo;
     const float volume = static_cast<float>(Number(recipe, "volume", path, 1.0, 0.0, true, MaxVolume));
     const json& tracks = Member(recipe, "tracks", path, json::value_t::array);
     if (tracks.empty()) throw RecipeError(fmt::format("{}.tracks: empty", path));
-    std::vector<float> mix;
+    std::vector<SoundVoice> voices;
     int longest = 0;
     for (size_t i = 0; i < tracks.size(); ++i) {
         const std::string tp = fmt::format("{}.tracks[{}]", path, i);
@@ -227,8 +229,7 @@ AudioClip Tune(const std::string& name, const json& recipe, int rate, const std:
                 throw RecipeError(fmt::format("{}.notes: the tune is longer than {} s", tp, MaxTuneSeconds));
             if (note.hz > 0.0) {
                 const size_t at = static_cast<size_t>(std::lround(step * stepSeconds * rate));
-                Mix(mix, at, rate, wave, note.hz, note.hz, note.steps * stepSeconds, 0.005, decay,
-                    tv * volume);
+                voices.push_back({wave, at, note.hz, note.hz, note.steps * stepSeconds, 0.005, decay, tv * volume});
             }
             step += note.steps;
             pos = end;
@@ -236,8 +237,7 @@ AudioClip Tune(const std::string& name, const json& recipe, int rate, const std:
         longest = std::max(longest, step);
     }
     // A loop is exactly its steps long, so it repeats in time.
-    mix.resize(static_cast<size_t>(std::lround(longest * stepSeconds * rate)), 0.0f);
-    return {name, rate, ToPcm(mix)};
+    return {std::move(voices), static_cast<size_t>(std::lround(longest * stepSeconds * rate))};
 }
 
 void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
@@ -268,15 +268,20 @@ std::optional<SoundBank> SoundBank::FromJson(const json& doc, std::string_view f
         if (!doc.is_object()) throw RecipeError("top level: not an object");
         SoundBank bank;
         bank._sampleRate = static_cast<int>(Number(doc, "sampleRate", "top level", 22050.0, 8000.0, true, MaxRate));
-        const auto section = [&](std::string_view key, auto make) {
+        const auto section = [&](std::string_view key, auto read) {
             const auto it = doc.find(key);
             if (it == doc.end()) return;
             if (!it->is_object()) throw RecipeError(fmt::format("{}: not an object", key));
             for (const auto& [name, recipe] : it->items())
-                bank.Add(make(name, recipe, bank._sampleRate, fmt::format("{}.{}", key, name)));
+                bank._sounds.insert_or_assign(name, read(recipe, fmt::format("{}.{}", key, name)));
         };
-        section("sounds", Effect);
-        section("tunes", Tune);
+        section("sounds", [&](const json& recipe, const std::string& path) {
+            return Sound{Effect(recipe, bank._sampleRate, path), std::nullopt, std::nullopt};
+        });
+        section("tunes", [&](const json& recipe, const std::string& path) {
+            auto [voices, samples] = Tune(recipe, bank._sampleRate, path);
+            return Sound{std::move(voices), samples, std::nullopt};
+        });
         return bank;
     } catch (const RecipeError& e) {
         error = fmt::format("{}: {}", file, e.what());
@@ -286,19 +291,32 @@ std::optional<SoundBank> SoundBank::FromJson(const json& doc, std::string_view f
     return std::nullopt;
 }
 
-const AudioClip* SoundBank::Find(std::string_view name) const {
-    const auto it = _clips.find(name);
-    return it == _clips.end() ? nullptr : &it->second;
+bool SoundBank::Has(std::string_view name) const { return _sounds.find(name) != _sounds.end(); }
+
+std::optional<AudioClip> SoundBank::Synthesise(std::string_view name) const {
+    const auto it = _sounds.find(name);
+    if (it == _sounds.end()) return std::nullopt;
+    const Sound& sound = it->second;
+    if (sound.ready) return sound.ready;
+    std::vector<float> mix;
+    size_t end = 0;
+    for (const SoundVoice& v : sound.voices)
+        end = std::max(end, v.at + SampleCount(v, _sampleRate));
+    mix.reserve(std::max(end, sound.samples.value_or(0)));
+    for (const SoundVoice& v : sound.voices)
+        Mix(mix, _sampleRate, v);
+    if (sound.samples) mix.resize(*sound.samples, 0.0f);
+    return AudioClip{it->first, _sampleRate, ToPcm(mix)};
 }
 
 void SoundBank::Add(AudioClip clip) {
     std::string key = clip.name;
-    _clips.insert_or_assign(std::move(key), std::move(clip));
+    _sounds.insert_or_assign(std::move(key), Sound{{}, std::nullopt, std::move(clip)});
 }
 
 std::vector<std::string> SoundBank::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, clip] : _clips)
+    for (const auto& [name, sound] : _sounds)
         names.push_back(name);
     return names;
 }

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace lb {
@@ -81,10 +80,17 @@ bool SpriteCatalog::ParseSvgSize(std::string_view svg, Vec2& size) {
 std::string SpriteCatalog::Add(std::string name, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return fmt::format("cannot read the art file {}", path);
-    std::ostringstream text;
-    text << in.rdbuf();
+    // The size is in the root tag, near the top: read up to its end, not the whole picture.
+    std::string text;
+    char chunk[1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (const size_t open = text.find("<svg"); open != std::string::npos && text.find('>', open) != std::string::npos)
+            break;
+    }
+    if (in.bad()) return fmt::format("cannot read the art file {}", path);
     Vec2 size;
-    if (!ParseSvgSize(text.str(), size))
+    if (!ParseSvgSize(text, size))
         return fmt::format("the art file {} is not an SVG with a width and height or a viewBox", path);
     _sprites[std::move(name)] = SpriteInfo{path, size};
     return {};
@@ -99,7 +105,9 @@ std::string SpriteCatalog::Load(const std::string& artFolder) {
         if (entry.is_regular_file() && entry.path().extension() == ".svg") files.push_back(entry.path());
     std::sort(files.begin(), files.end()); // the same names whatever order the disk lists them in
     for (const fs::path& file : files) {
-        std::string name = fs::relative(file, artFolder).replace_extension().generic_string();
+        // Lexical: the listing's paths all start with the folder, and resolving each would walk every
+        // link on the way up.
+        std::string name = file.lexically_relative(artFolder).replace_extension().generic_string();
         if (std::string problem = Add(name, file.string()); !problem.empty()) return problem;
         if (name.rfind("icons/", 0) == 0) _sprites[file.stem().string()] = _sprites[name];
     }

@@ -32,12 +32,12 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    void PlayOneShot(AudioSource, const AudioClip& clip) override {
-        if (Mix_Chunk* chunk = Chunk(clip)) Mix_PlayChannel(-1, chunk, 0); // no free channel: skipped
+    void PlayOneShot(AudioSource, std::string_view name, const SoundBank& bank) override {
+        if (Mix_Chunk* chunk = Chunk(name, bank)) Mix_PlayChannel(-1, chunk, 0); // no free channel: skipped
     }
 
-    void PlayLoop(AudioSource source, const AudioClip& clip) override {
-        if (Mix_Chunk* chunk = Chunk(clip)) Mix_PlayChannel(LoopChannel(source), chunk, -1);
+    void PlayLoop(AudioSource source, std::string_view name, const SoundBank& bank) override {
+        if (Mix_Chunk* chunk = Chunk(name, bank)) Mix_PlayChannel(LoopChannel(source), chunk, -1);
     }
 
     void Stop(AudioSource source) override { Mix_HaltChannel(LoopChannel(source)); }
@@ -51,17 +51,21 @@ public:
     std::string DeviceName() const override { return _device; }
 
 private:
-    Mix_Chunk* Chunk(const AudioClip& clip) {
-        if (auto it = _chunks.find(clip.name); it != _chunks.end()) return it->second;
-        const std::vector<uint8_t> wav = EncodeWav(clip);
-        // Loading converts to whatever format the device opened with.
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (!chunk) Log::Warning("Audio: sound \"{}\" not loaded: {}", clip.name, Mix_GetError());
-        _chunks.emplace(clip.name, chunk);
+    // Made on first use; the device's copy is the only one kept.
+    Mix_Chunk* Chunk(std::string_view name, const SoundBank& bank) {
+        if (auto it = _chunks.find(name); it != _chunks.end()) return it->second;
+        Mix_Chunk* chunk = nullptr;
+        if (const std::optional<AudioClip> clip = bank.Synthesise(name)) {
+            const std::vector<uint8_t> wav = EncodeWav(*clip);
+            // Loading converts to whatever format the device opened with.
+            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+            if (!chunk) Log::Warning("Audio: sound \"{}\" not loaded: {}", name, Mix_GetError());
+        }
+        _chunks.emplace(name, chunk);
         return chunk;
     }
 
-    std::map<std::string, Mix_Chunk*> _chunks; // null for a clip that failed to load
+    std::map<std::string, Mix_Chunk*, std::less<>> _chunks; // null for a clip that failed to load
     std::string _device;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include "platform/Log.h"
+#include "platform/sdl/SdlLibrary.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,6 +14,38 @@
 namespace lb {
 namespace {
 
+// SDL_mixer is opened with the sound device (see SdlLibrary.h): only the window plays sound.
+struct MixerApi {
+    decltype(Mix_OpenAudio)* OpenAudio = nullptr;
+    decltype(Mix_CloseAudio)* CloseAudio = nullptr;
+    decltype(Mix_AllocateChannels)* AllocateChannels = nullptr;
+    decltype(Mix_ReserveChannels)* ReserveChannels = nullptr;
+    decltype(Mix_LoadWAV_RW)* LoadWAV_RW = nullptr;
+    decltype(Mix_FreeChunk)* FreeChunk = nullptr;
+    decltype(Mix_PlayChannelTimed)* PlayChannelTimed = nullptr;
+    decltype(Mix_HaltChannel)* HaltChannel = nullptr;
+    decltype(Mix_Volume)* Volume = nullptr;
+};
+
+const MixerApi* Mixer(std::string& error) {
+    static SdlLibrary library(LB_SDL_MIXER_FILE);
+    static const MixerApi api = [] {
+        MixerApi a;
+        library.Resolve(a.OpenAudio, "Mix_OpenAudio");
+        library.Resolve(a.CloseAudio, "Mix_CloseAudio");
+        library.Resolve(a.AllocateChannels, "Mix_AllocateChannels");
+        library.Resolve(a.ReserveChannels, "Mix_ReserveChannels");
+        library.Resolve(a.LoadWAV_RW, "Mix_LoadWAV_RW");
+        library.Resolve(a.FreeChunk, "Mix_FreeChunk");
+        library.Resolve(a.PlayChannelTimed, "Mix_PlayChannelTimed");
+        library.Resolve(a.HaltChannel, "Mix_HaltChannel");
+        library.Resolve(a.Volume, "Mix_Volume");
+        return a;
+    }();
+    error = library.Error();
+    return error.empty() ? &api : nullptr;
+}
+
 // Channels 0 and 1 hold the two sources' loops; one-shots take any other free channel.
 constexpr int LoopChannels = 2;
 constexpr int MixChannels = 24;
@@ -23,29 +56,29 @@ int LoopChannel(AudioSource source) {
 
 class SdlAudioBackend : public AudioBackend {
 public:
-    explicit SdlAudioBackend(std::string device) : _device(std::move(device)) {}
+    SdlAudioBackend(const MixerApi& mix, std::string device) : _mix(mix), _device(std::move(device)) {}
     ~SdlAudioBackend() override {
-        Mix_HaltChannel(-1);
+        _mix.HaltChannel(-1);
         for (auto& [name, chunk] : _chunks)
-            Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
+            _mix.FreeChunk(chunk);
+        _mix.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void PlayOneShot(AudioSource, std::string_view name, const SoundBank& bank) override {
-        if (Mix_Chunk* chunk = Chunk(name, bank)) Mix_PlayChannel(-1, chunk, 0); // no free channel: skipped
+        if (Mix_Chunk* chunk = Chunk(name, bank)) _mix.PlayChannelTimed(-1, chunk, 0, -1); // no free channel: skipped
     }
 
     void PlayLoop(AudioSource source, std::string_view name, const SoundBank& bank) override {
-        if (Mix_Chunk* chunk = Chunk(name, bank)) Mix_PlayChannel(LoopChannel(source), chunk, -1);
+        if (Mix_Chunk* chunk = Chunk(name, bank)) _mix.PlayChannelTimed(LoopChannel(source), chunk, -1, -1);
     }
 
-    void Stop(AudioSource source) override { Mix_HaltChannel(LoopChannel(source)); }
+    void Stop(AudioSource source) override { _mix.HaltChannel(LoopChannel(source)); }
 
     void SetVolumes(float loops, float oneShots) override {
         auto level = [](float volume) { return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f); };
-        Mix_Volume(-1, level(oneShots));
-        for (int channel = 0; channel < LoopChannels; ++channel) Mix_Volume(channel, level(loops));
+        _mix.Volume(-1, level(oneShots));
+        for (int channel = 0; channel < LoopChannels; ++channel) _mix.Volume(channel, level(loops));
     }
 
     std::string DeviceName() const override { return _device; }
@@ -58,13 +91,14 @@ private:
         if (const std::optional<AudioClip> clip = bank.Synthesise(name)) {
             const std::vector<uint8_t> wav = EncodeWav(*clip);
             // Loading converts to whatever format the device opened with.
-            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-            if (!chunk) Log::Warning("Audio: sound \"{}\" not loaded: {}", name, Mix_GetError());
+            chunk = _mix.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+            if (!chunk) Log::Warning("Audio: sound \"{}\" not loaded: {}", name, SDL_GetError());
         }
         _chunks.emplace(name, chunk);
         return chunk;
     }
 
+    const MixerApi& _mix;
     std::map<std::string, Mix_Chunk*, std::less<>> _chunks; // null for a clip that failed to load
     std::string _device;
 };
@@ -90,14 +124,16 @@ std::unique_ptr<AudioBackend> CreateSdlAudioBackend(int sampleRate) {
         Log::Info("Audio: no sound device ({}); playing silently", SDL_GetError());
         return std::make_unique<NullAudioBackend>();
     }
-    if (Mix_OpenAudio(sampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Info("Audio: no sound device ({}); playing silently", Mix_GetError());
+    std::string error;
+    const MixerApi* mix = Mixer(error);
+    if (!mix || mix->OpenAudio(sampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Info("Audio: no sound device ({}); playing silently", mix ? SDL_GetError() : error.c_str());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<NullAudioBackend>();
     }
-    Mix_AllocateChannels(MixChannels);
-    Mix_ReserveChannels(LoopChannels);
-    return std::make_unique<SdlAudioBackend>(DefaultDeviceName());
+    mix->AllocateChannels(MixChannels);
+    mix->ReserveChannels(LoopChannels);
+    return std::make_unique<SdlAudioBackend>(*mix, DefaultDeviceName());
 }
 
 } // namespace lb

@@ -4,10 +4,10 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/WindowControl.h"
+#include "platform/sdl/SdlImage.h"
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -81,16 +81,18 @@ public:
     std::string SaveScreenshot(const std::string& path) override {
         // Encoded in memory and written like any other file, so that a write that fails (a full
         // disk, a device) is reported rather than lost inside the encoder.
+        std::string error;
+        const SdlImageApi* image = SdlImage(error);
+        if (!image) return fmt::format("cannot encode {}: {}", path, error);
         const size_t bound = static_cast<size_t>(_surface->w) * static_cast<size_t>(_surface->h) * 5 + (1 << 20);
         std::string png(bound, '\0');
         SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
         if (!out) return fmt::format("cannot encode {}: {}", path, SDL_GetError());
-        const bool encoded = IMG_SavePNG_RW(_surface, out, 0) == 0;
+        const bool encoded = image->SavePNG_RW(_surface, out, 0) == 0;
         const Sint64 size = SDL_RWtell(out);
         SDL_RWclose(out);
-        if (!encoded || size <= 0) return fmt::format("cannot encode {}: {}", path, IMG_GetError());
+        if (!encoded || size <= 0) return fmt::format("cannot encode {}: {}", path, SDL_GetError());
         png.resize(static_cast<size_t>(size));
-        std::string error;
         if (!WriteFileAtomically(path, png, &error)) return fmt::format("cannot write {}: {}", path, error);
         return {};
     }
@@ -259,11 +261,13 @@ private:
     // The game's own icon; a window without one still works, so a failure is only logged.
     void SetIcon(const std::string& svg) {
         if (svg.empty()) return;
-        SDL_RWops* in = SDL_RWFromFile(svg.c_str(), "rb");
-        SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, 128, 128) : nullptr;
+        std::string error;
+        const SdlImageApi* image = SdlImage(error);
+        SDL_RWops* in = image ? SDL_RWFromFile(svg.c_str(), "rb") : nullptr;
+        SDL_Surface* icon = in ? image->LoadSizedSVG_RW(in, 128, 128) : nullptr;
         if (in) SDL_RWclose(in);
         if (!icon) {
-            Log::Warning("Cannot draw the window icon {}: {}", svg, IMG_GetError());
+            Log::Warning("Cannot draw the window icon {}: {}", svg, image ? SDL_GetError() : error.c_str());
             return;
         }
         SDL_SetWindowIcon(_window, icon);

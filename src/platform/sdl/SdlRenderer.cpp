@@ -1,9 +1,9 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include "platform/Log.h"
+#include "platform/sdl/SdlImage.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -209,15 +209,20 @@ void SdlRenderer::DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft,
 }
 
 TextureId SdlRenderer::LoadSvg(const std::string& path, int width, int height, std::string& error) {
+    const SdlImageApi* image = SdlImage(error);
+    if (!image) {
+        error = fmt::format("cannot draw the art file {}: {}", path, error);
+        return {};
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         error = fmt::format("cannot read the art file {}: {}", path, SDL_GetError());
         return {};
     }
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(file, width, height);
+    SDL_Surface* surface = image->LoadSizedSVG_RW(file, width, height);
     SDL_RWclose(file);
     if (!surface) {
-        error = fmt::format("cannot draw the art file {}: {}", path, IMG_GetError());
+        error = fmt::format("cannot draw the art file {}: {}", path, SDL_GetError());
         return {};
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);

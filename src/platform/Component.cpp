@@ -8,10 +8,6 @@ namespace lb {
 
 const Time& Component::GetTime() const { return _scene->GetTime(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && _node->ActiveInHierarchy() && !_node->IsDestroyPending();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -41,7 +41,7 @@ public:
     /// Enabling or disabling calls OnEnable / OnDisable when the node is active in the hierarchy.
     void SetEnabled(bool enabled);
     /// Enabled, on a node active in the hierarchy, and not waiting to be destroyed.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return _enabled && _nodeLive; }
 
     /// Starts `routine` owned by this component; refused (empty handle, one warning) while inactive.
     RoutineHandle StartRoutine(Routine routine);
@@ -91,6 +91,9 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _onEnableCalled = false; // between OnEnable and OnDisable
+    // Its node's ActiveInHierarchy and not IsDestroyPending, kept by the node whenever either changes:
+    // the passes test every component each frame and need not visit its node for it.
+    bool _nodeLive = false;
     bool _released = false;       // its node is being freed
 };
 

@@ -62,7 +62,9 @@ void Node::Attach(std::unique_ptr<Component> component, uint16_t hooks) {
     c._node = this;
     c._scene = _scene;
     c._hooks = hooks;
+    c._nodeLive = _activeInHierarchy && !_destroyPending;
     _hooks |= hooks;
+    _scene->_slots[_handle.index].hooks = _hooks;
     _components.push_back(std::move(component));
     std::erase_if(_found, [](const Found& f) { return !f.component; });
     _scene->Register(c);
@@ -99,6 +101,7 @@ void Node::RefreshActivity(bool parentActive) {
     const bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    ShareLiveness();
     // Hooks may add components or flip this node again; index anew and stop once it has flipped.
     for (size_t i = 0; i < _components.size() && _activeInHierarchy == now; ++i) {
         if (now) Activate(*_components[i]);

@@ -193,6 +193,11 @@ private:
     const Affine& World() const;
     Affine ParentWorld() const;
     void RefreshActivity(bool parentActive);
+    /// Tells the components whether this node is live (active in the hierarchy, not pending destroy).
+    void ShareLiveness() {
+        const bool live = _activeInHierarchy && !_destroyPending;
+        for (const auto& c : _components) c->_nodeLive = live;
+    }
     void Activate(Component& c);
     void Deactivate(Component& c);
 

@@ -35,6 +35,7 @@ Node& Scene::CreateNode(std::string name, Node* parent) {
     Slot& slot = _slots[index];
     ++slot.generation;
     slot.destroyPending = false;
+    slot.hooks = 0;
     slot.node.reset(new Node(*this, std::move(name), NodeHandle{index, slot.generation}));
     Node& node = *slot.node;
     ++_liveNodes;
@@ -68,6 +69,7 @@ Node* Scene::Find(std::string_view path) const { return FindByPath(_roots, path)
 
 void Scene::MarkPending(Node& node) {
     node._destroyPending = true;
+    node.ShareLiveness();
     _slots[node._handle.index].destroyPending = true;
     for (Node* child : node._children) MarkPending(*child);
 }

@@ -60,6 +60,13 @@ public:
         const Slot& slot = _slots[handle.index];
         return slot.generation == handle.generation && !slot.destroyPending ? slot.node.get() : nullptr;
     }
+    /// The hooks that some component of the node for `handle` overrides (see Node::Hooks); 0 once the
+    /// node is freed. Reads no more than the slot table.
+    uint16_t NodeHooks(NodeHandle handle) const {
+        if (!handle || handle.index >= _slots.size()) return 0;
+        const Slot& slot = _slots[handle.index];
+        return slot.generation == handle.generation ? slot.hooks : 0;
+    }
     /// The first T on the live node for `handle`, or nullptr when the node is gone or has none.
     template <typename T> T* GetComponent(NodeHandle handle) const {
         Node* node = Get(handle);
@@ -105,6 +112,7 @@ private:
         std::unique_ptr<Node> node;
         uint32_t generation = 0;
         bool destroyPending = false; // mirrors the node's flag, so handle checks stay in this table
+        uint16_t hooks = 0;          // mirrors Node::Hooks
     };
 
     void Register(Component& c) {

@@ -83,6 +83,7 @@ ColliderId PhysicsWorld::Impl::Register(Collider& c) {
     ColliderRecord& rec = colliders[index];
     ++rec.generation;
     rec.collider = &c;
+    rec.node = c.GetNode().Handle();
     rec.body = -1;
     return {index, rec.generation};
 }
@@ -387,10 +388,14 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
 }
 
 bool PhysicsWorld::Impl::HearsStay(b2Fixture& f, uint16_t bit) const {
-    const Collider* c = Resolve(f.GetUserData().pointer);
-    if (c && (c->GetNode().Hooks() & bit)) return true;
-    const Node* carrier = scene.Get(UnpackNode(f.GetBody()->GetUserData().pointer));
-    return carrier && (carrier->Hooks() & bit);
+    // From the tables alone: visiting every touching collider and node each step costs more than the
+    // stays themselves.
+    const ColliderId id = Unpack(f.GetUserData().pointer);
+    if (id.index < colliders.size()) {
+        const ColliderRecord& rec = colliders[id.index];
+        if (rec.generation == id.generation && rec.collider && (scene.NodeHooks(rec.node) & bit)) return true;
+    }
+    return (scene.NodeHooks(UnpackNode(f.GetBody()->GetUserData().pointer)) & bit) != 0;
 }
 
 void PhysicsWorld::Impl::CollectStays() {

@@ -27,6 +27,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     struct ColliderRecord {
         Collider* collider = nullptr; // cleared by the collider's destructor
         uint32_t generation = 0;
+        NodeHandle node; // the collider's
         int32_t body = -1;
         std::vector<b2Fixture*> fixtures;
     };

@@ -73,10 +73,10 @@ std::string DataManager::KeepAside(const std::string& text) {
     return key;
 }
 
-void DataManager::RepairToContent() {
-    SceneReferences& refs = SceneReferences::Instance(GetScene());
-    const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
-    if (!tables || tables->TimelineEvolveConfig.empty()) return;
+std::optional<RecordBounds> DataManager::ContentBounds() const {
+    const SceneReferences* refs = SceneReferences::Registered(GetScene());
+    const auto* tables = refs ? refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference) : nullptr;
+    if (!tables || tables->TimelineEvolveConfig.empty()) return std::nullopt;
     RecordBounds bounds;
     bounds.timelines = static_cast<int>(tables->TimelineEvolveConfig.size());
     bounds.agesPerTimeline = static_cast<int>(tables->TimelineEvolveConfig[0].AgeConfigs.size());
@@ -84,7 +84,13 @@ void DataManager::RepairToContent() {
     bounds.cards = static_cast<int>(tables->CardCollectionConfig.Cards.size());
     bounds.maxCardLevel = MaxCardLevel;
     bounds.summonLevels = std::max(1, static_cast<int>(tables->GachaRating.SummonCardLevelDetails.size()));
-    const std::vector<std::string> changes = RepairDataGame(Data, bounds);
+    return bounds;
+}
+
+void DataManager::RepairToContent() {
+    const std::optional<RecordBounds> bounds = ContentBounds();
+    if (!bounds) return;
+    const std::vector<std::string> changes = RepairDataGame(Data, *bounds);
     if (changes.empty()) return;
     const std::string key = KeepAside(GetScene().GetPrefs().GetString(StorageKey));
     for (const std::string& change : changes)

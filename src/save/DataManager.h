@@ -107,6 +107,9 @@ public:
     void SetBattleUnlock(int value) { Data.BattleUnlocked = value; }
     void SetLevelGacha(int value) { Data.LevelGacha = value; }
 
+    /// What the loaded content can hold, for RepairDataGame; nullopt before the tables are registered.
+    std::optional<RecordBounds> ContentBounds() const;
+
     /// Sends the event `value` with no parameters while TelemetryIsReady; otherwise drops it.
     void LogEventTelemetry(const std::string& value) override;
 

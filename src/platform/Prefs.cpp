@@ -195,22 +195,26 @@ bool Prefs::Claim(const std::string& key, Type type) {
     return false;
 }
 
-int Prefs::GetInt(const std::string& key, int fallback) const {
-    const auto it = _values.find(key);
-    return it != _values.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : fallback;
+int Prefs::GetInt(const std::string& key, int fallback) {
+    const Value* v = Typed(key, Type::Int);
+    return v ? std::get<int>(*v) : fallback;
 }
 
-float Prefs::GetFloat(const std::string& key, float fallback) const {
-    const auto it = _values.find(key);
-    return it != _values.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second)
-                                                                             : fallback;
+float Prefs::GetFloat(const std::string& key, float fallback) {
+    const Value* v = Typed(key, Type::Float);
+    return v ? std::get<float>(*v) : fallback;
 }
 
-std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
+std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
+    const Value* v = Typed(key, Type::Text);
+    return v ? std::get<std::string>(*v) : fallback;
+}
+
+const Prefs::Value* Prefs::Typed(const std::string& key, Type type) {
+    Claim(key, type);
     const auto it = _values.find(key);
-    return it != _values.end() && std::holds_alternative<std::string>(it->second)
-               ? std::get<std::string>(it->second)
-               : fallback;
+    // Still there when it could not be moved aside: then it stays stored, but is still not this type.
+    return it != _values.end() && it->second.index() == static_cast<size_t>(type) ? &it->second : nullptr;
 }
 
 void Prefs::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -218,6 +222,8 @@ void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
 void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 void Prefs::Set(const std::string& key, Value value) {
+    const Batch one(*this); // the move aside and the new value in one write
+    Claim(key, static_cast<Type>(value.index()));
     _values[key] = std::move(value);
     Save();
 }

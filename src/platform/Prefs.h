@@ -30,13 +30,15 @@ public:
     /// record). An unreadable file is left where it is and the store starts empty.
     static Prefs OpenReadOnly(const std::string& path);
 
-    /// Typed reads; a missing key or a key of another type gives `fallback`.
-    int GetInt(const std::string& key, int fallback = 0) const;
-    float GetFloat(const std::string& key, float fallback = 0.0f) const;
-    std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+    /// Typed reads; a missing key gives `fallback`. Each claims its key first (see Claim), so a
+    /// value of another type is moved aside and also gives `fallback`.
+    int GetInt(const std::string& key, int fallback = 0);
+    float GetFloat(const std::string& key, float fallback = 0.0f);
+    std::string GetString(const std::string& key, const std::string& fallback = {});
 
     /// Typed writes, each saved to disk before returning (or when the open Batch ends). A failed
-    /// save keeps the value in memory, logs one error line and leaves the previous file intact.
+    /// save keeps the value in memory, logs one error line and leaves the previous file intact. A
+    /// value of another type under the key is moved aside first, in the same write.
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
@@ -45,9 +47,9 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    /// Called by the owner of `key` before it reads it: a value of another type is moved to the
-    /// rejected entries (with a log line) instead of being overwritten unseen by the next write.
-    /// Returns false when it had to move one.
+    /// What every typed read and write does first: a value of another type is moved to the
+    /// rejected entries with its key and text (and one log line) instead of being read as a default
+    /// and overwritten unseen by the next write. Returns false when it had to move one.
     bool Claim(const std::string& key, Type type);
 
     /// Changes made while a Batch lives reach the disk in one write when the last Batch ends, so
@@ -81,6 +83,8 @@ public:
 
 private:
     void Set(const std::string& key, Value value);
+    /// The value under `key` once claimed for `type`, or null.
+    const Value* Typed(const std::string& key, Type type);
     void Save();
     bool WriteOnce(std::string& error);
     /// Appends entries to the rejected file; false (with a log line) when that write failed.

@@ -47,7 +47,6 @@ void DataManager::Start() {
 
 void DataManager::LoadData() {
     Prefs& prefs = GetScene().GetPrefs();
-    prefs.Claim(StorageKey, Prefs::Type::Text);
     const std::string text = prefs.GetString(StorageKey);
     ParsedDataGame parsed = ParseDataGame(text);
     if (parsed.data) {
@@ -103,7 +102,6 @@ void DataManager::PayOwedFromLastRun() {
     float paid[2] = {};
     const char* keys[2] = {CoinOwedKey, GemOwedKey};
     for (int gem = 0; gem < 2; ++gem) {
-        if (!prefs.Claim(keys[gem], Prefs::Type::Float)) continue;
         const float owed = prefs.GetFloat(keys[gem]);
         // Owed amounts are positive and finite by construction; anything else is not a promise.
         if (owed > 0.0f && std::isfinite(owed)) paid[gem] = owed;

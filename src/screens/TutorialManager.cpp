@@ -14,9 +14,7 @@ namespace lb {
 void TutorialManager::Awake() {
     Prefs& prefs = GetScene().GetPrefs();
     for (size_t i = 0; i < Keys.size(); ++i) {
-        const std::string key(Keys[i]);
-        prefs.Claim(key, Prefs::Type::Int);
-        _flags[i] = prefs.GetInt(key, 0) != 0;
+        _flags[i] = prefs.GetInt(std::string(Keys[i]), 0) != 0;
     }
 }
 

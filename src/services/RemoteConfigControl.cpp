@@ -122,7 +122,7 @@ void RemoteConfigControl::InitializeTelemetry() {
 }
 
 void RemoteConfigControl::LoadData() {
-    const Prefs& prefs = GetScene().GetPrefs();
+    Prefs& prefs = GetScene().GetPrefs();
     for (const Key& key : Keys) {
         std::visit(
             [&](auto field) {

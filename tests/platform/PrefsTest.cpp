@@ -1,12 +1,15 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
@@ -62,7 +65,7 @@ TEST_F(PrefsFile, AnInterruptedWriteLeavesThePreviousFileIntact) {
         EXPECT_TRUE(capture.Contains("Could not save preferences"));
     }
     EXPECT_EQ(p.GetInt("Session"), 2) << "the value stays in memory";
-    const Prefs reloaded = Prefs::Open(_path);
+    Prefs reloaded = Prefs::Open(_path);
     EXPECT_EQ(reloaded.GetInt("Session"), 1);
     EXPECT_TRUE(reloaded.MovedAsidePath().empty()) << "the previous file is still readable";
 }
@@ -128,7 +131,7 @@ TEST_F(PrefsFile, AMalformedEntryIsMovedAsideAloneWithItsKeyAndText) {
         // Moved, not copied: the next start finds nothing to move and adds nothing to the aside file.
         const std::string aside = ReadAll(_path + ".rejected");
         LogCapture again;
-        const Prefs reopened = Prefs::Open(_path);
+        Prefs reopened = Prefs::Open(_path);
         EXPECT_EQ(reopened.GetInt("Session"), 4);
         EXPECT_FALSE(again.Contains("malformed")) << c.entry;
         EXPECT_EQ(ReadAll(_path + ".rejected"), aside);
@@ -181,6 +184,52 @@ TEST_F(PrefsFile, AClaimedKeyOfAnotherTypeIsMovedAsideBeforeItsOwnerWritesIt) {
     EXPECT_FALSE(Prefs::Open(_path).HasKey("ClickBattle"));
 }
 
+// Any key, whoever owns it: a read or write of another type moves the stored entry aside first.
+TEST_F(PrefsFile, ATypedReadOrWriteOfAnotherTypeMovesTheEntryAsideAndUsesTheDefault) {
+    using Op = std::function<std::string(Prefs&)>;
+    const struct {
+        const char* stored;
+        Op op;
+        const char* result; // what the operation gives
+        bool moved;
+        std::optional<Prefs::Value> after; // the key once reopened
+    } cases[] = {
+        {R"({"text": "seven"})", [](Prefs& p) { return std::to_string(p.GetInt("k", -1)); }, "-1", true, {}},
+        {R"({"float": 2.5})", [](Prefs& p) { return std::to_string(p.GetInt("k", -1)); }, "-1", true, {}},
+        {R"({"int": 3})", [](Prefs& p) { return p.GetString("k", "none"); }, "none", true, {}},
+        {R"({"int": 3})", [](Prefs& p) { return fmt::format("{}", p.GetFloat("k", 0.5f)); }, "0.5", true, {}},
+        {R"({"text": "1"})", [](Prefs& p) { return (p.SetInt("k", 4), std::string("set")); }, "set", true,
+         Prefs::Value(4)},
+        {R"({"float": 1})", [](Prefs& p) { return (p.SetString("k", "x"), std::string("set")); }, "set", true,
+         Prefs::Value(std::string("x"))},
+        {R"({"int": 3})", [](Prefs& p) { return std::to_string(p.GetInt("k", -1)); }, "3", false, Prefs::Value(3)},
+        {R"({"int": 3})", [](Prefs& p) { return (p.SetInt("k", 5), std::string("set")); }, "set", false,
+         Prefs::Value(5)},
+    };
+    for (const auto& c : cases) {
+        fs::remove(_path + ".rejected");
+        { std::ofstream(_path) << R"({"version": 1, "entries": {"other": {"int": 1}, "k": )" << c.stored << "}}"; }
+        LogCapture capture;
+        {
+            Prefs p = Prefs::Open(_path);
+            EXPECT_EQ(c.op(p), c.result) << c.stored;
+            EXPECT_EQ(p.GetInt("other"), 1) << c.stored;
+        }
+        EXPECT_EQ(capture.Lines().size(), c.moved ? 1u : 0u) << c.stored;
+        EXPECT_EQ(capture.Contains("Preference \"k\" holds"), c.moved) << c.stored;
+        EXPECT_EQ(fs::exists(_path + ".rejected"), c.moved) << c.stored;
+        if (c.moved) {
+            const nlohmann::json kept = nlohmann::json::parse(ReadAll(_path + ".rejected"));
+            EXPECT_EQ(kept["key"], "k");
+            EXPECT_EQ(nlohmann::json::parse(kept["entry"].get<std::string>()), nlohmann::json::parse(c.stored));
+        }
+        Prefs reopened = Prefs::Open(_path);
+        EXPECT_EQ(reopened.MovedAsidePath(), "");
+        const auto it = reopened.All().find("k");
+        EXPECT_EQ(it != reopened.All().end() ? std::optional(it->second) : std::nullopt, c.after) << c.stored;
+    }
+}
+
 TEST_F(PrefsFile, ABatchReachesTheDiskInOneWrite) {
     Prefs p = Prefs::Open(_path);
     int writes = 0;
@@ -197,7 +246,7 @@ TEST_F(PrefsFile, ABatchReachesTheDiskInOneWrite) {
         EXPECT_FALSE(Prefs::Open(_path + ".none").HasKey("datagame"));
     }
     EXPECT_EQ(writes, 1);
-    const Prefs reloaded = Prefs::Open(_path);
+    Prefs reloaded = Prefs::Open(_path);
     EXPECT_EQ(reloaded.GetFloat("CoinOwed"), 5.0f);
     EXPECT_EQ(reloaded.GetString("datagame"), "{}");
 }

@@ -121,7 +121,7 @@ TEST_F(Tutorial, FirstSummonOpensTheRatingPromptUnlessRated) {
 TEST_F(Tutorial, SetupTutorialStoresTheSevenStepsAsTheyAre) {
     Build({{"ClickBattle", 5}, {"GetRewardAfterDoneBattle", 9}});
     tutorial->SetupTutorial();
-    const Prefs& prefs = scene.GetPrefs();
+    Prefs& prefs = scene.GetPrefs();
     EXPECT_EQ(prefs.GetInt("ClickBattle"), 1);
     EXPECT_EQ(prefs.GetInt("ClickSpawnUnit", -1), 0);
     EXPECT_EQ(prefs.GetInt("ClickSummon", -1), 0);

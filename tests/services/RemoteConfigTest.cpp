@@ -47,7 +47,7 @@ TEST_F(RemoteConfigTest, FetchedValuesAreTypedAppliedAndAllFourteenStored) {
     EXPECT_EQ(remote->TimeResetGetGemByAdsReward, 6.0f);
     EXPECT_EQ(remote->time_load_startapp, 6); // not on the service: the default handed over
     EXPECT_EQ(AdsManager::IdsAdmobBidding, (std::vector<std::string>{"a", "b", "", "c"}));
-    const Prefs& prefs = scene.GetPrefs();
+    Prefs& prefs = scene.GetPrefs();
     EXPECT_EQ(prefs.GetFloat("taichi_threshold"), 0.05f);
     EXPECT_EQ(prefs.GetInt("ads_interval"), 30);
     EXPECT_EQ(prefs.GetString("ID_Admob_Bidding"), "a | b||c");

@@ -51,7 +51,7 @@ TEST_F(PrefsFile, ValuesSurviveAReloadWithTheirTypes) {
     EXPECT_EQ(p.GetInt("Total_Revenue", -1), -1);
     EXPECT_EQ(p.GetFloat("Session", -1.0f), -1.0f);
     EXPECT_EQ(p.GetString("missing", "x"), "x");
-    EXPECT_TRUE(std::holds_alternative<int>(p.All().at("Session")));
+    EXPECT_FALSE(p.HasKey("Session")) << "and is moved aside rather than overwritten unseen";
 }
 
 TEST_F(PrefsFile, AnInterruptedWriteLeavesThePreviousFileIntact) {

@@ -273,6 +273,44 @@ TEST_F(RenderPass, TheCameraCutsTheWorldToItsViewBand) {
     }
 }
 
+// A camera far from the origin (content can put it near 2^31 or beyond), where a float holds a position
+// only to within hundreds of units: a big sprite in front of it covers the target, the sprite left at
+// the origin draws nothing, and a mask back there still lets a sprite outside it show whole.
+TEST_F(RenderPass, ACameraFarFromTheOriginDrawsWhatIsInFrontOfIt) {
+    const Vec2 cameras[] = {{2147483000.0f, 0.0f}, {-2147483000.0f, 2147483000.0f}, {1e30f, -1e30f}};
+    Node& maskNode = scene.CreateNode("mask");
+    maskNode.AddComponent<SpriteMask>().SetSize({2, 2});
+    Sprite(1, 0); // at the origin
+    Node& near = Sprite(2, 0).GetNode();
+    Node& outside = Sprite(3, 0).GetNode();
+    outside.GetComponent<SpriteRenderer>()->SetMaskInteraction(MaskInteraction::VisibleOutsideMask);
+    const PixelRect target{0, 0, 540, 960};
+    for (const Vec2 at : cameras) {
+        const float size = std::max(std::fabs(at.x), std::fabs(at.y)) * 1e-4f;
+        scene.Find("Camera")->SetPosition(at);
+        for (Node* n : {&near, &outside}) {
+            n->SetPosition(at);
+            n->SetLocalScale({size, size});
+        }
+        scene.RunFrame(1.0f / 60);
+        std::vector<test::DrawCall> mine, outsides;
+        for (const test::DrawCall& d : renderer.Textures()) {
+            const int id = static_cast<int>(std::lround(d.color.r * 10));
+            EXPECT_NE(id, 1) << at.x << "," << at.y << ": the sprite left at the origin is off the target";
+            (id == 2 ? mine : outsides).push_back(d);
+        }
+        ASSERT_EQ(mine.size(), 1u) << at.x << "," << at.y;
+        EXPECT_EQ(mine[0].quad.Bounds().Intersect(target), target) << at.x << "," << at.y;
+        int64_t shown = 0;
+        for (const test::DrawCall& d : outsides) {
+            ASSERT_TRUE(d.clip);
+            const PixelRect part = d.clip->Intersect(target);
+            shown += int64_t{part.w} * part.h;
+        }
+        EXPECT_EQ(shown, int64_t{540} * 960) << at.x << "," << at.y << ": the far mask hides nothing";
+    }
+}
+
 TEST_F(RenderPass, FlipsByNegativeScale) {
     Node& n = Sprite(1, 0).GetNode();
     scene.RunFrame(1.0f / 60);

@@ -23,13 +23,13 @@ Vec2 Camera::ScreenToWorldPoint(Vec2 screen) const {
 
 Projection Camera::ToPixels(const Letterbox& box) const {
     // pixel x = box.x + viewport x * width; pixel y = box.y + (1 - viewport y) * height
-    const float unitsToPixels = box.scale * ReferenceHeight / (2.0f * _size);
+    const double unitsToPixels = double{box.scale} * ReferenceHeight / (2.0 * _size);
     const Vec2 c = GetNode().Position();
     Projection p;
     p.ax = unitsToPixels;
-    p.bx = box.x + 0.5f * ReferenceWidth * box.scale - c.x * unitsToPixels;
+    p.bx = box.x + 0.5 * ReferenceWidth * box.scale - c.x * unitsToPixels;
     p.ay = -unitsToPixels;
-    p.by = box.y + 0.5f * ReferenceHeight * box.scale + c.y * unitsToPixels;
+    p.by = box.y + 0.5 * ReferenceHeight * box.scale + c.y * unitsToPixels;
     return p;
 }
 

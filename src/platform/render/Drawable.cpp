@@ -12,4 +12,8 @@ Quad DrawContext::NodeQuad(const Node& node, Vec2 min, Vec2 max) const {
     return q;
 }
 
+bool DrawContext::Visible(const Quad& quad) const {
+    return !quad.Bounds().Intersect(PixelRect{0, 0, renderer.Width(), renderer.Height()}).Empty();
+}
+
 } // namespace lb

@@ -15,13 +15,15 @@ namespace lb {
 class Node;
 class TextureCache;
 
-/// Axis-aligned mapping of a space with y up (world, canvas) to output pixels with y down.
+/// Axis-aligned mapping of a space with y up (world, canvas) to output pixels with y down. In double:
+/// far from the origin (a camera near 2^31) the offset and the scaled point are huge and cancel,
+/// which single precision cannot do to the pixel.
 struct Projection {
-    float ax = 1, bx = 0, ay = -1, by = 0;
-    Vec2 Apply(Vec2 p) const { return {ax * p.x + bx, ay * p.y + by}; }
-    Vec2 Inverse(Vec2 px) const { return {(px.x - bx) / ax, (px.y - by) / ay}; }
+    double ax = 1, bx = 0, ay = -1, by = 0;
+    Vec2 Apply(Vec2 p) const { return {static_cast<float>(ax * p.x + bx), static_cast<float>(ay * p.y + by)}; }
+    Vec2 Inverse(Vec2 px) const { return {static_cast<float>((px.x - bx) / ax), static_cast<float>((px.y - by) / ay)}; }
     /// Output pixels per unit of the space.
-    float Scale() const { return ax; }
+    float Scale() const { return static_cast<float>(ax); }
 };
 
 struct DrawContext {
@@ -35,6 +37,9 @@ struct DrawContext {
     Quad NodeQuad(const Node& node, Vec2 min, Vec2 max) const;
     /// The pixel rectangle holding the local rectangle of `node`.
     PixelRect NodeRect(const Node& node, Vec2 min, Vec2 max) const { return NodeQuad(node, min, max).Bounds(); }
+    /// False when `quad` lies wholly off the target: worth no draw call, and far off it (a camera near
+    /// 2^31) beyond what a backend's pixel arithmetic holds.
+    bool Visible(const Quad& quad) const;
     /// Cuts the current clip to `rect`.
     void Narrow(const PixelRect& rect) { clip = clip ? clip->Intersect(rect) : rect; }
     /// Sends the current clip to the renderer; false when nothing can be visible through it.

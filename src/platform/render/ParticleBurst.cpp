@@ -50,6 +50,7 @@ void ParticleBurst::Draw(DrawContext& context) {
         const Vec2 a = context.projection.Apply(p.position + Vec2{-half, half});
         const Vec2 b = context.projection.Apply(p.position + Vec2{half, -half});
         const Quad quad{{a, {b.x, a.y}, b, {a.x, b.y}}};
+        if (!context.Visible(quad)) continue;
         if (_def.sprite.empty()) {
             context.renderer.FillQuad(quad, color);
         } else if (const TextureId tex = context.textures.Get(_def.sprite, b.x - a.x, b.y - a.y)) {

@@ -2,13 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace lb {
 
+namespace {
+
+// Pixels this far off any target are as good as infinitely far, and sums of two stay within an int.
+constexpr float PixelLimit = 1 << 29;
+
+int ToPixel(float v) {
+    if (!(v > -PixelLimit)) return -static_cast<int>(PixelLimit); // NaN too: nothing of it shows
+    return static_cast<int>(std::min(v, PixelLimit));
+}
+
+} // namespace
+
 PixelRect PixelRect::Intersect(const PixelRect& o) const {
-    const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-    const int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    const int64_t x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const int64_t x1 = std::min(int64_t{x} + w, int64_t{o.x} + o.w), y1 = std::min(int64_t{y} + h, int64_t{o.y} + o.h);
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max<int64_t>(0, x1 - x0)),
+            static_cast<int>(std::max<int64_t>(0, y1 - y0))};
 }
 
 PixelRect Quad::Bounds() const {
@@ -19,8 +33,8 @@ PixelRect Quad::Bounds() const {
         y0 = std::min(y0, v.y);
         y1 = std::max(y1, v.y);
     }
-    const int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
-    return {ix, iy, static_cast<int>(std::ceil(x1)) - ix, static_cast<int>(std::ceil(y1)) - iy};
+    const int ix = ToPixel(std::floor(x0)), iy = ToPixel(std::floor(y0));
+    return {ix, iy, ToPixel(std::ceil(x1)) - ix, ToPixel(std::ceil(y1)) - iy};
 }
 
 float FixedTextMetrics::Width(std::string_view utf8, float pixelSize) const {

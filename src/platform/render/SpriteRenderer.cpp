@@ -23,6 +23,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
         std::swap(quad.p[0], quad.p[1]);
         std::swap(quad.p[2], quad.p[3]);
     }
+    if (!context.Visible(quad)) return;
     const Vec2 scale = GetNode().LossyScale();
     const float pixels = context.projection.Scale();
     const TextureId texture = context.textures.Get(_sprite, std::fabs(size.x * scale.x * pixels),

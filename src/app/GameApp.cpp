@@ -9,6 +9,7 @@
 #include "app/SessionRecorder.h"
 #include "platform/Assets.h"
 #include "platform/AtomicFile.h"
+#include "platform/BoundedJson.h"
 #include "platform/Input.h"
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
@@ -59,12 +60,10 @@ int Fail(const std::string& problem) {
 
 // A replay is a headless scripted session in a copy of the recorded data folder, with the recorded seed.
 std::string SetUpReplay(GameOptions& options, SessionHeader& header) {
-    const std::optional<std::string> text = ReadWholeFile(options.replay);
-    if (!text) return fmt::format("{}: the recorded session cannot be read", options.replay);
     std::string error;
-    const std::optional<SessionHeader> read = ReadSessionHeader(*text, error);
-    if (!read) return fmt::format("{}: {}", options.replay, error);
-    header = *read;
+    const std::optional<RecordedSession> recorded = ReadRecordedSession(options.replay, error);
+    if (!recorded) return error;
+    header = recorded->header;
     const std::string folder = PrepareReplayFolder(options.replay, error);
     if (folder.empty()) return error;
     options.headless = true;
@@ -76,11 +75,12 @@ std::string SetUpReplay(GameOptions& options, SessionHeader& header) {
 
 std::string VerifyReplay(const GameOptions& options, Scene& scene) {
     const std::string end = options.replay + ".end.json";
-    const std::optional<std::string> text = ReadWholeFile(end);
-    if (!text) return fmt::format("{}: the recorded end state cannot be read", end);
-    const auto recorded = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (recorded.is_discarded()) return fmt::format("{}: the recorded end state is not JSON", end);
-    const std::string difference = FirstDifference(recorded, ScriptRunner::RecordState(scene));
+    std::string error;
+    const std::optional<std::string> text = ReadRegularFile(end, error);
+    if (!text) return fmt::format("{}: the recorded end state cannot be read: {}", end, error);
+    const auto recorded = ParseBoundedJson<nlohmann::ordered_json>(*text, {}, error);
+    if (!recorded) return fmt::format("{}: the recorded end state is not JSON the game writes ({})", end, error);
+    const std::string difference = FirstDifference(*recorded, ScriptRunner::RecordState(scene));
     if (difference.empty()) return {};
     return fmt::format("the replay differs from the recording at {} (its data folder is kept in {})", difference,
                        options.dataDir);

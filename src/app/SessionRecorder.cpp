@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -68,6 +69,31 @@ std::optional<SessionHeader> ReadSessionHeader(const std::string& scriptText, st
         return std::nullopt;
     }
     return SessionHeader{*seed, *clock};
+}
+
+std::optional<RecordedSession> ReadRecordedSession(const std::string& path, std::string& error) {
+    std::string why;
+    std::optional<std::string> text = ReadRegularFile(path, why);
+    if (!text) {
+        error = fmt::format("{}: the recorded session cannot be read: {}", path, why);
+        return std::nullopt;
+    }
+    size_t line = 1;
+    for (size_t start = 0; start < text->size(); ++line) {
+        const size_t end = std::min(text->find('\n', start), text->size());
+        if (end - start > MaxSessionLineBytes) {
+            error = fmt::format("{}:{}: a line of more than {} KB is no recorded session", path, line,
+                                MaxSessionLineBytes >> 10);
+            return std::nullopt;
+        }
+        start = end + 1;
+    }
+    const std::optional<SessionHeader> header = ReadSessionHeader(*text, why);
+    if (!header) {
+        error = fmt::format("{}: {}", path, why);
+        return std::nullopt;
+    }
+    return RecordedSession{std::move(*text), *header};
 }
 
 WallTime SessionClock::Now() const {

@@ -41,6 +41,19 @@ struct SessionHeader {
 /// one line in `error` when either is missing or malformed.
 std::optional<SessionHeader> ReadSessionHeader(const std::string& scriptText, std::string& error);
 
+/// The recorder never writes a line near this long (a frame line with its inputs is a few dozen bytes).
+inline constexpr size_t MaxSessionLineBytes = size_t{64} << 10;
+
+struct RecordedSession {
+    std::string script;
+    SessionHeader header;
+};
+
+/// Reads the recorded session at `path` for a replay as every outside file is read: a regular file
+/// only (a FIFO, device or folder is refused without blocking), of at most MaxReadBytes, with no line
+/// beyond MaxSessionLineBytes and a header. nullopt with one line in `error` naming the file otherwise.
+std::optional<RecordedSession> ReadRecordedSession(const std::string& path, std::string& error);
+
 /// The wall clock of a recorded or replayed session: the recorded start plus the scene's unscaled time,
 /// so stored times come out the same on every replay.
 class SessionClock final : public Clock {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lb::test {
@@ -111,6 +112,15 @@ TEST_F(Replay, AReplayWhoseContentChangedNamesTheFirstDifference) {
 
 TEST_F(Replay, ReplayOptionsAndHeadersAreChecked) {
     { std::ofstream(_dir / "plain.txt") << "frames 10\n"; }
+    // Read as every outside file is: never blocking on a FIFO, never a folder, nothing beyond the bounds.
+    ASSERT_EQ(::mkfifo((_dir / "fifo.txt").c_str(), 0600), 0);
+    fs::create_directories(_dir / "folder.txt");
+    { std::ofstream(_dir / "huge.txt") << "# seed 1\n# clock 2026-01-01T00:00:00Z\n"; }
+    fs::resize_file(_dir / "huge.txt", (size_t{64} << 20) + 1); // sparse: nothing written
+    {
+        std::ofstream(_dir / "wide.txt") << "# seed 1\n# clock 2026-01-01T00:00:00Z\nframes 1\n# "
+                                         << std::string(65 * 1024, 'x') << "\n";
+    }
     const struct {
         std::string arguments;
         int exitCode;
@@ -120,6 +130,10 @@ TEST_F(Replay, ReplayOptionsAndHeadersAreChecked) {
         {"--replay x.txt --script y.txt", 2, "option --replay runs alone"},
         {"--replay " + Quoted(_dir / "plain.txt"), 1, "is not a recorded session"},
         {"--replay " + Quoted(_dir / "absent.txt"), 1, "the recorded session cannot be read"},
+        {"--replay " + Quoted(_dir / "fifo.txt"), 1, "fifo.txt is not a regular file"},
+        {"--replay " + Quoted(_dir / "folder.txt"), 1, "folder.txt is not a regular file"},
+        {"--replay " + Quoted(_dir / "huge.txt"), 1, "huge.txt is larger than 64 MB"},
+        {"--replay " + Quoted(_dir / "wide.txt"), 1, "wide.txt:4: a line of more than 64 KB is no recorded session"},
     };
     for (const auto& c : cases) {
         const GameRun run = RunGame(c.arguments);

@@ -33,6 +33,7 @@
 #include "platform/ui/UiFactory.h"
 
 #include <map>
+#include <memory>
 
 namespace lb {
 namespace {
@@ -87,9 +88,12 @@ ParticleBurstDef BurstDef(const BurstLook& look) {
 
 // --- 2. units -----------------------------------------------------------------------------------
 
+/// Entry, walk and attack of one unit template, shared by all its units.
+using UnitClips = std::vector<std::shared_ptr<const AnimationClip>>;
+
 /// The clips: the entry pops the figure up and ends with "EnabledMove"; the walk bobs it; the attack
-/// swings the weapon and fires "LaunchAttack" at the hit. Attacks wait until the entry is over.
-void AddClips(Animator& animator, const UnitTemplateContent& u) {
+/// swings the weapon and fires "LaunchAttack" at the hit.
+UnitClips UnitClipsOf(const UnitTemplateContent& u) {
     const UnitTiming& t = u.Timing;
     AnimationClip entry{"Entry", t.Entry, false, {}, {{t.Entry, "EnabledMove"}}};
     entry.tracks.push_back(
@@ -110,9 +114,14 @@ void AddClips(Animator& animator, const UnitTemplateContent& u) {
                               {t.Hit, {u.Swing, 0.0f}},
                               {t.Attack, {0.0f, 0.0f}}}});
     attack.tracks.push_back({"Rig", TrackProperty::LocalPosition, "", {{0.0f, {0.0f, 0.0f}}}});
-    animator.AddClip(std::move(entry));
-    animator.AddClip(std::move(walk));
-    animator.AddClip(std::move(attack));
+    return {Animator::Share(std::move(entry)), Animator::Share(std::move(walk)),
+            Animator::Share(std::move(attack))};
+}
+
+/// Attacks wait until the entry is over.
+void AddClips(Animator& animator, const UnitClips& clips) {
+    for (const auto& clip : clips)
+        animator.AddClip(clip);
     animator.SetOnEnd("Entry", "Walk");
     animator.SetOnEnd("Attack", "Walk");
     animator.AddTransition("Walk", "Attack", "Attack");
@@ -141,7 +150,8 @@ NodeHandle AddHealthBar(Scene& scene, Node& root, float y) {
     return node.Handle();
 }
 
-Node& BuildUnit(Scene& scene, Node* parent, const UnitTemplateContent& u, bool ranged, int artifactCount) {
+Node& BuildUnit(Scene& scene, Node* parent, const UnitTemplateContent& u, const UnitClips& clips, bool ranged,
+                int artifactCount) {
     const std::string art = "units/" + u.Template;
     Node& root = scene.CreateNode(u.Template, parent);
     // The damping gives a walking force f a top speed of f / UnitDamping below the rules' limit, so
@@ -170,7 +180,7 @@ Node& BuildUnit(Scene& scene, Node* parent, const UnitTemplateContent& u, bool r
     AddSprite(weaponSprite, art + "_weapon", 2);
     Node& attackPoint = scene.CreateNode("AttackPoint", &weapon);
     attackPoint.SetLocalPosition(WeaponPx(u.AttackPoint));
-    AddClips(model.AddComponent<Animator>(), u);
+    AddClips(model.AddComponent<Animator>(), clips);
 
     const NodeHandle bar = AddHealthBar(scene, root, UnitPx({128, u.HealthBarY}).y * 0.25f);
 
@@ -309,9 +319,11 @@ void RegisterBattleTemplates(Scene& scene, const BattleContent& content, const A
     const int artifacts = static_cast<int>(content.Objects.Artifacts.size());
     for (const UnitTemplateContent& unit : content.Units) {
         const bool isRanged = ranged[unit.Template];
-        registry.Register(unit.Template, [&unit, isRanged, artifacts](Scene& s, Node* parent) -> Node& {
-            return BuildUnit(s, parent, unit, isRanged, artifacts);
-        });
+        registry.Register(
+            unit.Template,
+            [&unit, clips = UnitClipsOf(unit), isRanged, artifacts](Scene& s, Node* parent) -> Node& {
+                return BuildUnit(s, parent, unit, clips, isRanged, artifacts);
+            });
     }
     const SceneryPlacement& dungeon = content.Layout.DungeonEnvironment;
     registry.Register(dungeon.Template,

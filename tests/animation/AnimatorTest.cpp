@@ -172,6 +172,34 @@ TEST(Animator, TracksPoseChildrenByPath) {
     EXPECT_TRUE(log.Contains("nowhere"));
 }
 
+TEST(Animator, ASharedClipPosesEachAnimatorsOwnNodesAtItsOwnTime) {
+    Scene scene;
+    // Written out of time order: sharing sorts the keys once for every player.
+    const auto lift =
+        Animator::Share({"lift",
+                         1.0f,
+                         false,
+                         {{"arm", TrackProperty::LocalPosition, "", {{1.0f, {0, 2}}, {0.0f, {0, 0}}}}},
+                         {}});
+    struct Figure {
+        Node* arm;
+        Animator* animator;
+    };
+    std::vector<Figure> figures;
+    for (const char* name : {"a", "b"}) {
+        Node& root = scene.CreateNode(name);
+        Node& arm = scene.CreateNode("arm", &root);
+        auto& animator = root.AddComponent<Animator>();
+        animator.AddClip(lift);
+        figures.push_back({&arm, &animator});
+    }
+    figures[0].animator->Play("lift", 0.25f);
+    figures[1].animator->Play("lift", 0.75f);
+    scene.RunFrame(0.1f);
+    EXPECT_NEAR(figures[0].arm->LocalPosition().y, 0.7f, 1e-5f);
+    EXPECT_NEAR(figures[1].arm->LocalPosition().y, 1.7f, 1e-5f);
+}
+
 TEST(Animator, TriggersFollowTheTableAndAStatesOwnTransitionWins) {
     struct Case {
         const char* trigger;

@@ -25,19 +25,24 @@ Vec2 Sample(const AnimationTrack& track, float t) {
 
 } // namespace
 
-void Animator::AddClip(AnimationClip clip) {
+std::shared_ptr<const AnimationClip> Animator::Share(AnimationClip clip) {
     auto byTime = [](const auto& x, const auto& y) { return x.time < y.time; };
     std::stable_sort(clip.events.begin(), clip.events.end(), byTime);
     for (auto& track : clip.tracks)
         std::stable_sort(track.keys.begin(), track.keys.end(), byTime);
-    if (_entry.empty()) _entry = clip.name;
-    if (clip.name == _state) ++_entries; // a running playback of the old clip must notice
-    std::string name = clip.name;
+    return std::make_shared<const AnimationClip>(std::move(clip));
+}
+
+void Animator::AddClip(std::shared_ptr<const AnimationClip> clip) {
+    if (!clip) return;
+    const std::string& name = clip->name;
+    if (_entry.empty()) _entry = name;
+    if (name == _state) ++_entries; // a running playback of the old clip must notice
     const auto added = _clips.insert_or_assign(name, std::move(clip)).first;
-    if (name == _state) _current = &added->second;
+    if (added->first == _state) _current = added->second.get();
     // Templates add the Animator first and its clips after: the entry state starts with its clip.
-    if (_state.empty() && name == _entry && IsActiveAndEnabled()) {
-        Enter(name, 0.0f);
+    if (_state.empty() && added->first == _entry && IsActiveAndEnabled()) {
+        Enter(added->first, 0.0f);
         Pose();
     }
 }
@@ -90,7 +95,7 @@ void Animator::Enter(const std::string& state, float time) {
     ++_entries;
     _bound.clear();
     const auto it = _clips.find(_state);
-    _current = it == _clips.end() ? nullptr : &it->second;
+    _current = it == _clips.end() ? nullptr : it->second.get();
     const AnimationClip* clip = _current;
     if (!clip) return;
     for (const auto& track : clip->tracks) {

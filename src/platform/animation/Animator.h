@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,7 +30,12 @@ public:
     static constexpr std::string_view AnyState = "*";
 
     /// Adds (or replaces) the state named after the clip; the first state added is the entry state.
-    void AddClip(AnimationClip clip);
+    void AddClip(AnimationClip clip) { AddClip(Share(std::move(clip))); }
+    /// The same with a clip made by Share, which any number of Animators may play at once.
+    void AddClip(std::shared_ptr<const AnimationClip> clip);
+    /// A clip ready to be shared: its keys and events sorted by time, read-only from then on. Every unit
+    /// of a kind plays the same few clips; one copy of them stays in the cache.
+    static std::shared_ptr<const AnimationClip> Share(AnimationClip clip);
     /// From `from` (or AnyState), trigger `trigger` goes to `to`; a state's own transitions win over
     /// those from any state.
     void AddTransition(std::string from, std::string trigger, std::string to);
@@ -79,7 +85,7 @@ private:
     bool FireEvents(float from, float to, bool closed);
     void Pose();
 
-    std::map<std::string, AnimationClip, std::less<>> _clips;
+    std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> _clips;
     std::vector<Transition> _transitions;
     std::map<std::string, std::string, std::less<>> _onEnd;
     std::map<std::string, std::function<void()>, std::less<>> _handlers;
@@ -89,7 +95,7 @@ private:
     std::vector<Bound> _bound;
     std::string _entry;
     std::string _state;
-    const AnimationClip* _current = nullptr; // the clip of _state (map nodes never move)
+    const AnimationClip* _current = nullptr; // the clip of _state, held by _clips
     float _time = 0.0f;
     float _speed = 1.0f;
     uint64_t _entries = 0; // counts state entries, so a handler that switches states is noticed

@@ -1,0 +1,156 @@
+// The game's start as a player's machine sees it: the real program started afresh each time (loading
+// its libraries included), timed by the CPU time it used and weighed by its peak resident memory.
+// A headless start runs to its first frame; a screenshot run draws and saves one; the window opens on
+// a virtual display (Xvfb, skipped where it is missing) and runs its first frame, input polled and the
+// frame presented, then closes. Each run starts on an empty data folder, as a newcomer does.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Run {
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+    double peakMegabytes = 0;
+    bool ok = false;
+};
+
+pid_t Spawn(const std::vector<std::string>& args, bool quiet) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+// One start of the game with `args` on a fresh data folder.
+Run RunGame(std::vector<std::string> args) {
+    const fs::path data = fs::temp_directory_path() / ("lb-bench-startup-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    args.insert(args.begin(), LB_GAME_EXE);
+    args.insert(args.end(), {"--data-dir", data.string()});
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = Spawn(args, true);
+    if (pid <= 0) return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    fs::remove_all(data);
+    return run;
+}
+
+void Measure(benchmark::State& state, const std::vector<std::string>& args) {
+    double peak = 0, wall = 0;
+    for (auto _ : state) {
+        const Run run = RunGame(args);
+        if (!run.ok) {
+            state.SkipWithError("the game did not run to its end");
+            return;
+        }
+        state.SetIterationTime(run.cpuSeconds);
+        peak = std::max(peak, run.peakMegabytes);
+        wall += run.wallSeconds;
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["wall_ms"] = benchmark::Counter(wall * 1e3 / static_cast<double>(state.iterations()));
+}
+
+void BM_HeadlessStart(benchmark::State& state) { Measure(state, {"--headless", "--frames", "1"}); }
+BENCHMARK(BM_HeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Screenshot(benchmark::State& state) {
+    const fs::path png = fs::temp_directory_path() / ("lb-bench-startup-" + std::to_string(getpid()) + ".png");
+    Measure(state, {"--screenshot", png.string()});
+    fs::remove(png);
+}
+BENCHMARK(BM_Screenshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A trial battle of 600 frames: the units sent on a timer, fighting, dying, paying coins.
+void BM_HeadlessBattle600(benchmark::State& state) {
+    Measure(state, {"--headless", "--battle", "1", "--frames", "600", "--seed", "1"});
+}
+BENCHMARK(BM_HeadlessBattle600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The whole game scene for 600 frames (its loading bar), headless.
+void BM_HeadlessGame600(benchmark::State& state) { Measure(state, {"--headless", "--frames", "600", "--seed", "1"}); }
+BENCHMARK(BM_HeadlessGame600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A virtual display for the window: a display number of its own, as the window tests pick them.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        for (int i = 0, first = 500 + static_cast<int>(getpid() % 400); i < 40 && _name.empty(); ++i)
+            if (const int n = first + i; !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+                _name = ":" + std::to_string(n);
+        if (_name.empty()) return;
+        _pid = Spawn({"Xvfb", _name, "-screen", "0", "540x960x24", "-nolisten", "tcp"}, true);
+        const std::string socket = "/tmp/.X11-unix/X" + _name.substr(1);
+        for (int i = 0; i < 100 && _pid > 0 && !fs::exists(socket); ++i) std::this_thread::sleep_for(50ms);
+        if (!fs::exists(socket)) _name.clear();
+    }
+    ~VirtualDisplay() {
+        if (_pid <= 0) return;
+        kill(_pid, SIGTERM);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+    }
+    const std::string& Name() const { return _name; }
+
+private:
+    std::string _name;
+    pid_t _pid = -1;
+};
+
+// The window's start to its first frame (input polled, the frame presented), then its close.
+void BM_WindowFirstFrame(benchmark::State& state) {
+    VirtualDisplay display;
+    if (display.Name().empty()) {
+        state.SkipWithError("no virtual display (Xvfb is not installed or did not start)");
+        return;
+    }
+    const char* before = std::getenv("DISPLAY");
+    const std::string saved = before ? before : "";
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    Measure(state, {"--frames", "1"});
+    if (before) setenv("DISPLAY", saved.c_str(), 1); else unsetenv("DISPLAY");
+}
+BENCHMARK(BM_WindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();

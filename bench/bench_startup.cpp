@@ -3,6 +3,7 @@
 // A headless start runs to its first frame; a screenshot run draws and saves one; the window opens on
 // a virtual display (Xvfb, skipped where it is missing) and runs its first frame, input polled and the
 // frame presented, then closes. Each run starts on an empty data folder, as a newcomer does.
+// $LB_GAME_EXE runs another build of the program instead (an older one, to compare).
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +58,8 @@ double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static
 Run RunGame(std::vector<std::string> args) {
     const fs::path data = fs::temp_directory_path() / ("lb-bench-startup-" + std::to_string(getpid()));
     fs::remove_all(data);
-    args.insert(args.begin(), LB_GAME_EXE);
+    const char* exe = std::getenv("LB_GAME_EXE");
+    args.insert(args.begin(), exe && *exe ? exe : LB_GAME_EXE);
     args.insert(args.end(), {"--data-dir", data.string()});
     Run run;
     const auto start = std::chrono::steady_clock::now();

@@ -77,7 +77,7 @@ Run RunGame(std::vector<std::string> args) {
 }
 
 void Measure(benchmark::State& state, const std::vector<std::string>& args) {
-    double peak = 0, wall = 0;
+    double peak = 0, wall = 0, fastest = 1e9;
     for (auto _ : state) {
         const Run run = RunGame(args);
         if (!run.ok) {
@@ -85,9 +85,12 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args) {
             return;
         }
         state.SetIterationTime(run.cpuSeconds);
+        fastest = std::min(fastest, run.cpuSeconds);
         peak = std::max(peak, run.peakMegabytes);
         wall += run.wallSeconds;
     }
+    // The fastest run is the steadier figure on a machine that other work shares.
+    state.counters["min_ms"] = fastest * 1e3;
     state.counters["peak_MB"] = peak;
     state.counters["wall_ms"] = benchmark::Counter(wall * 1e3 / static_cast<double>(state.iterations()));
 }

@@ -1,10 +1,13 @@
 #include "platform/render/SpriteCatalog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
 #include <vector>
 
 namespace lb {
@@ -78,17 +81,22 @@ bool SpriteCatalog::ParseSvgSize(std::string_view svg, Vec2& size) {
 }
 
 std::string SpriteCatalog::Add(std::string name, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fmt::format("cannot read the art file {}", path);
-    // The size is in the root tag, near the top: read up to its end, not the whole picture.
+    // The size is in the root tag, near the top: read up to its end, not the whole picture (and
+    // without a stream's set-up, which cost more than the read for hundreds of small files).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fmt::format("cannot read the art file {}", path);
     std::string text;
     char chunk[1024];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(in.gcount()));
+    ssize_t n = 0;
+    while ((n = ::read(fd, chunk, sizeof chunk)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(chunk, static_cast<size_t>(n));
         if (const size_t open = text.find("<svg"); open != std::string::npos && text.find('>', open) != std::string::npos)
             break;
     }
-    if (in.bad()) return fmt::format("cannot read the art file {}", path);
+    ::close(fd);
+    if (n < 0) return fmt::format("cannot read the art file {}", path);
     Vec2 size;
     if (!ParseSvgSize(text, size))
         return fmt::format("the art file {} is not an SVG with a width and height or a viewBox", path);

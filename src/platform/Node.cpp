@@ -53,7 +53,7 @@ Node* FindByPath(const std::vector<Node*>& start, std::string_view path) {
 }
 
 Node::Node(Scene& scene, std::string name, NodeHandle handle)
-    : _scene(&scene), _name(std::move(name)), _handle(handle) {}
+    : _scene(&scene), _handle(handle), _name(std::move(name)) {}
 
 Node::~Node() = default;
 

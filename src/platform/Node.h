@@ -39,7 +39,7 @@ struct Affine {
     Vec2 ApplyInverse(Vec2 p) const;
 };
 
-class Node {
+class alignas(64) Node {
 public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -201,14 +201,8 @@ private:
     void Activate(Component& c);
     void Deactivate(Component& c);
 
-    Scene* _scene;
-    std::string _name;
-    NodeHandle _handle;
+    // What the frame reads of every node comes first, within one cache line.
     Node* _parent = nullptr;
-    std::vector<Node*> _children;
-    std::vector<std::unique_ptr<Component>> _components; // only appended, never removed (see Found)
-    mutable std::vector<Found> _found;
-    uint16_t _hooks = 0; // union of the components' hooks; only grows, as components are only appended
     Vec2 _localPosition;
     float _localRotation = 0.0f;
     Vec2 _localScale{1.0f, 1.0f};
@@ -217,7 +211,14 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
+    uint16_t _hooks = 0;   // union of the components' hooks; only grows, as components are only appended
     bool _freeing = false; // its destroy hooks have run; released at the end of the flush
+    Scene* _scene;
+    NodeHandle _handle;
+    std::vector<Node*> _children;
+    std::vector<std::unique_ptr<Component>> _components; // only appended, never removed (see Found)
+    mutable std::vector<Found> _found;
+    std::string _name;
 };
 
 /// Path lookup shared by Node::Find and Scene::Find: the first step searches `start` and everything

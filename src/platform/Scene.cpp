@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 namespace lb {
 namespace {
@@ -31,12 +33,13 @@ Node& Scene::CreateNode(std::string name, Node* parent) {
     } else {
         index = static_cast<uint32_t>(_slots.size());
         _slots.emplace_back();
+        if (index % NodesPerBlock == 0) _nodeBlocks.push_back(std::make_unique<NodeBlock>());
     }
     Slot& slot = _slots[index];
     ++slot.generation;
     slot.destroyPending = false;
     slot.hooks = 0;
-    slot.node.reset(new Node(*this, std::move(name), NodeHandle{index, slot.generation}));
+    slot.node = new (NodePlace(index)) Node(*this, std::move(name), NodeHandle{index, slot.generation});
     Node& node = *slot.node;
     ++_liveNodes;
     if (parent) {
@@ -62,7 +65,7 @@ Node* Scene::Instantiate(std::string_view templateName, Node* parent) {
 Node* Scene::Get(NodeHandle handle) const {
     if (!handle || handle.index >= _slots.size()) return nullptr;
     const Slot& slot = _slots[handle.index];
-    return slot.generation == handle.generation ? slot.node.get() : nullptr;
+    return slot.generation == handle.generation ? slot.node : nullptr;
 }
 
 Node* Scene::Find(std::string_view path) const { return FindByPath(_roots, path); }
@@ -122,7 +125,7 @@ void Scene::Release() {
         std::erase_if(*list, [](const Component* c) { return c->_released; });
     for (Node* n : all) {
         const NodeHandle h = n->_handle;
-        _slots[h.index].node.reset();
+        std::exchange(_slots[h.index].node, nullptr)->~Node();
         _freeSlots.push_back(h.index);
         --_liveNodes;
     }

@@ -26,6 +26,7 @@
 #include "platform/Template.h"
 #include "platform/Time.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,7 +59,7 @@ public:
     Node* GetLive(NodeHandle handle) const {
         if (!handle || handle.index >= _slots.size()) return nullptr;
         const Slot& slot = _slots[handle.index];
-        return slot.generation == handle.generation && !slot.destroyPending ? slot.node.get() : nullptr;
+        return slot.generation == handle.generation && !slot.destroyPending ? slot.node : nullptr;
     }
     /// The hooks that some component of the node for `handle` overrides (see Node::Hooks); 0 once the
     /// node is freed. Reads no more than the slot table.
@@ -109,11 +110,20 @@ private:
     friend class Component;
 
     struct Slot {
-        std::unique_ptr<Node> node;
+        Node* node = nullptr; // in _nodeBlocks; nullptr once freed
         uint32_t generation = 0;
         bool destroyPending = false; // mirrors the node's flag, so handle checks stay in this table
         uint16_t hooks = 0;          // mirrors Node::Hooks
     };
+    // Nodes live side by side in blocks, at the place of their slot: the nodes of one template, made
+    // one after another, lie together, and the frame walks them without a cache miss each.
+    static constexpr uint32_t NodesPerBlock = 256;
+    struct NodeBlock {
+        alignas(Node) std::byte bytes[NodesPerBlock * sizeof(Node)];
+    };
+    void* NodePlace(uint32_t index) {
+        return _nodeBlocks[index / NodesPerBlock]->bytes + index % NodesPerBlock * sizeof(Node);
+    }
 
     void Register(Component& c) {
         if (c._hooks & Component::FixedUpdateBit) _fixedUpdaters.push_back(&c);
@@ -135,6 +145,7 @@ private:
     Prefs _prefs;
     bool _quitRequested = false;
     std::vector<Slot> _slots;
+    std::vector<std::unique_ptr<NodeBlock>> _nodeBlocks;
     std::vector<uint32_t> _freeSlots;
     std::vector<Node*> _roots;
     // The components whose class overrides FixedUpdate, Update or LateUpdate, each list in creation

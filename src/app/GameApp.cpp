@@ -118,7 +118,8 @@ int RunGame(const GameOptions& given) {
     SpriteCatalog catalog;
     if (const std::string problem = catalog.Load(AssetPath("art")); !problem.empty()) return Fail(problem);
     // Checked alike in every mode, headless too: a broken install stops every run the same way. The
-    // catalog has read every picture's header; each is drawn on first use, at the size it is drawn.
+    // catalog has read every picture's header and this the font's; each picture is drawn on first use,
+    // at the size it is drawn, and the font opened by the backend that draws text.
     if (const std::string problem = CheckFont(); !problem.empty()) return Fail(problem);
     std::string error;
     SettingsFile settings = SettingsFile::Open(dataDir + "/settings.json");

@@ -152,6 +152,14 @@ TEST_F(Offscreen, BrokenArtAndMissingFontsNameTheFile) {
     EXPECT_NE(error.find("missing.svg"), std::string::npos) << error;
     EXPECT_NE(SdlRenderer::CheckFont("/nowhere/font.ttf").find("/nowhere/font.ttf"), std::string::npos);
     EXPECT_EQ(SdlRenderer::CheckFont(SdlRenderer::DefaultFontPath()), "");
+    // The start's check, which opens no font engine, refuses what the engine would.
+    std::ofstream(art / "text.ttf") << "not a font at all";
+    for (const fs::path& bad : {fs::path("/nowhere/font.ttf"), art / "text.ttf", art}) {
+        const std::string problem = CheckFont(bad.string());
+        EXPECT_NE(problem.find(bad.string()), std::string::npos) << bad;
+        EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+    }
+    EXPECT_EQ(CheckFont(SdlRenderer::DefaultFontPath()), "");
     SdlBackendDef def;
     def.fontPath = "/nowhere/font.ttf";
     EXPECT_FALSE(CreateSdlOffscreenBackend(def, error));

@@ -4,15 +4,21 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/WindowControl.h"
-#include "platform/sdl/SdlImage.h"
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fmt/format.h>
+#include <string_view>
 
 namespace lb {
 namespace {
@@ -26,21 +32,22 @@ public:
             return false;
         }
         _subsystems = subsystems;
-        if (TTF_Init() != 0) {
-            error = fmt::format("cannot start SDL_ttf: {}", TTF_GetError());
+        _ttf = SdlTtf(error);
+        if (!_ttf || _ttf->Init() != 0) {
+            error = fmt::format("cannot start SDL_ttf: {}", _ttf ? SDL_GetError() : error.c_str());
+            _ttf = nullptr;
             return false;
         }
-        _ttf = true;
         return true;
     }
     ~SdlLibraries() {
-        if (_ttf) TTF_Quit();
+        if (_ttf) _ttf->Quit();
         if (_subsystems) SDL_QuitSubSystem(_subsystems);
     }
 
 private:
     Uint32 _subsystems = 0;
-    bool _ttf = false;
+    const SdlTtfApi* _ttf = nullptr; // started
 };
 
 std::string RendererNameOf(SDL_Renderer* renderer) {
@@ -335,9 +342,19 @@ std::string SdlBasePath() {
 }
 
 std::string CheckFont(const std::string& fontPath) {
-    std::string error;
-    const std::unique_ptr<Backend> probe = Make<OffscreenBackend>({.width = 16, .height = 16, .fontPath = fontPath}, error);
-    return probe ? std::string() : error;
+    const std::string path = fontPath.empty() ? SdlRenderer::DefaultFontPath() : fontPath;
+    // Non-blocking, so that a FIFO named as the font is refused rather than waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fmt::format("cannot open the font {}: {}", path, std::strerror(errno));
+    struct stat info {};
+    char magic[4] = {};
+    const bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::read(fd, magic, 4) == 4;
+    ::close(fd);
+    using namespace std::string_view_literals;
+    constexpr std::string_view Signatures[] = {"\0\1\0\0"sv, "true"sv, "OTTO"sv, "ttcf"sv, "typ1"sv};
+    const std::string_view head(magic, 4);
+    if (read && std::find(std::begin(Signatures), std::end(Signatures), head) != std::end(Signatures)) return {};
+    return fmt::format("cannot open the font {}: not a TrueType or OpenType font file", path);
 }
 
 } // namespace lb

@@ -32,8 +32,9 @@ std::unique_ptr<Backend> CreateSdlWindowBackend(const SdlBackendDef& def, std::s
 std::unique_ptr<Backend> CreateSdlOffscreenBackend(const SdlBackendDef& def, std::string& error);
 /// The folder the running program was started from (SDL's base path), or "" when SDL cannot tell.
 std::string SdlBasePath();
-/// Opens the font offscreen as drawing would: an empty string, or one line naming it when it fails.
-/// Needs no display.
+/// Checks the font without the font engine (a headless run never loads it): the file is there, can be
+/// read and is a TrueType or OpenType font. An empty string, or one line naming it. The window and the
+/// offscreen target open it with the engine as they start.
 std::string CheckFont(const std::string& fontPath = {});
 
 } // namespace lb

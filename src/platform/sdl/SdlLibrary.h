@@ -1,9 +1,12 @@
 #pragma once
-// Libraries of SDL's family that only some runs need (the mixer with a sound device, the image codecs
-// when pictures are drawn or saved), opened on first use: a run that never needs one maps neither it
-// nor the dozens of codec libraries it links, which was half of a headless start.
+// Libraries of SDL's family that only some runs need, opened on first use: the mixer with a sound
+// device, the image codecs when a picture is drawn or saved, the font engine when text is. A headless
+// run maps none of them nor the dozens of codec and font libraries they link, which was most of its
+// start.
 
+#include <SDL_image.h>
 #include <SDL_loadso.h>
+#include <SDL_ttf.h>
 
 #include <fmt/format.h>
 
@@ -36,5 +39,26 @@ private:
     void* _handle = nullptr;
     std::string _error;
 };
+
+struct SdlImageApi {
+    decltype(IMG_LoadSizedSVG_RW)* LoadSizedSVG_RW = nullptr;
+    decltype(IMG_SavePNG_RW)* SavePNG_RW = nullptr;
+};
+
+struct SdlTtfApi {
+    decltype(TTF_Init)* Init = nullptr;
+    decltype(TTF_Quit)* Quit = nullptr;
+    decltype(TTF_OpenFont)* OpenFont = nullptr;
+    decltype(TTF_CloseFont)* CloseFont = nullptr;
+    decltype(TTF_SizeUTF8)* SizeUTF8 = nullptr;
+    decltype(TTF_FontLineSkip)* FontLineSkip = nullptr;
+    decltype(TTF_FontAscent)* FontAscent = nullptr;
+    decltype(TTF_RenderUTF8_Blended)* RenderUTF8_Blended = nullptr;
+};
+
+/// SDL_image's functions, or null when it cannot be loaded (`error` then says why, at every call).
+const SdlImageApi* SdlImage(std::string& error);
+/// SDL_ttf's functions, or null when it cannot be loaded (`error` then says why, at every call).
+const SdlTtfApi* SdlTtf(std::string& error);
 
 } // namespace lb

@@ -1,10 +1,9 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include "platform/Log.h"
-#include "platform/sdl/SdlImage.h"
+#include "platform/sdl/SdlLibrary.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +22,12 @@ SDL_Color ToSdl(Color c) {
 
 int FontSizeOf(float pixelSize) { return std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 400); }
 
+// Loaded by the backend before any renderer is made (its start fails without it).
+const SdlTtfApi& Ttf() {
+    std::string error;
+    return *SdlTtf(error);
+}
+
 } // namespace
 
 class SdlRenderer::FontMetrics : public TextMetrics {
@@ -32,19 +37,19 @@ public:
         const int size = FontSizeOf(pixelSize);
         int w = 0, h = 0;
         const std::string text(utf8);
-        if (TTF_Font* f = _owner.Font(_face, size); f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0)
+        if (TTF_Font* f = _owner.Font(_face, size); f && Ttf().SizeUTF8(f, text.c_str(), &w, &h) == 0)
             return static_cast<float>(w) * pixelSize / static_cast<float>(size);
         return 0.0f;
     }
     float LineHeight(float pixelSize) const override {
         const int size = FontSizeOf(pixelSize);
         TTF_Font* f = _owner.Font(_face, size);
-        return f ? static_cast<float>(TTF_FontLineSkip(f)) * pixelSize / static_cast<float>(size) : pixelSize;
+        return f ? static_cast<float>(Ttf().FontLineSkip(f)) * pixelSize / static_cast<float>(size) : pixelSize;
     }
     float Ascent(float pixelSize) const override {
         const int size = FontSizeOf(pixelSize);
         TTF_Font* f = _owner.Font(_face, size);
-        return f ? static_cast<float>(TTF_FontAscent(f)) * pixelSize / static_cast<float>(size) : pixelSize;
+        return f ? static_cast<float>(Ttf().FontAscent(f)) * pixelSize / static_cast<float>(size) : pixelSize;
     }
 
 private:
@@ -67,9 +72,12 @@ std::string SdlRenderer::DefaultMonoFontPath() {
 }
 
 std::string SdlRenderer::CheckFont(const std::string& fontPath) {
-    TTF_Font* f = TTF_OpenFont(fontPath.c_str(), 16);
-    if (!f) return fmt::format("cannot open the font {}: {}", fontPath, TTF_GetError());
-    TTF_CloseFont(f);
+    std::string error;
+    const SdlTtfApi* ttf = SdlTtf(error);
+    if (!ttf) return fmt::format("cannot open the font {}: {}", fontPath, error);
+    TTF_Font* f = ttf->OpenFont(fontPath.c_str(), 16);
+    if (!f) return fmt::format("cannot open the font {}: {}", fontPath, SDL_GetError());
+    ttf->CloseFont(f);
     return {};
 }
 
@@ -88,13 +96,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath, std::stri
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
     for (auto& [id, texture] : _textures) SDL_DestroyTexture(texture);
-    for (auto& [size, font] : _fonts) TTF_CloseFont(font);
+    for (auto& [size, font] : _fonts) Ttf().CloseFont(font);
 }
 
 TTF_Font* SdlRenderer::Font(Typeface face, int pixelSize) const {
     const auto key = std::make_pair(face, pixelSize);
     if (const auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont((face == Typeface::Mono ? _monoFontPath : _fontPath).c_str(), pixelSize);
+    TTF_Font* f = Ttf().OpenFont((face == Typeface::Mono ? _monoFontPath : _fontPath).c_str(), pixelSize);
     _fonts[key] = f;
     return f;
 }
@@ -188,7 +196,7 @@ void SdlRenderer::DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft,
     if (it == _texts.end()) {
         TTF_Font* font = Font(face, size);
         if (!font) return;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surface = Ttf().RenderUTF8_Blended(font, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return;
         CachedText cached;
         cached.texture = SDL_CreateTextureFromSurface(_renderer, surface);

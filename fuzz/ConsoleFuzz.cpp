@@ -3,9 +3,9 @@
 // run, then one frame plays. A line starting with "!" is a tester's action instead: "!click PATH",
 // "!key K" or "!frames N" (N up to 120), so that commands also meet a battle or another screen.
 //
-// The scene is built anew every 25 inputs, since the console's log, laid out whole at every reply,
-// grows with each line; between rebuilds each input starts from the same record, time scale and
-// random draws, and a battle left running plays on.
+// The scene is built anew every 100 inputs (a build takes a good part of a second), so that what
+// inputs leave beyond the record (a battle running, another screen) does not pile up; between
+// rebuilds each input starts from the same record, time scale and random draws.
 
 #include "FuzzCheck.h"
 #include "app/GameScene.h"
@@ -33,7 +33,7 @@ using namespace lb;
 
 namespace {
 
-constexpr int InputsPerScene = 25;
+constexpr int InputsPerScene = 100;
 constexpr size_t MaxLines = 24;
 constexpr int MaxFrames = 120;
 

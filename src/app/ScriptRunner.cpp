@@ -5,6 +5,7 @@
 #include "console/CheatingConsole.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/ProcessMemory.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
@@ -43,7 +44,7 @@ struct Stimulus {
 };
 
 struct Command {
-    enum class Kind { Frames, Frame, Screenshot, Dump, Console };
+    enum class Kind { Frames, Frame, Screenshot, Dump, Console, Memory };
     Kind kind = Kind::Frames;
     int line = 0;
     int64_t frames = 0;              // Frames: how many frames of 1/60 s
@@ -216,6 +217,10 @@ std::string ParseLine(std::string_view text, Command& out) {
         }
         return {};
     }
+    if (verb == "memory") {
+        out.kind = Kind::Memory;
+        return rest.empty() ? std::string() : fmt::format("memory takes nothing after it, not \"{}\"", rest);
+    }
     static constexpr std::array<std::pair<std::string_view, Kind>, 3> WithArgument{
         {{"screenshot", Kind::Screenshot}, {"dump", Kind::Dump}, {"console", Kind::Console}}};
     for (const auto& [name, kind] : WithArgument) {
@@ -225,7 +230,7 @@ std::string ParseLine(std::string_view text, Command& out) {
         return {};
     }
     return fmt::format(
-        "unknown command \"{}\" (frames, seconds, frame, click, tap, key, console, screenshot, dump)", verb);
+        "unknown command \"{}\" (frames, seconds, frame, click, tap, key, console, screenshot, dump, memory)", verb);
 }
 
 // ---------------------------------------------------------------- clicks
@@ -475,6 +480,14 @@ ScriptResult ScriptRunner::Run(std::string_view text, std::string_view source) {
             } else {
                 problem = fmt::format("console {}: this scene has no console", c.argument);
             }
+            break;
+        case Kind::Memory:
+            // One line a soak run reads back; game time is what the frames covered.
+            if (const std::optional<ProcessMemory> m = ReadProcessMemory())
+                Log::Info("Memory after {} frames ({:.0f} s of game time): resident {} kB, peak {} kB, heap {} kB",
+                          _frames, _scene.GetTime().UnscaledNow(), m->residentKb, m->peakResidentKb, m->heapKb);
+            else
+                problem = "memory: this system does not report the process's memory";
             break;
         case Kind::Dump: {
             std::string error;

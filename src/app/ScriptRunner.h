@@ -13,6 +13,7 @@
 //   console addingcoin 100     type the line into the developer console and run it, then one frame
 //   screenshot idle.png        the last drawn frame as a PNG
 //   dump state.json            the state of the session as JSON (see Dump)
+//   memory                     logs the process's resident, peak and heap memory (soak runs)
 //
 // A path is names joined by "/", each step the first node of that name at any depth below the
 // previous one. The whole script is read before anything runs, so a bad line fails at once. A click on

@@ -140,7 +140,13 @@ void CheatingConsole::Submit(const std::string& text) {
 
 void CheatingConsole::LogToPost(const std::string& message) {
     Log::Info("Console reply: {}", message);
-    _currentLogPost += ReplyPrefix + message + "\n";
+    const std::string reply = ReplyPrefix + message + "\n";
+    _currentLogPost += reply;
+    _replyLengths.push_back(reply.size());
+    if (_replyLengths.size() > MaxLogReplies) {
+        _currentLogPost.erase(0, _replyLengths.front());
+        _replyLengths.pop_front();
+    }
     if (Label* log = On<Label>(_def._textLogPost)) log->SetText(_currentLogPost);
     FitLog();
     if (IsActiveAndEnabled()) StartRoutine(ScrollLogToEnd());

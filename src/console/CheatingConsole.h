@@ -19,6 +19,7 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,9 @@ public:
     static constexpr float CoinFallValue = 20.0f;
     /// Largest time scale the console sets: beyond it a frame's fixed steps cannot keep up.
     static constexpr float MaxTimeScale = 10.0f;
+    /// Replies the log keeps, the oldest dropped first: every reply lays the whole log out again, so
+    /// an endless log would grow the memory and slow each reply without end.
+    static constexpr size_t MaxLogReplies = 100;
 
     explicit CheatingConsole(CheatingConsoleDef def = {}) : _def(std::move(def)) {}
 
@@ -84,7 +88,8 @@ public:
     void ProcessingCommand(const std::string& text);
     /// Puts `text` into the field and runs it as the run button does (scripted sessions).
     void Submit(const std::string& text);
-    /// Appends "<Bot>: message" and a line break to the log, shows it and scrolls to it.
+    /// Appends "<Bot>: message" and a line break to the log (dropping the oldest reply beyond
+    /// MaxLogReplies), shows it and scrolls to it.
     void LogToPost(const std::string& message);
     /// A single word: the field gets the first command that begins with it. Several words: nothing.
     void FillCommand(const std::string& text);
@@ -167,6 +172,7 @@ private:
     std::vector<Handler> _methodInfos;
     std::string _previousCommand;
     std::string _currentLogPost;
+    std::deque<size_t> _replyLengths; // of the replies in _currentLogPost, oldest first
     int _clickCheating = 0;
     float _currentTimeClickCheating = 0.0f;
 };

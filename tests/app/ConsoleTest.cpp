@@ -21,6 +21,7 @@
 #include "save/DataManager.h"
 #include "screens/ToolBarInGame.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -59,6 +60,17 @@ protected:
     InputField& Field() { return *scene.Find("_inputFieldCommand")->GetComponent<InputField>(); }
     std::string Guide() { return scene.Find("_textGuild")->GetComponent<Label>()->Text(); }
     std::string Record() const { return ToJsonText(data->Data); }
+    /// The log's replies, oldest first, each without its prefix.
+    static std::vector<std::string> Replies(const std::string& log) {
+        const std::string prefix = CheatingConsole::ReplyPrefix;
+        std::vector<std::string> replies;
+        for (size_t at = log.find(prefix); at != std::string::npos;) {
+            const size_t next = log.find(prefix, at + prefix.size());
+            replies.push_back(log.substr(at + prefix.size(), next == std::string::npos ? next : next - at - prefix.size()));
+            at = next;
+        }
+        return replies;
+    }
     void OpenPanel() {
         for (int i = 0; i < 9; ++i) Run("click _openCheating");
         ASSERT_TRUE(console->IsPanelShown());
@@ -281,11 +293,23 @@ TEST_F(GameConsole, ManyRandomCommandLinesNeverBreakTheGame) {
     EXPECT_TRUE(d.BattleUnlocked >= 1 && d.BattleUnlocked <= 6) << d.BattleUnlocked;
     EXPECT_TRUE(d.LevelGacha >= 0 && d.LevelGacha < 10) << d.LevelGacha;
     EXPECT_GE(d.CurrentLevelHealth, 0.0f);
-    // The game still plays: the frames run, and the log answered every line.
+    // The game still plays: the frames run, and the log answered every line (keeping the newest).
     const int64_t frames = runner.FramesRun();
     Run("seconds 2");
     EXPECT_EQ(runner.FramesRun(), frames + 120);
-    EXPECT_GT(console->CurrentLogPost().size(), 1500u * 20u);
+    EXPECT_EQ(Replies(console->CurrentLogPost()).size(), CheatingConsole::MaxLogReplies);
+    EXPECT_EQ(Replies(console->CurrentLogPost()).back(), "Timescale is set to 1\n");
+}
+
+// Each reply lays the whole log out again: an endless log would slow every reply and grow for good.
+TEST_F(GameConsole, TheLogKeepsTheNewestRepliesAndDropsTheOldest) {
+    const size_t count = CheatingConsole::MaxLogReplies + 50;
+    for (size_t i = 1; i <= count; ++i) console->Submit("setcoin " + std::to_string(i));
+    const std::vector<std::string> replies = Replies(console->CurrentLogPost());
+    ASSERT_EQ(replies.size(), CheatingConsole::MaxLogReplies);
+    EXPECT_EQ(replies.front(), "Current Coin 51\n");
+    EXPECT_EQ(replies.back(), fmt::format("Current Coin {}\n", count));
+    EXPECT_EQ(scene.Find("_textLogPost")->GetComponent<Label>()->Text(), console->CurrentLogPost());
 }
 
 } // namespace

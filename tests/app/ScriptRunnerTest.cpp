@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,6 +142,7 @@ TEST_F(Script, BadLinesFailBeforeAnythingRuns) {
         {"seconds inf", "seconds needs a number of seconds"},
         {"seconds nan", "seconds needs a number of seconds"},
         {"console", "console needs a command line"},
+        {"memory now", "memory takes nothing after it, not \"now\""},
     };
     for (const auto& c : cases) {
         ScriptRunner runner = Runner();
@@ -212,6 +214,16 @@ TEST_F(Script, TapsAndFramesOfAGivenLengthRepeatARecordedSession) {
     EXPECT_EQ(ScriptRunner::ClickPathAt(scene, {20, 20}), "");
     for (const char* name : {"a", "1", "Return", "Escape", "Space", "Backquote", "Left"})
         EXPECT_EQ(ScriptRunner::KeyName(ScriptRunner::KeyFromName(name)), name);
+}
+
+// What a soak run reads back: the game time the frames covered and the process's figures, nonzero.
+TEST_F(Script, AMemoryLineLogsTheProcessMemoryAtItsGameTime) {
+    ScriptRunner runner = Runner();
+    LogCapture lines;
+    ASSERT_TRUE(runner.Run("seconds 2\nmemory\n", "s.txt").ok);
+    ASSERT_FALSE(lines.Lines().empty());
+    const std::regex line(R"(Memory after 120 frames \(2 s of game time\): resident [1-9]\d* kB, peak [1-9]\d* kB, heap [1-9]\d* kB)");
+    EXPECT_TRUE(std::regex_match(lines.Lines().back().text, line)) << lines.Lines().back().text;
 }
 
 TEST_F(Script, AConsoleLineNeedsAConsoleInTheScene) {

@@ -92,7 +92,13 @@ void CheckRecord(const Session& game) {
                   "the time scale stays within what the console sets");
 }
 
-void Act(Session& game, std::string_view line) {
+size_t Replies(const LogCapture& log) {
+    return static_cast<size_t>(std::count_if(log.Lines().begin(), log.Lines().end(), [](const LogLine& l) {
+        return l.text.starts_with("Console reply: ");
+    }));
+}
+
+void Act(Session& game, std::string_view line, const LogCapture& log) {
     if (line.starts_with("!frames ")) {
         int frames = 0;
         const std::string_view count = line.substr(8);
@@ -101,11 +107,9 @@ void Act(Session& game, std::string_view line) {
     } else if (line.starts_with("!click ") || line.starts_with("!key ")) {
         game.runner.Run(line.substr(1), "fuzz"); // a missing or covered node only ends this line
     } else {
-        const size_t before = game.console->CurrentLogPost().size();
+        const size_t before = Replies(log);
         game.console->Submit(std::string(line));
-        const std::string_view reply = std::string_view(game.console->CurrentLogPost()).substr(before);
-        fuzz::Require(reply.starts_with(CheatingConsole::ReplyPrefix) && reply.ends_with('\n'),
-                      "every command line gets a reply");
+        fuzz::Require(Replies(log) == before + 1, "every command line gets one reply");
         game.runner.Run("frames 1", "fuzz");
     }
 }
@@ -127,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     std::string_view rest(reinterpret_cast<const char*>(bytes), size);
     for (size_t lines = 0; !rest.empty() && lines < MaxLines; ++lines) {
         const size_t end = rest.find('\n');
-        Act(*game, rest.substr(0, end));
+        Act(*game, rest.substr(0, end), quiet);
         CheckRecord(*game);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }

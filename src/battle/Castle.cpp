@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "save/DataGame.h"
 
+#include <bit>
 #include <cmath>
 
 namespace lb {
@@ -77,8 +78,12 @@ void Castle::Reset(bool active) {
 
 bool Castle::GameUpdate() {
     Scene& scene = GetScene();
-    if (Label* text = On<Label>(scene, _castle._textHealth))
-        text->SetText(Constant::ConvertNumber(std::floor(_health)));
+    // The text is formatted only when the number shown changes (bit for bit: -0 shows as "-0").
+    if (const auto shown = std::bit_cast<uint32_t>(std::floor(_health)); !_healthShown || *_healthShown != shown)
+        if (Label* text = On<Label>(scene, _castle._textHealth)) {
+            text->SetText(Constant::ConvertNumber(std::floor(_health)));
+            _healthShown = shown;
+        }
     Image* fast = On<Image>(scene, _castle._sliderHealth);
     Image* slow = On<Image>(scene, _castle._sliderHealthSlow);
     if (fast && slow && slow->FillAmount() > fast->FillAmount())

@@ -6,6 +6,8 @@
 #include "battle/Entity.h"
 #include "battle/TypeCastle.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lb {
@@ -78,6 +80,7 @@ private:
 
     CastleDef _castle;
     Vec2 _cacheLocalPositonVisual;
+    std::optional<uint32_t> _healthShown; // bits of the health last written to the text
 };
 
 } // namespace lb

@@ -63,6 +63,11 @@ void Entity::BindNodes() {
     for (NodeHandle h : _def._visualColorChange)
         _visualColorChange.emplace_back().Bind(scene, h);
     _ownTargetPoint.Bind(self.GetComponentInChildren<TargetPoint>(true));
+    const CircleCollider* body = _colliderBody.Get();
+    _bodySize = body ? body->Radius() : 0.0f;
+    const HealthBar* bar = healthBar.Get();
+    _hasDebugText = bar && bar->HasDebugText();
+    _layerOrder = std::numeric_limits<int>::min();
 }
 
 void Entity::Rebind() {
@@ -138,8 +143,7 @@ Vec2 Entity::GetModelPosition() const {
 }
 
 float Entity::BodySize() const {
-    const CircleCollider* c = _colliderBody.Get();
-    return c ? c->Radius() : 0.0f;
+    return _colliderBody.Get() ? _bodySize : 0.0f;
 }
 
 void Entity::SetTargetPoint(TargetPoint* target) {
@@ -152,19 +156,22 @@ void Entity::EnabledMove() {
     IsValidTarget = true;
 }
 
-void Entity::AdjustLayer() {
-    const int order = AdjustLayerOrder::Order(GetModelPosition().y);
+void Entity::AdjustLayer(Vec2 model) {
+    const int order = AdjustLayerOrder::Order(model.y);
+    if (order == _layerOrder) return; // nothing else writes a unit's order
+    _layerOrder = order;
     if (SortingGroup* g = _sortingLayer.Get()) g->SetSortingOrder(order);
     if (Canvas* c = _canvasWorld.Get()) c->SetSortingOrder(order);
 }
 
 bool Entity::GameUpdate() {
-    AdjustLayer();
+    const Vec2 model = GetModelPosition();
+    AdjustLayer(model);
     CanPush = !_amountEntityPush.empty();
     _launchProgress += entityStats.GetAttackSpeed() * GetTime().DeltaTime();
-    AcquireTargetEntity(_target, _typeEntity == TypeEntity::Own ? TypeEntity::Enemy : TypeEntity::Own);
+    AcquireTargetEntity(_target, _typeEntity == TypeEntity::Own ? TypeEntity::Enemy : TypeEntity::Own, model);
     if (_launchProgress >= 1.0f) {
-        if (TrackTargetEntity(_target)) {
+        if (TrackTargetEntity(_target, model)) {
             Attack();
             _launchProgress -= 1.0f;
             return true; // no death test in a frame that attacks
@@ -201,6 +208,10 @@ bool Entity::GameUpdate() {
 }
 
 bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType) {
+    return AcquireTargetEntity(target, targetEntityType, GetModelPosition());
+}
+
+bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType, Vec2 model) {
     if (GetNode().IsDestroyPending()) {
         target.Reset();
         return false;
@@ -217,7 +228,7 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
             target.Bind(castlePoint(2));
         return target.Get() != nullptr;
     }
-    TargetPoint* nearest = TargetPoint::GetBuffered(GetModelPosition(), targetEntityType);
+    TargetPoint* nearest = TargetPoint::GetBuffered(model, targetEntityType);
     if (nearest) {
         target.Bind(nearest);
         TargetPoint* opposing = nullptr;
@@ -227,9 +238,9 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
             opposing = castlePoint(1);
         ComponentRef<TargetPoint> castleRef;
         castleRef.Bind(opposing);
-        const bool nearestInReach = TrackTargetEntity(target);
-        const bool castleInReach = TrackTargetEntity(castleRef);
-        if (HealthBar* bar = healthBar.Get(); bar && bar->HasDebugText())
+        const bool nearestInReach = TrackTargetEntity(target, model);
+        const bool castleInReach = TrackTargetEntity(castleRef, model);
+        if (HealthBar* bar = _hasDebugText ? healthBar.Get() : nullptr; bar && bar->HasDebugText())
             bar->DebugText(std::string(BoolText(nearestInReach)) + ", " + BoolText(castleInReach));
         if (!nearestInReach && castleInReach) target = castleRef;
         return true;
@@ -245,12 +256,15 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
 }
 
 bool Entity::TrackTargetEntity(const ComponentRef<TargetPoint>& target) {
+    return TrackTargetEntity(target, GetModelPosition());
+}
+
+bool Entity::TrackTargetEntity(const ComponentRef<TargetPoint>& target, Vec2 model) {
     TargetPoint* point = target.Get();
     lb::Entity* other = point ? point->Entity() : nullptr;
     if (!other || !other->IsValidTarget) return false;
     const float r = _targetingRange;
     const float b = BodySize() * 0.25f;
-    const Vec2 model = GetModelPosition();
     const Vec2 at = point->Position();
     const bool castle = other->GetTypeEntity() == TypeEntity::Castle;
     if (castle && std::fabs(model.x - at.x) < r + b + 0.2f) {
@@ -320,7 +334,9 @@ bool Entity::GameFixedUpdate() {
         const Vec2 goal = (Vec2::Distance(at, model) > 2.0f && !PassRandomPoint) ? _targetPointMoveTo : at;
         const Vec2 diff = goal - GetNode().Position();
         _cacheScale = {diff.x > 0.0f ? ModelScale : -ModelScale, ModelScale};
-        if (Node* m = LiveNode(GetScene(), _model)) m->SetLocalScale(_cacheScale);
+        // Writing the same scale again would only mark the model's subtree moved.
+        if (Node* m = LiveNode(GetScene(), _model); m && !(m->LocalScale() == _cacheScale))
+            m->SetLocalScale(_cacheScale);
         const float length = diff.Length();
         const Vec2 direction = length > 1e-5f ? diff / length : Vec2{};
         const float timeScale = GetTime().TimeScale();

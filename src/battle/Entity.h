@@ -18,6 +18,7 @@
 #include "config/UnitConfig.h"
 #include "platform/Math.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,6 @@ public:
     /// Push-list maintenance, reported by NoCollisionByFriend.
     void AddingPushEntity(Entity& entity);
     void RemovePushEntity(Entity& entity);
-    void AdjustLayer();
     void SetTargetPoint(TargetPoint* target);
 
     Vec2 GetModelPosition() const;
@@ -136,6 +136,11 @@ protected:
     /// Binds the named nodes again (the template may have gained components since Awake).
     void Rebind();
     void TintAll(const std::vector<ComponentRef<SpriteRenderer>>& sprites, Color c);
+    // The step's own forms: `model` is GetModelPosition(), read once, since nothing moves a unit
+    // while the driver steps the units.
+    void AdjustLayer(Vec2 model);
+    bool AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType, Vec2 model);
+    bool TrackTargetEntity(const ComponentRef<TargetPoint>& target, Vec2 model);
 
     EntityDef _def;
     ComponentRef<Animator> animator;
@@ -162,6 +167,9 @@ protected:
     EntityFactory* _originFactory = nullptr;
     Vec2 _targetPointMoveTo;
     Vec2 _cacheScale{0.25f, 0.25f};
+    float _bodySize = 0.0f;                    // the body collider's radius, read at binding
+    int _layerOrder = std::numeric_limits<int>::min(); // last order written; none yet
+    bool _hasDebugText = false;                // the health bar shows a debug label
     bool _bound = false;
     bool _created = false;
 };

@@ -15,10 +15,14 @@ void HealthBar::Awake() {
 }
 
 void HealthBar::Update() {
-    Image* fast = _sliderHealth.Get();
-    Image* slow = _sliderHealthSlow.Get();
-    if (fast && slow && slow->FillAmount() > fast->FillAmount())
-        slow->SetFillAmount(slow->FillAmount() - GetTime().DeltaTime() * _def.speed);
+    if (_draining) {
+        Image* fast = _sliderHealth.Get();
+        Image* slow = _sliderHealthSlow.Get();
+        if (fast && slow && slow->FillAmount() > fast->FillAmount())
+            slow->SetFillAmount(slow->FillAmount() - GetTime().DeltaTime() * _def.speed);
+        else
+            _draining = false;
+    }
     if (_timeHide > 0.0f) {
         _timeHide -= GetTime().UnscaledDeltaTime();
         if (_timeHide <= 0.0f) DisableVisual();
@@ -27,6 +31,7 @@ void HealthBar::Update() {
 
 void HealthBar::SetValue(float value) {
     if (Image* fast = _sliderHealth.Get()) fast->SetFillAmount(value);
+    _draining = true;
     if (Node* visual = LiveNode(GetScene(), _def._visual)) visual->SetActive(true);
     _timeHide = 2.0f;
 }

@@ -40,6 +40,8 @@ private:
     ComponentRef<Image> _sliderHealthSlow;
     ComponentRef<Label> _debugText;
     float _timeHide = 0.0f;
+    // Only a hit lowers the fast bar below the slow one: until then a bar's step has nothing to do.
+    bool _draining = false;
 };
 
 } // namespace lb

@@ -16,11 +16,38 @@ constexpr auto XBelow = [](const auto& e, float x) { return e.x < x; };
 } // namespace
 
 void PointIndex::Assign(std::span<const Vec2> points) {
+    if (SameItems(points)) {
+        // Items move little between calls, so the last order by x is nearly right: mend it.
+        for (Entry& e : _byX)
+            e.x = points[e.item].x, e.y = points[e.item].y;
+        _points.assign(points.begin(), points.end());
+        if (!InsertionSort(_byX.size() * 8)) std::sort(_byX.begin(), _byX.end(), ByX);
+        return;
+    }
     _points.assign(points.begin(), points.end());
     _byX.clear();
     for (size_t i = 0; i < _points.size(); ++i)
         if (!std::isnan(_points[i].x)) _byX.push_back({_points[i].x, _points[i].y, static_cast<uint32_t>(i)});
     std::sort(_byX.begin(), _byX.end(), ByX);
+}
+
+bool PointIndex::SameItems(std::span<const Vec2> points) const {
+    if (points.size() != _points.size()) return false;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (std::isnan(points[i].x) != std::isnan(_points[i].x)) return false;
+    return true;
+}
+
+bool PointIndex::InsertionSort(size_t budget) {
+    for (size_t i = 1; i < _byX.size(); ++i) {
+        const Entry e = _byX[i];
+        size_t j = i;
+        for (; j > 0 && e.x < _byX[j - 1].x && budget > 0; --j, --budget)
+            _byX[j] = _byX[j - 1];
+        _byX[j] = e;
+        if (budget == 0) return false;
+    }
+    return true;
 }
 
 void PointIndex::Insert(uint32_t item, Vec2 p) {

@@ -34,6 +34,10 @@ private:
         uint32_t item;
     };
     void Insert(uint32_t item, Vec2 p);
+    /// The same items, and the same ones left out, as now.
+    bool SameItems(std::span<const Vec2> points) const;
+    /// Sorts _byX by x moving at most `budget` entries; false (order unfinished) past it.
+    bool InsertionSort(size_t budget);
     std::vector<Entry>::iterator Find(uint32_t item, float x);
 
     std::vector<Vec2> _points; // by item

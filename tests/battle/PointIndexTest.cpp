@@ -36,7 +36,7 @@ float Coordinate(std::mt19937& rng) {
     return std::uniform_real_distribution<float>(-3.0f, 3.0f)(rng);
 }
 
-TEST(PointIndex, AgreesWithThePlainScanThroughAssignsAppendsAndRemovals) {
+TEST(PointIndex, AgreesWithThePlainScanThroughAssignsMovesAppendsAndRemovals) {
     std::mt19937 rng(12345);
     for (int layout = 0; layout < 400; ++layout) {
         std::vector<Vec2> points;
@@ -55,6 +55,16 @@ TEST(PointIndex, AgreesWithThePlainScanThroughAssignsAppendsAndRemovals) {
                 points[slot] = points.back();
                 points.pop_back();
                 index.SwapRemove(slot);
+            } else if (kind == 2) {
+                // A frame's moves: mostly small steps, sometimes far jumps that reorder the lot, or
+                // a coordinate that becomes NaN or stops being one.
+                const bool scramble = std::uniform_int_distribution<int>(0, 5)(rng) == 0;
+                for (Vec2& p : points)
+                    if (scramble || std::uniform_int_distribution<int>(0, 19)(rng) == 0)
+                        p = {Coordinate(rng), Coordinate(rng)};
+                    else
+                        p.x += std::uniform_real_distribution<float>(-0.3f, 0.3f)(rng);
+                index.Assign(points);
             }
             ASSERT_EQ(index.Size(), points.size());
             for (int query = 0; query < 10; ++query) {

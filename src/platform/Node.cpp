@@ -141,6 +141,8 @@ std::string Node::Path() const { return _parent ? _parent->Path() + "/" + _name 
 
 void Node::MarkMoved() {
     _worldStale = true;
+    if (_childrenStale) return;
+    _childrenStale = true;
     for (Node* child : _children)
         if (!child->_worldStale) child->MarkMoved();
 }
@@ -150,6 +152,7 @@ const Affine& Node::World() const {
         // The same products, in the same order, as walking up the hierarchy each time.
         _world = ParentWorld() * Affine::Local(_localPosition, _localRotation, _localScale);
         _worldStale = false;
+        if (_parent) _parent->_childrenStale = false;
     }
     return _world;
 }

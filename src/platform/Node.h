@@ -185,7 +185,8 @@ private:
         return hooks;
     }
     // The world matrix is kept until this node or an ancestor moves. A stale node's subtree is all
-    // stale (a matrix is made only after its parent's), so marking stops at the first stale node.
+    // stale (a matrix is made only after its parent's), so marking stops at the first stale node; and
+    // while no child has made its matrix since the last marking, the children are not visited at all.
     void Moved() {
         if (!_worldStale) MarkMoved();
     }
@@ -208,6 +209,7 @@ private:
     Vec2 _localScale{1.0f, 1.0f};
     mutable Affine _world;
     mutable bool _worldStale = true;
+    mutable bool _childrenStale = true; // every child's world is stale
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;

@@ -244,6 +244,45 @@ TEST(SceneTransform, WorldPositionFollowsParentsAndSetParentCanKeepIt) {
     EXPECT_EQ(scene.Roots().size(), 2u);
 }
 
+TEST(SceneTransform, KeptWorldMatricesFollowEveryMoveAboveThem) {
+    Scene scene;
+    Node& a = scene.CreateNode("a");
+    Node& b = scene.CreateNode("b", &a);
+    Node& c = scene.CreateNode("c", &b);
+    Node& d = scene.CreateNode("d", &a);
+    Node* chain[] = {&a, &b, &c, &d};
+    // The matrix made afresh from the root down, in the same order of products as the kept one.
+    const auto fresh = [](const Node& n) {
+        std::vector<const Node*> down;
+        for (const Node* p = &n; p; p = p->Parent())
+            down.insert(down.begin(), p);
+        Affine m;
+        for (const Node* p : down)
+            m = m * Affine::Local(p->LocalPosition(), p->LocalRotation(), p->LocalScale());
+        return m.Apply({1, 1});
+    };
+    struct Step {
+        int moved; // index into chain
+        Vec2 to;
+        int read; // the node whose world is read after the move
+    };
+    // Reads at varying depths between moves leave some matrices kept and some stale.
+    const Step steps[] = {{0, {1, 0}, 2}, {0, {2, 0}, 1}, {0, {3, 0}, 2}, {1, {0, 1}, 3}, {0, {4, 4}, 1},
+                          {2, {1, 1}, 2}, {0, {5, 0}, 2}, {1, {2, 2}, 2}, {0, {6, 1}, 3}, {0, {7, 1}, 2}};
+    a.SetLocalRotation(30);
+    b.SetLocalScale({2, 1});
+    for (const Step& s : steps) {
+        chain[s.moved]->SetLocalPosition(s.to);
+        const Vec2 got = chain[s.read]->TransformPoint({1, 1}), want = fresh(*chain[s.read]);
+        EXPECT_EQ(got.x, want.x) << s.moved << " -> " << s.read;
+        EXPECT_EQ(got.y, want.y) << s.moved << " -> " << s.read;
+        for (Node* n : chain) { // and every other node agrees too
+            EXPECT_EQ(n->TransformPoint({1, 1}).x, fresh(*n).x);
+            EXPECT_EQ(n->TransformPoint({1, 1}).y, fresh(*n).y);
+        }
+    }
+}
+
 struct FixedStepCase {
     float timeScale;
     int expectedSteps;

@@ -6,6 +6,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureCache.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/Button.h"
@@ -122,6 +123,41 @@ TEST_F(Offscreen, AHigherSortingOrderDrawsOnTop) {
     CreateImage(low, {{"b", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}}, "blue"});
     pixels.clear();
     EXPECT_EQ(At(20, 940), 0xFF0000u);
+}
+
+TEST_F(Offscreen, APageWithAnOpaqueBackdropHidesAndSkipsWhatLiesBeneath) {
+    WriteSquare("green", "#00ff00");
+    std::ofstream(art / "glass.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                     << R"(<rect width="100" height="100" fill="#00ff00" fill-opacity="0.5"/></svg>)";
+    ASSERT_EQ(catalog.Load(art.string()), "");
+    Node& world = scene->CreateNode("world");
+    world.AddComponent<SpriteRenderer>().SetSprite("red");
+    Node& below = CreateCanvas(*scene, "Below", CanvasMode::ScreenSpace, 1).GetNode();
+    CreateImage(below, {{"b", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}}, "blue"});
+    Node& page = CreateCanvas(*scene, "Page", CanvasMode::ScreenSpace, 2).GetNode();
+    Image& backdrop = CreateImage(page, {RectDef::Fill("Backdrop"), "green"});
+    TextureCache& textures = scene->GetSystem<RenderSystem>()->Textures();
+    struct Case {
+        const char* sprite;
+        float alpha;
+        bool hides;
+    };
+    // Only a picture without a single see-through pixel, drawn at full alpha, hides the rest.
+    for (const Case& c : {Case{"green", 1.0f, true}, Case{"green", 0.5f, false}, Case{"glass", 1.0f, false}}) {
+        backdrop.SetSprite(c.sprite);
+        backdrop.SetColor(Color::White().WithAlpha(c.alpha));
+        pixels.clear();
+        const uint32_t centre = At(270, 480), corner = At(20, 940);
+        if (c.hides) {
+            EXPECT_EQ(centre, 0x00FF00u);
+            EXPECT_EQ(corner, 0x00FF00u);
+            EXPECT_EQ(textures.Count(), 1u) << "only the backdrop is rasterised";
+        } else {
+            EXPECT_GT(centre >> 16, 60u) << c.sprite << " " << c.alpha << ": the world's red shows through";
+            EXPECT_GT(corner & 0xFFu, 60u) << c.sprite << " " << c.alpha << ": the lower canvas's blue shows through";
+        }
+    }
+    EXPECT_EQ(textures.Count(), 4u); // green; then red and blue once seen; glass
 }
 
 TEST_F(Offscreen, MasksClipSpritesAndScrollViews) {

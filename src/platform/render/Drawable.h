@@ -83,6 +83,9 @@ public:
     virtual int SortingOrder() const = 0;
     /// `context` maps the layer's space (canvas units or world units) to pixels.
     virtual void DrawLayer(DrawContext& context) = 0;
+    /// Whether the layer, drawn in `context`, hides everything drawn before it in the frame (then that
+    /// is not drawn). May rasterise what it needs to tell.
+    virtual bool Covers(DrawContext&) { return false; }
 };
 
 } // namespace lb

@@ -120,7 +120,23 @@ void RenderSystem::Draw(Scene& scene) {
     std::vector<Item> world;
     for (Node* root : scene.Roots()) Collect(*root, world, false);
 
-    if (camera) {
+    std::stable_sort(_screenLayers.begin(), _screenLayers.end(),
+                     [](const CanvasLayer* a, const CanvasLayer* b) { return a->SortingOrder() < b->SortingOrder(); });
+    Projection canvas;
+    canvas.ax = box.scale;
+    canvas.bx = box.x;
+    canvas.ay = -box.scale;
+    canvas.by = box.y + ReferenceHeight * box.scale;
+    // What lies beneath the topmost layer that hides it all (a page's opaque backdrop) is not drawn:
+    // neither its pixels nor the pictures it would rasterise.
+    size_t firstLayer = 0;
+    bool covered = false;
+    for (size_t i = _screenLayers.size(); i-- > 0 && !covered;) {
+        DrawContext context{_renderer, _textures, canvas, canvasRect, 1.0f};
+        if (_screenLayers[i]->Covers(context)) firstLayer = i, covered = true;
+    }
+
+    if (camera && !covered) {
         const Vec2 topLeft = box.ToPixels({camera->ViewBandMin().x, camera->ViewBandMax().y});
         const Vec2 bottomRight = box.ToPixels({camera->ViewBandMax().x, camera->ViewBandMin().y});
         const Quad band{{topLeft, {bottomRight.x, topLeft.y}, bottomRight, {topLeft.x, bottomRight.y}}};
@@ -133,16 +149,9 @@ void RenderSystem::Draw(Scene& scene) {
         DrawItems(world, context);
     }
 
-    std::stable_sort(_screenLayers.begin(), _screenLayers.end(),
-                     [](const CanvasLayer* a, const CanvasLayer* b) { return a->SortingOrder() < b->SortingOrder(); });
-    Projection canvas;
-    canvas.ax = box.scale;
-    canvas.bx = box.x;
-    canvas.ay = -box.scale;
-    canvas.by = box.y + ReferenceHeight * box.scale;
-    for (CanvasLayer* layer : _screenLayers) {
+    for (size_t i = firstLayer; i < _screenLayers.size(); ++i) {
         DrawContext context{_renderer, _textures, canvas, canvasRect, 1.0f};
-        if (context.ApplyClip()) layer->DrawLayer(context);
+        if (context.ApplyClip()) _screenLayers[i]->DrawLayer(context);
     }
     _renderer.SetClip(std::nullopt);
     _renderer.EndFrame();

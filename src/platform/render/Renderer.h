@@ -100,6 +100,9 @@ public:
     /// Rasterises the SVG at `path` to `width` x `height` pixels. An empty id and a message in `error`
     /// when the file is missing or broken. The renderer owns the texture until it is destroyed.
     virtual TextureId LoadSvg(const std::string& path, int width, int height, std::string& error) = 0;
+    /// Whether every pixel of `texture` is fully opaque, so that drawn untinted it hides what lies
+    /// beneath it. False where the renderer does not know.
+    virtual bool Opaque(TextureId) const { return false; }
     virtual const TextMetrics& Metrics(Typeface face) const = 0;
 
     /// The target's pixels as 0xRRGGBBAA, row by row from the top; empty when the target cannot be read.

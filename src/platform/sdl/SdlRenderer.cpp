@@ -233,6 +233,7 @@ TextureId SdlRenderer::LoadSvg(const std::string& path, int width, int height, s
         error = fmt::format("cannot draw the art file {}: {}", path, SDL_GetError());
         return {};
     }
+    const bool opaque = Opaque(*surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
@@ -242,7 +243,24 @@ TextureId SdlRenderer::LoadSvg(const std::string& path, int width, int height, s
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     _textures[++_nextTexture] = texture;
+    if (opaque) _opaque.insert(_nextTexture);
     return TextureId{_nextTexture};
+}
+
+bool SdlRenderer::Opaque(TextureId texture) const { return _opaque.count(texture.value) > 0; }
+
+bool SdlRenderer::Opaque(SDL_Surface& surface) {
+    const SDL_PixelFormat& format = *surface.format;
+    if (format.BytesPerPixel != 4) return false;
+    if (format.Amask == 0) return true;
+    if (SDL_LockSurface(&surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface.h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w && opaque; ++x) opaque = (row[x] & format.Amask) == format.Amask;
+    }
+    SDL_UnlockSurface(&surface);
+    return opaque;
 }
 
 std::vector<uint32_t> SdlRenderer::ReadPixels() {

@@ -7,11 +7,13 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace lb {
@@ -41,6 +43,7 @@ public:
     void DrawTexture(TextureId texture, const Quad& quad, const UvRect& uv, Color tint) override;
     void DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color, Typeface face) override;
     TextureId LoadSvg(const std::string& path, int width, int height, std::string& error) override;
+    bool Opaque(TextureId texture) const override;
     const TextMetrics& Metrics(Typeface face) const override;
     std::vector<uint32_t> ReadPixels() override;
 
@@ -55,6 +58,7 @@ private:
     };
 
     TTF_Font* Font(Typeface face, int pixelSize) const;
+    static bool Opaque(SDL_Surface& surface);
 
     SDL_Renderer* _renderer;
     std::string _fontPath;
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<FontMetrics> _metrics;
     std::unique_ptr<FontMetrics> _monoMetrics;
     std::map<uint32_t, SDL_Texture*> _textures;
+    std::set<uint32_t> _opaque; // textures without a single pixel that lets through what lies beneath
     std::map<std::tuple<std::string, int, Typeface>, CachedText, std::less<>> _texts;
     uint32_t _nextTexture = 0;
     int64_t _frame = 0;

@@ -48,6 +48,29 @@ void Canvas::DrawNode(Node& node, DrawContext context) {
     for (Node* child : node.Children()) DrawNode(*child, context);
 }
 
+bool Canvas::Covers(DrawContext& context) {
+    Node& node = GetNode();
+    if (!IsScreenSpace() || !node.ActiveInHierarchy() || node.IsDestroyPending()) return false;
+    if (const auto* mask = node.GetComponent<RectMask>(); mask && mask->IsEnabled()) return false;
+    LayoutTree();
+    const auto hides = [&](Node& n, DrawContext c) {
+        if (!n.ActiveInHierarchy() || n.IsDestroyPending()) return false;
+        if (const auto* group = n.GetComponent<CanvasGroup>(); group && group->IsEnabled()) c.alpha *= group->Alpha();
+        const auto* rt = n.GetComponent<RectTransform>();
+        if (!rt || c.alpha < 1.0f) return false;
+        for (const auto& owned : n.Components())
+            if (auto* graphic = dynamic_cast<Graphic*>(owned.get()); graphic && graphic->IsEnabled() && graphic->Hides(c, *rt))
+                return true;
+        return false;
+    };
+    if (hides(node, context)) return true;
+    DrawContext inner = context;
+    if (const auto* group = node.GetComponent<CanvasGroup>(); group && group->IsEnabled()) inner.alpha *= group->Alpha();
+    for (Node* child : node.Children())
+        if (!child->GetComponent<CanvasLayer>() && hides(*child, inner)) return true;
+    return false;
+}
+
 Vec2 CanvasPointOf(const Node& node) {
     const auto* rt = node.GetComponent<RectTransform>();
     return rt ? rt->WorldCenter() : node.Position();

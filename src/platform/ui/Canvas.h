@@ -28,6 +28,9 @@ public:
     /// Places a screen-space canvas over the reference canvas and lays out every rect transform below.
     void LayoutTree();
     void DrawLayer(DrawContext& context) override;
+    /// A screen-space canvas hides all beneath it while one of its own pictures (its node's or a
+    /// child's: a page's backdrop) does.
+    bool Covers(DrawContext& context) override;
 
 protected:
     void Awake() override;
@@ -71,6 +74,8 @@ public:
 
     /// Draws into the node's rectangle; the context maps the canvas's space to pixels.
     virtual void DrawGraphic(DrawContext& context, const RectTransform& rect) = 0;
+    /// Whether what DrawGraphic would draw hides every pixel of the context's clip.
+    virtual bool Hides(DrawContext&, const RectTransform&) { return false; }
 
 private:
     Color _color;

@@ -20,8 +20,12 @@ public:
     void SetPreserveAspect(bool on) { _preserveAspect = on; }
 
     void DrawGraphic(DrawContext& context, const RectTransform& rect) override;
+    /// An opaque picture, whole and upright, over the whole clip.
+    bool Hides(DrawContext& context, const RectTransform& rect) override;
 
 private:
+    TextureId Texture(DrawContext& context, Vec2 lo, Vec2 hi) const;
+
     std::string _sprite;
     float _fill = 1.0f;
     bool _preserveAspect = false;

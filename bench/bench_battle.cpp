@@ -1,8 +1,9 @@
 // The cost of a battle frame: BM_BattleFrame/N runs one whole frame (driver, units, animators,
 // health bars, physics with its callbacks; no drawing) of the game's battlefield with N living units a
 // side; BM_BareBox2D/N steps a copy of that battlefield's bodies alone in a Box2D world (the same Box2D
-// library the game links, the same world settings, a listener and filter of the same shape), for
-// comparison. "per_unit" is the time of a frame divided by the units.
+// library the game links, the same world settings, a listener and filter of the same shape), each step
+// handed what the game's units handed the physics in the same step of a recorded run, for comparison.
+// "per_unit" is the time of a frame divided by the units, "touching" the touching pairs at the end.
 //
 // Both lay the units out on the same grid (both sides facing each other across the middle, the lane's
 // walls off so that 1000 a side fit), walk them toward the other side, warm up for a second and
@@ -17,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -124,27 +126,73 @@ struct BareListener : b2ContactListener, b2ContactFilter {
     void EndContact(b2Contact*) override { ++ended; }
 };
 
+/// What a unit hands the physics in one step: its velocity, and the walking force when it walks.
+struct UnitStep {
+    b2Vec2 velocity, force;
+};
+
+/// Writes down, after the game's own fixed update of each step, what every unit hands the physics.
+/// The walking force is not readable back; it is taken along the velocity (toward the other side
+/// from a standstill) with the unit's walking strength, which is what the unit's own rule gives
+/// while nothing turns it.
+struct StepRecorder : lb::Component {
+    std::vector<lb::NodeHandle> units;
+    std::vector<std::vector<UnitStep>> steps;
+    void FixedUpdate() override {
+        auto& row = steps.emplace_back();
+        for (const lb::NodeHandle h : units) {
+            const lb::Node* node = GetScene().Get(h);
+            const auto* body = node ? node->GetComponent<lb::Rigidbody>() : nullptr;
+            const auto* unit = node ? node->GetComponent<lb::Entity>() : nullptr;
+            const lb::Vec2 v = body ? body->Velocity() : lb::Vec2{};
+            UnitStep step{{v.x, v.y}, {0.0f, 0.0f}};
+            if (unit && unit->CanMove()) {
+                const float length = v.Length();
+                const lb::Vec2 along =
+                    length > 1e-5f
+                        ? v / length
+                        : lb::Vec2{unit->GetTypeEntity() == lb::TypeEntity::Own ? 1.0f : -1.0f, 0.0f};
+                const lb::Vec2 f = along * unit->speed * GetTime().TimeScale();
+                step.force = {f.x, f.y};
+            }
+            row.push_back(step);
+        }
+    }
+};
+
 void BM_BareBox2D(benchmark::State& state) {
     const int perSide = static_cast<int>(state.range(0));
     // The very bodies of the game's battlefield, warmed up as in BM_BattleFrame: units, castles, walls
-    // and triggers, with their fixtures, filters, sensors and the game's stepping settings.
+    // and triggers, with their fixtures, filters, sensors and the game's stepping settings. Then the
+    // game plays on, and what its units hand the physics each step is replayed on the copy, so that
+    // the same bodies walk, stand, crowd and sleep as in the game.
     b2World world(b2Vec2(0.0f, 0.0f));
+    std::vector<b2Body*> units;
+    std::vector<std::vector<UnitStep>> steps;
     {
         BattleBench game(perSide);
-        lb::PhysicsWorld::Of(game.scene).CopyBodiesTo(world);
+        const std::vector<lb::NodeHandle> carriers = lb::PhysicsWorld::Of(game.scene).CopyBodiesTo(world);
+        auto& recorder = game.scene.CreateNode("StepRecorder").AddComponent<StepRecorder>();
+        size_t i = 0;
+        for (b2Body* body = world.GetBodyList(); body; body = body->GetNext(), ++i)
+            if (body->GetType() == b2_dynamicBody) {
+                units.push_back(body);
+                recorder.units.push_back(carriers[i]);
+            }
+        for (int frame = 0; frame < WarmUpFrames + MeasuredFrames; ++frame)
+            game.scene.RunFrame(Step);
+        steps = std::move(recorder.steps);
     }
     BareListener listener;
     world.SetContactListener(&listener);
     world.SetContactFilter(&listener);
-    std::vector<std::pair<b2Body*, float>> units; // body, walking direction
-    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext())
-        if (body->GetType() == b2_dynamicBody) // the units: own ones (left, layer 8) walk right
-            units.emplace_back(body, body->GetFixtureList()->GetFilterData().groupIndex == 8 ? 1.0f : -1.0f);
+    size_t next = 0;
     auto frame = [&] {
-        for (auto& [body, direction] : units) {
-            body->ApplyForceToCenter(b2Vec2(direction * 1.1f, 0.0f), true);
-            b2Vec2 v = body->GetLinearVelocity();
-            if (v.Length() > 0.25f) body->SetLinearVelocity(0.25f / v.Length() * v);
+        const std::vector<UnitStep>& row = steps[next++ % steps.size()];
+        for (size_t i = 0; i < units.size(); ++i) {
+            units[i]->SetLinearVelocity(row[i].velocity);
+            if (row[i].force.x != 0.0f || row[i].force.y != 0.0f)
+                units[i]->ApplyForceToCenter(row[i].force, true);
         }
         world.Step(Step, 8, 3);
     };

@@ -557,12 +557,16 @@ size_t PhysicsWorld::TouchingPairCount() const {
     return _impl->pairs.size();
 }
 
-void PhysicsWorld::CopyBodiesTo(b2World& out) const {
+std::vector<NodeHandle> PhysicsWorld::CopyBodiesTo(b2World& out) const {
     out.SetContinuousPhysics(_impl->def.continuousPhysics);
     out.SetGravity(_impl->world.GetGravity());
     // Box2D puts the newest body (and fixture) first; creating from the back keeps the lists' order.
     std::vector<const b2Body*> bodies;
-    for (const b2Body* b = _impl->world.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+    std::vector<NodeHandle> carriers;
+    for (b2Body* b = _impl->world.GetBodyList(); b; b = b->GetNext()) {
+        bodies.push_back(b);
+        carriers.push_back(UnpackNode(b->GetUserData().pointer));
+    }
     std::vector<const b2Fixture*> fixtures;
     for (auto b = bodies.rbegin(); b != bodies.rend(); ++b) {
         const b2Body& from = **b;
@@ -598,6 +602,7 @@ void PhysicsWorld::CopyBodiesTo(b2World& out) const {
         from.GetMassData(&mass);
         to->SetMassData(&mass);
     }
+    return carriers;
 }
 
 void PhysicsWorld::OnFixedStep(Scene&, float dt) {

@@ -20,6 +20,7 @@
 #include "platform/physics/CollisionMatrix.h"
 
 #include <memory>
+#include <vector>
 
 class b2World;
 
@@ -65,8 +66,9 @@ public:
     size_t TouchingPairCount() const;
     /// Copies every body and fixture as they are now (place, velocity, mass, settings, filter, sensor)
     /// into the empty `out`, in the same order, with this world's stepping settings; no user data. For
-    /// benchmarks that weigh what the game adds to the same physics.
-    void CopyBodiesTo(b2World& out) const;
+    /// benchmarks that weigh what the game adds to the same physics. Gives the node carrying each
+    /// body, in the order of out's body list.
+    std::vector<NodeHandle> CopyBodiesTo(b2World& out) const;
 
     void OnFixedStep(Scene& scene, float dt) override;
     void OnNodeDestroyed(Node& node) override;

@@ -275,6 +275,7 @@ void PhysicsWorld::Impl::UpdateMass(BodyRecord& b) {
 void PhysicsWorld::Impl::AddRigidbody(Rigidbody& rb) {
     if (rb._body >= 0) return;
     rb._body = CreateBody(rb.GetNode(), &rb);
+    rb._b2 = bodies[size_t(rb._body)].body;
     // Colliders below that now belong to this body move over to it.
     std::vector<Collider*> below;
     rb.GetNode().GetComponentsInChildren(below);
@@ -304,6 +305,7 @@ void PhysicsWorld::Impl::RemoveRigidbody(Rigidbody& rb) {
     b.colliders.clear();
     DestroyBody(rb._body);
     rb._body = -1;
+    rb._b2 = nullptr;
     // Colliders that stay in the world join a body further up, or stand alone.
     for (Collider* c : orphans)
         if (c && c->IsEnabled() && ReallyActive(c->GetNode())) Attach(*c);

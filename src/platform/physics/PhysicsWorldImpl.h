@@ -77,9 +77,6 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void UpdateMass(BodyRecord& body);
     void AddRigidbody(Rigidbody& rb);
     void RemoveRigidbody(Rigidbody& rb);
-    b2Body* BodyOf(const Rigidbody& rb) const {
-        return rb._body >= 0 ? bodies[size_t(rb._body)].body : nullptr;
-    }
     Rigidbody* FindRigidbody(const Node& node) const;
     int LayerOf(const Node& node) const;
     b2Filter FilterFor(const Node& node) const;

@@ -28,30 +28,30 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::AddForce(Vec2 force) {
-    if (b2Body* b = _world ? _world->_impl->BodyOf(*this) : nullptr) b->ApplyForceToCenter(B2(force), true);
+    if (b2Body* b = _b2) b->ApplyForceToCenter(B2(force), true);
 }
 
 Vec2 Rigidbody::Velocity() const {
-    const b2Body* b = _world ? _world->_impl->BodyOf(*this) : nullptr;
+    const b2Body* b = _b2;
     if (!b) return _keptVelocity;
     const b2Vec2 v = b->GetLinearVelocity();
     return {v.x, v.y};
 }
 
 void Rigidbody::SetVelocity(Vec2 velocity) {
-    if (b2Body* b = _world ? _world->_impl->BodyOf(*this) : nullptr)
+    if (b2Body* b = _b2)
         b->SetLinearVelocity(B2(velocity));
     else
         _keptVelocity = velocity;
 }
 
 float Rigidbody::AngularVelocity() const {
-    const b2Body* b = _world ? _world->_impl->BodyOf(*this) : nullptr;
+    const b2Body* b = _b2;
     return b ? b->GetAngularVelocity() * math::Rad2Deg : _keptAngularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(float degreesPerSecond) {
-    if (b2Body* b = _world ? _world->_impl->BodyOf(*this) : nullptr)
+    if (b2Body* b = _b2)
         b->SetAngularVelocity(degreesPerSecond * math::Deg2Rad);
     else
         _keptAngularVelocity = degreesPerSecond;
@@ -76,28 +76,28 @@ void Rigidbody::SetMass(float mass) {
 
 void Rigidbody::SetGravityScale(float scale) {
     _def.gravityScale = scale;
-    if (b2Body* b = _world ? _world->_impl->BodyOf(*this) : nullptr) b->SetGravityScale(scale);
+    if (b2Body* b = _b2) b->SetGravityScale(scale);
 }
 
 void Rigidbody::SetLinearDamping(float damping) {
     _def.linearDamping = damping;
-    if (b2Body* b = _world ? _world->_impl->BodyOf(*this) : nullptr) b->SetLinearDamping(damping);
+    if (b2Body* b = _b2) b->SetLinearDamping(damping);
 }
 
 void Rigidbody::SetFixedRotation(bool fixed) {
     _def.fixedRotation = fixed;
-    if (b2Body* b = _world ? _world->_impl->BodyOf(*this) : nullptr) b->SetFixedRotation(fixed);
+    if (b2Body* b = _b2) b->SetFixedRotation(fixed);
 }
 
 Vec2 Rigidbody::Position() const {
-    const b2Body* b = _world ? _world->_impl->BodyOf(*this) : nullptr;
+    const b2Body* b = _b2;
     if (!b) return GetNode().Position();
     const b2Vec2 p = b->GetPosition();
     return {p.x, p.y};
 }
 
 bool Rigidbody::IsAwake() const {
-    const b2Body* b = _world ? _world->_impl->BodyOf(*this) : nullptr;
+    const b2Body* b = _b2;
     return b && b->IsAwake();
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class b2Body;
+
 namespace lb {
 
 class PhysicsWorld;
@@ -63,6 +65,7 @@ private:
     RigidbodyDef _def;
     PhysicsWorld* _world = nullptr;
     int32_t _body = -1;
+    b2Body* _b2 = nullptr; // its record's body, kept here as a unit pushes its own every step
     Vec2 _keptVelocity; // while out of the world
     float _keptAngularVelocity = 0.0f;
 };

@@ -4,6 +4,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
 
+#include <utility>
+
 namespace lb {
 
 void Canvas::Awake() {
@@ -26,7 +28,9 @@ void Canvas::LayoutTree() {
 }
 
 void Canvas::DrawLayer(DrawContext& context) {
-    LayoutTree();
+    // The render pass asks every screen layer it draws whether it covers the rest first, in the same
+    // pass; that laid the tree out already.
+    if (!std::exchange(_laidOut, false)) LayoutTree();
     DrawNode(GetNode(), context);
 }
 
@@ -53,6 +57,7 @@ bool Canvas::Covers(DrawContext& context) {
     if (!IsScreenSpace() || !node.ActiveInHierarchy() || node.IsDestroyPending()) return false;
     if (const auto* mask = node.GetComponent<RectMask>(); mask && mask->IsEnabled()) return false;
     LayoutTree();
+    _laidOut = true;
     const auto hides = [&](Node& n, DrawContext c) {
         if (!n.ActiveInHierarchy() || n.IsDestroyPending()) return false;
         if (const auto* group = n.GetComponent<CanvasGroup>(); group && group->IsEnabled()) c.alpha *= group->Alpha();

@@ -40,6 +40,7 @@ private:
 
     CanvasMode _mode;
     int _sortingOrder = 0;
+    bool _laidOut = false; // by Covers, for the DrawLayer of the same pass
 };
 
 /// Fades its subtree (alpha multiplies down nested groups) and can switch off its buttons and pointer hits.

@@ -108,16 +108,28 @@ std::string SpriteCatalog::Load(const std::string& artFolder) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(artFolder, ec)) return fmt::format("the art folder {} is missing", artFolder);
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(artFolder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".svg") files.push_back(entry.path());
-    std::sort(files.begin(), files.end()); // the same names whatever order the disk lists them in
-    for (const fs::path& file : files) {
-        // Lexical: the listing's paths all start with the folder, and resolving each would walk every
-        // link on the way up.
-        std::string name = file.lexically_relative(artFolder).replace_extension().generic_string();
-        if (std::string problem = Add(name, file.string()); !problem.empty()) return problem;
-        if (name.rfind("icons/", 0) == 0) _sprites[file.stem().string()] = _sprites[name];
+    // Names are cut from the listing's paths as text, which all begin with the folder: resolving or
+    // even splitting each path cost more than reading the files.
+    const std::string base = (fs::path(artFolder) / "").native();
+    std::vector<std::string> files; // below the folder, ".svg" included
+    for (const auto& entry : fs::recursive_directory_iterator(artFolder, ec)) {
+        const std::string& path = entry.path().native();
+        const size_t nameStart = path.rfind('/') + 1;
+        if (!entry.is_regular_file() || path.rfind(base, 0) != 0 || path.size() - nameStart <= 4 ||
+            path.compare(path.size() - 4, 4, ".svg") != 0)
+            continue;
+        files.push_back(path.substr(base.size()));
+    }
+    // The same names whatever order the disk lists them in; folder by folder, as paths compare.
+    const auto key = [](char c) { return c == '/' ? 0 : static_cast<unsigned char>(c) + 1; };
+    std::sort(files.begin(), files.end(), [&](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [&](char x, char y) { return key(x) < key(y); });
+    });
+    for (const std::string& file : files) {
+        std::string name = file.substr(0, file.size() - 4);
+        if (std::string problem = Add(name, base + file); !problem.empty()) return problem;
+        if (name.rfind("icons/", 0) == 0) _sprites[name.substr(name.rfind('/') + 1)] = _sprites[name];
     }
     return {};
 }

@@ -72,7 +72,9 @@ void Node::Attach(std::unique_ptr<Component> component, uint16_t hooks) {
 }
 
 void Node::Activate(Component& c) {
-    _scene->_startsDue = true;
+    // Only a component that has not started can become ready to start; pooled nodes coming back
+    // would otherwise send the start pass over every waiting component.
+    if (!c._started) _scene->_startsDue = true;
     if (!c._awoken) {
         c._awoken = true;
         c.Awake();

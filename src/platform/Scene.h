@@ -154,8 +154,9 @@ private:
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
     std::vector<Component*> _pendingStart;
-    // Set whenever a component may have become able to start (Node::Activate, Register); without it
-    // every pending component is known to still wait, and the start pass is skipped.
+    // Set whenever a component may have become able to start (Register, Node::Activate of one not yet
+    // started); without it every pending component is known to still wait, and the start pass is
+    // skipped.
     bool _startsDue = false;
     std::vector<NodeHandle> _destroyQueue;
     std::vector<Node*> _freeing; // detached subtrees whose hooks have run, released after the batch

@@ -8,8 +8,13 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace lb {
 namespace {
@@ -54,10 +59,13 @@ int LoopChannel(AudioSource source) {
     return static_cast<int>(source);
 }
 
+// One-shots are short and made on the spot; a loop (a tune: tens of milliseconds to make) is made on a
+// worker thread and starts when it is ready, unless another loop or a stop came meanwhile.
 class SdlAudioBackend : public AudioBackend {
 public:
     SdlAudioBackend(const MixerApi& mix, std::string device) : _mix(mix), _device(std::move(device)) {}
     ~SdlAudioBackend() override {
+        for (std::thread& worker : _workers) worker.join();
         _mix.HaltChannel(-1);
         for (auto& [name, chunk] : _chunks)
             _mix.FreeChunk(chunk);
@@ -66,14 +74,38 @@ public:
     }
 
     void PlayOneShot(AudioSource, std::string_view name, const SoundBank& bank) override {
-        if (Mix_Chunk* chunk = Chunk(name, bank)) _mix.PlayChannelTimed(-1, chunk, 0, -1); // no free channel: skipped
+        std::lock_guard lock(_mutex);
+        ReportFailures();
+        auto it = _chunks.find(name);
+        if (it == _chunks.end()) it = Keep(std::string(name), Load(name, bank));
+        if (it->second) _mix.PlayChannelTimed(-1, it->second, 0, -1); // no free channel: skipped
     }
 
     void PlayLoop(AudioSource source, std::string_view name, const SoundBank& bank) override {
-        if (Mix_Chunk* chunk = Chunk(name, bank)) _mix.PlayChannelTimed(LoopChannel(source), chunk, -1, -1);
+        std::lock_guard lock(_mutex);
+        ReportFailures();
+        const int channel = LoopChannel(source);
+        _wanted[static_cast<size_t>(channel)] = name;
+        if (const auto it = _chunks.find(name); it != _chunks.end()) {
+            if (it->second) _mix.PlayChannelTimed(channel, it->second, -1, -1);
+            return;
+        }
+        if (!_loading.insert(std::string(name)).second) return; // already on its way
+        _workers.emplace_back([this, loop = std::string(name), &bank] {
+            Mix_Chunk* chunk = Load(loop, bank);
+            std::lock_guard done(_mutex);
+            _loading.erase(loop);
+            Keep(loop, chunk);
+            for (int c = 0; c < LoopChannels; ++c)
+                if (chunk && _wanted[static_cast<size_t>(c)] == loop) _mix.PlayChannelTimed(c, chunk, -1, -1);
+        });
     }
 
-    void Stop(AudioSource source) override { _mix.HaltChannel(LoopChannel(source)); }
+    void Stop(AudioSource source) override {
+        std::lock_guard lock(_mutex);
+        _wanted[static_cast<size_t>(LoopChannel(source))].clear();
+        _mix.HaltChannel(LoopChannel(source));
+    }
 
     void SetVolumes(float loops, float oneShots) override {
         auto level = [](float volume) { return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f); };
@@ -84,22 +116,41 @@ public:
     std::string DeviceName() const override { return _device; }
 
 private:
-    // Made on first use; the device's copy is the only one kept.
-    Mix_Chunk* Chunk(std::string_view name, const SoundBank& bank) {
-        if (auto it = _chunks.find(name); it != _chunks.end()) return it->second;
-        Mix_Chunk* chunk = nullptr;
-        if (const std::optional<AudioClip> clip = bank.Synthesise(name)) {
-            const std::vector<uint8_t> wav = EncodeWav(*clip);
-            // Loading converts to whatever format the device opened with.
-            chunk = _mix.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-            if (!chunk) Log::Warning("Audio: sound \"{}\" not loaded: {}", name, SDL_GetError());
+    // The device's copy is the only one kept; null when the sound could not be made or loaded. Runs on
+    // either thread: it only reads the bank and the device's format.
+    Mix_Chunk* Load(std::string_view name, const SoundBank& bank) {
+        const std::optional<AudioClip> clip = bank.Synthesise(name);
+        if (!clip) return nullptr;
+        const std::vector<uint8_t> wav = EncodeWav(*clip);
+        // Loading converts to whatever format the device opened with.
+        Mix_Chunk* chunk = _mix.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (!chunk) {
+            std::lock_guard lock(_failuresMutex);
+            _failures.push_back(fmt::format("Audio: sound \"{}\" not loaded: {}", name, SDL_GetError()));
         }
-        _chunks.emplace(name, chunk);
         return chunk;
     }
 
+    // Called with _mutex held.
+    std::map<std::string, Mix_Chunk*, std::less<>>::iterator Keep(std::string name, Mix_Chunk* chunk) {
+        return _chunks.emplace(std::move(name), chunk).first;
+    }
+
+    // The log is the main thread's: a worker's failures wait for its next call.
+    void ReportFailures() {
+        std::lock_guard lock(_failuresMutex);
+        for (const std::string& failure : _failures) Log::Warning("{}", failure);
+        _failures.clear();
+    }
+
     const MixerApi& _mix;
-    std::map<std::string, Mix_Chunk*, std::less<>> _chunks; // null for a clip that failed to load
+    std::mutex _mutex; // the chunks, the loops wanted, the loops being made, the channels' starts
+    std::map<std::string, Mix_Chunk*, std::less<>> _chunks;
+    std::array<std::string, LoopChannels> _wanted; // per loop channel
+    std::set<std::string, std::less<>> _loading;
+    std::vector<std::thread> _workers;
+    std::mutex _failuresMutex;
+    std::vector<std::string> _failures;
     std::string _device;
 };
 

@@ -25,9 +25,13 @@ TEST(SoundDevice, TheMixerOpensAndPlaysRecipesOnFirstUse) {
     ASSERT_TRUE(bank) << error;
     AudioPlayer player(std::move(*bank), std::move(device));
     EXPECT_TRUE(player.PlayOneShot(AudioSource::Interface, "blip"));
+    // The loop is made on a worker; asked for again, stopped and asked for once more meanwhile, the
+    // device makes it once and closes cleanly with the worker perhaps still at it.
+    EXPECT_TRUE(player.PlayLoop(AudioSource::Gameplay, "loop"));
     EXPECT_TRUE(player.PlayLoop(AudioSource::Gameplay, "loop"));
     EXPECT_TRUE(player.PlayOneShot(AudioSource::Interface, "blip")); // the device's copy, made once
     player.Stop(AudioSource::Gameplay);
+    EXPECT_TRUE(player.PlayLoop(AudioSource::Interface, "loop"));
     EXPECT_FALSE(player.PlayOneShot(AudioSource::Interface, "missing"));
 }
 

@@ -142,6 +142,20 @@ Vec2 Entity::GetModelPosition() const {
     return model ? model->Position() : GetNode().Position();
 }
 
+Vec2 Entity::SnapshotPositions() {
+    _stepPosition = GetNode().Position();
+    _stepModel = GetModelPosition();
+    return _stepPosition;
+}
+
+Vec2 Entity::StepPosition() const {
+    return ListIndex >= 0 && Game::InStep() ? _stepPosition : GetNode().Position();
+}
+
+Vec2 Entity::StepModelPosition() const {
+    return ListIndex >= 0 && Game::InStep() ? _stepModel : GetModelPosition();
+}
+
 float Entity::BodySize() const {
     return _colliderBody.Get() ? _bodySize : 0.0f;
 }
@@ -165,13 +179,12 @@ void Entity::AdjustLayer(Vec2 model) {
 }
 
 bool Entity::GameUpdate() {
-    const Vec2 model = GetModelPosition();
-    AdjustLayer(model);
+    AdjustLayer(StepModelPosition());
     CanPush = !_amountEntityPush.empty();
     _launchProgress += entityStats.GetAttackSpeed() * GetTime().DeltaTime();
-    AcquireTargetEntity(_target, _typeEntity == TypeEntity::Own ? TypeEntity::Enemy : TypeEntity::Own, model);
+    AcquireTargetEntity(_target, _typeEntity == TypeEntity::Own ? TypeEntity::Enemy : TypeEntity::Own);
     if (_launchProgress >= 1.0f) {
-        if (TrackTargetEntity(_target, model)) {
+        if (TrackTargetEntity(_target)) {
             Attack();
             _launchProgress -= 1.0f;
             return true; // no death test in a frame that attacks
@@ -183,7 +196,7 @@ bool Entity::GameUpdate() {
     IsValidTarget = false;
     TweenSystem::Of(GetScene()).KillTarget(GetNode().Handle());
     _canMove = false;
-    const Vec2 at = GetModelPosition();
+    const Vec2 at = StepModelPosition();
     if (EffectEntity* fx = Game::SpawnEffectDie()) fx->Initialize(at, 1);
     if (_typeEntity == TypeEntity::Castle) return false;
     if (InstanceVisualEntity* mark = Game::SpawnDie()) mark->Initialize(at);
@@ -208,10 +221,6 @@ bool Entity::GameUpdate() {
 }
 
 bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType) {
-    return AcquireTargetEntity(target, targetEntityType, GetModelPosition());
-}
-
-bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType, Vec2 model) {
     if (GetNode().IsDestroyPending()) {
         target.Reset();
         return false;
@@ -228,7 +237,7 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
             target.Bind(castlePoint(2));
         return target.Get() != nullptr;
     }
-    TargetPoint* nearest = TargetPoint::GetBuffered(model, targetEntityType);
+    TargetPoint* nearest = TargetPoint::GetBuffered(StepModelPosition(), targetEntityType);
     if (nearest) {
         target.Bind(nearest);
         TargetPoint* opposing = nullptr;
@@ -238,8 +247,8 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
             opposing = castlePoint(1);
         ComponentRef<TargetPoint> castleRef;
         castleRef.Bind(opposing);
-        const bool nearestInReach = TrackTargetEntity(target, model);
-        const bool castleInReach = TrackTargetEntity(castleRef, model);
+        const bool nearestInReach = TrackTargetEntity(target);
+        const bool castleInReach = TrackTargetEntity(castleRef);
         if (HealthBar* bar = _hasDebugText ? healthBar.Get() : nullptr; bar && bar->HasDebugText())
             bar->DebugText(std::string(BoolText(nearestInReach)) + ", " + BoolText(castleInReach));
         if (!nearestInReach && castleInReach) target = castleRef;
@@ -256,15 +265,12 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
 }
 
 bool Entity::TrackTargetEntity(const ComponentRef<TargetPoint>& target) {
-    return TrackTargetEntity(target, GetModelPosition());
-}
-
-bool Entity::TrackTargetEntity(const ComponentRef<TargetPoint>& target, Vec2 model) {
     TargetPoint* point = target.Get();
     lb::Entity* other = point ? point->Entity() : nullptr;
     if (!other || !other->IsValidTarget) return false;
     const float r = _targetingRange;
     const float b = BodySize() * 0.25f;
+    const Vec2 model = StepModelPosition();
     const Vec2 at = point->Position();
     const bool castle = other->GetTypeEntity() == TypeEntity::Castle;
     if (castle && std::fabs(model.x - at.x) < r + b + 0.2f) {
@@ -330,9 +336,9 @@ bool Entity::GameFixedUpdate() {
     TargetPoint* point = _target.Get();
     if (_canMove && point && body) {
         const Vec2 at = point->Position();
-        const Vec2 model = GetModelPosition();
+        const Vec2 model = StepModelPosition();
         const Vec2 goal = (Vec2::Distance(at, model) > 2.0f && !PassRandomPoint) ? _targetPointMoveTo : at;
-        const Vec2 diff = goal - GetNode().Position();
+        const Vec2 diff = goal - StepPosition();
         _cacheScale = {diff.x > 0.0f ? ModelScale : -ModelScale, ModelScale};
         // Writing the same scale again would only mark the model's subtree moved.
         if (Node* m = LiveNode(GetScene(), _model); m && !(m->LocalScale() == _cacheScale))

@@ -89,6 +89,8 @@ public:
     void SetTargetPoint(TargetPoint* target);
 
     Vec2 GetModelPosition() const;
+    /// Takes the snapshot of both positions for the driver's step; returns the node's position.
+    Vec2 SnapshotPositions();
     TypeEntity GetTypeEntity() const { return _typeEntity; }
     float BodySize() const;
     /// The TargetPoint found on this unit at its creation step.
@@ -136,40 +138,45 @@ protected:
     /// Binds the named nodes again (the template may have gained components since Awake).
     void Rebind();
     void TintAll(const std::vector<ComponentRef<SpriteRenderer>>& sprites, Color c);
-    // The step's own forms: `model` is GetModelPosition(), read once, since nothing moves a unit
-    // while the driver steps the units.
     void AdjustLayer(Vec2 model);
-    bool AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType, Vec2 model);
-    bool TrackTargetEntity(const ComponentRef<TargetPoint>& target, Vec2 model);
+    /// The node's and the model's positions: the driver's snapshot while it steps a listed unit
+    /// (nothing moves a unit during the step), read from the nodes otherwise.
+    Vec2 StepPosition() const;
+    Vec2 StepModelPosition() const;
+
+    // What a step reads, of this unit and of the units aiming at it, comes first and together: with
+    // thousands of units each line of a unit read is a cache miss.
+    TypeEntity _typeEntity = TypeEntity::Own;
+    float _bodySize = 0.0f; // the body collider's radius, read at binding
+    ComponentRef<CircleCollider> _colliderBody;
+    float _targetingRange = 1.5f;
+    float _launchProgress = 0.0f;
+    float _health = 0.0f;
+    bool _canMove = false;
+    bool _stillInCastle = false;
+    bool _hasDebugText = false; // the health bar shows a debug label
+    int _layerOrder = std::numeric_limits<int>::min(); // last order written; none yet
+    Vec2 _stepPosition;
+    Vec2 _stepModel;
+    Vec2 _targetPointMoveTo;
+    Vec2 _cacheScale{0.25f, 0.25f};
+    NodeHandle _model;
+    ComponentRef<TargetPoint> _target;
+    ComponentRef<Rigidbody> _rigidbody;
+    std::vector<NodeHandle> _amountEntityPush;
+    ComponentRef<SortingGroup> _sortingLayer;
+    ComponentRef<Canvas> _canvasWorld;
 
     EntityDef _def;
     ComponentRef<Animator> animator;
     ComponentRef<HealthBar> healthBar;
-    ComponentRef<Canvas> _canvasWorld;
-    ComponentRef<TargetPoint> _target;
     ComponentRef<TargetPoint> _targetCacheInAttack;
     ComponentRef<TargetPoint> _ownTargetPoint;
-    ComponentRef<Rigidbody> _rigidbody;
-    ComponentRef<SortingGroup> _sortingLayer;
-    ComponentRef<CircleCollider> _colliderBody;
     std::vector<ComponentRef<SpriteRenderer>> _visual;
     std::vector<ComponentRef<SpriteRenderer>> _visualColorChange;
-    std::vector<NodeHandle> _amountEntityPush;
     std::vector<Color> _colorVisualCache;
-    NodeHandle _model;
-    float _targetingRange = 1.5f;
-    float _launchProgress = 0.0f;
-    TypeEntity _typeEntity = TypeEntity::Own;
-    float _health = 0.0f;
-    bool _canMove = false;
-    bool _stillInCastle = false;
     EnemyType _enemyType = EnemyType::Small;
     EntityFactory* _originFactory = nullptr;
-    Vec2 _targetPointMoveTo;
-    Vec2 _cacheScale{0.25f, 0.25f};
-    float _bodySize = 0.0f;                    // the body collider's radius, read at binding
-    int _layerOrder = std::numeric_limits<int>::min(); // last order written; none yet
-    bool _hasDebugText = false;                // the health bar shows a debug label
     bool _bound = false;
     bool _created = false;
 };

@@ -392,7 +392,7 @@ InstanceVisualEntity* Game::SpawnDie() {
 void Game::AddToList(std::vector<Entity*>& list, PointIndex& positions, Entity& entity) {
     entity.ListIndex = static_cast<int>(list.size());
     list.push_back(&entity);
-    positions.PushBack(entity.GetNode().Position());
+    positions.PushBack(entity.SnapshotPositions());
 }
 
 void Game::RemoveFromList(std::vector<Entity*>& list, PointIndex& positions, Entity& entity) {
@@ -423,8 +423,8 @@ const std::vector<Entity*>& Game::GetnemyEntity() {
 
 void Game::Refresh(const std::vector<Entity*>& list, PointIndex& positions) {
     _positionScratch.clear();
-    for (const Entity* e : list)
-        _positionScratch.push_back(e->GetNode().Position());
+    for (Entity* e : list)
+        _positionScratch.push_back(e->SnapshotPositions());
     positions.Assign(_positionScratch);
 }
 

@@ -79,6 +79,8 @@ public:
     static void DoneGameDungeon(bool victory);
     static bool GetGameBegin();
     static bool InDungeonBattle();
+    /// The driver is stepping the battle (its Update runs).
+    static bool InStep() { return _instance && _instance->_inStep; }
     /// The running scenario's waves: the one under way (1-based; 0 before the first, `total` once
     /// every wave is out) and how many there are over all its cycles (0 for a scenario that repeats
     /// for ever).

@@ -110,10 +110,6 @@ void RenderSystem::Draw(Scene& scene) {
     const PixelRect canvasRect = box.Rect();
     Camera* camera = MainCamera(scene);
     _renderer.BeginFrame(Color::Black());
-    const Color background = camera ? camera->BackgroundColor() : Color::Black();
-    const float w = ReferenceWidth * box.scale, h = ReferenceHeight * box.scale;
-    _renderer.FillQuad(Quad{{{box.x, box.y}, {box.x + w, box.y}, {box.x + w, box.y + h}, {box.x, box.y + h}}},
-                       background);
 
     _screenLayers.clear();
     _masks.clear();
@@ -128,7 +124,7 @@ void RenderSystem::Draw(Scene& scene) {
     canvas.ay = -box.scale;
     canvas.by = box.y + ReferenceHeight * box.scale;
     // What lies beneath the topmost layer that hides it all (a page's opaque backdrop) is not drawn:
-    // neither its pixels nor the pictures it would rasterise.
+    // neither the background, nor its pixels, nor the pictures it would rasterise.
     size_t firstLayer = 0;
     bool covered = false;
     for (size_t i = _screenLayers.size(); i-- > 0 && !covered;) {
@@ -136,6 +132,12 @@ void RenderSystem::Draw(Scene& scene) {
         if (_screenLayers[i]->Covers(context)) firstLayer = i, covered = true;
     }
 
+    if (!covered) {
+        const Color background = camera ? camera->BackgroundColor() : Color::Black();
+        const float w = ReferenceWidth * box.scale, h = ReferenceHeight * box.scale;
+        _renderer.FillQuad(Quad{{{box.x, box.y}, {box.x + w, box.y}, {box.x + w, box.y + h}, {box.x, box.y + h}}},
+                           background);
+    }
     if (camera && !covered) {
         const Vec2 topLeft = box.ToPixels({camera->ViewBandMin().x, camera->ViewBandMax().y});
         const Vec2 bottomRight = box.ToPixels({camera->ViewBandMax().x, camera->ViewBandMin().y});

@@ -68,6 +68,9 @@ public:
         const Slot& slot = _slots[handle.index];
         return slot.generation == handle.generation ? slot.hooks : 0;
     }
+    /// Every hook that some component added to this scene so far overrides (Component::HookBit); only
+    /// grows. A pass over what nobody overrides can be skipped.
+    uint16_t HooksEverAdded() const { return _hooksEverAdded; }
     /// The first T on the live node for `handle`, or nullptr when the node is gone or has none.
     template <typename T> T* GetComponent(NodeHandle handle) const {
         Node* node = Get(handle);
@@ -126,6 +129,7 @@ private:
     }
 
     void Register(Component& c) {
+        _hooksEverAdded |= c._hooks;
         if (c._hooks & Component::FixedUpdateBit) _fixedUpdaters.push_back(&c);
         if (c._hooks & Component::UpdateBit) _updaters.push_back(&c);
         if (c._hooks & Component::LateUpdateBit) _lateUpdaters.push_back(&c);
@@ -158,6 +162,7 @@ private:
     // started); without it every pending component is known to still wait, and the start pass is
     // skipped.
     bool _startsDue = false;
+    uint16_t _hooksEverAdded = 0;
     std::vector<NodeHandle> _destroyQueue;
     std::vector<Node*> _freeing; // detached subtrees whose hooks have run, released after the batch
     std::vector<std::unique_ptr<SceneSystem>> _systems;

@@ -401,14 +401,17 @@ bool PhysicsWorld::Impl::HearsStay(b2Fixture& f, uint16_t bit) const {
 }
 
 void PhysicsWorld::Impl::CollectStays() {
+    // A stay reaches only the components of the two sides that override its hook: most touching
+    // pairs have none, and then no event is made at all; a kind of stay nobody in the scene has ever
+    // listened to needs no look at the sides.
+    const uint16_t heard = scene.HooksEverAdded();
+    if (!(heard & (Component::TriggerStayBit | Component::ContactStayBit))) return;
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
         b2Fixture& fa = *c->GetFixtureA();
         b2Fixture& fb = *c->GetFixtureB();
-        // A stay reaches only the components of the two sides that override its hook: most touching
-        // pairs have none, and then no event is made at all.
         const uint16_t bit = fa.IsSensor() || fb.IsSensor() ? Component::TriggerStayBit : Component::ContactStayBit;
-        if (!HearsStay(fa, bit) && !HearsStay(fb, bit)) continue;
+        if (!(heard & bit) || (!HearsStay(fa, bit) && !HearsStay(fb, bit))) continue;
         const uint64_t a = fa.GetUserData().pointer;
         const uint64_t b = fb.GetUserData().pointer;
         const auto it = pairs.find({std::min(a, b), std::max(a, b)});

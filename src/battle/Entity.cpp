@@ -106,6 +106,11 @@ void Entity::Initialize(float /*scale*/, float walkSpeed) {
     _launchProgress = 1.0f;
 }
 
+void Entity::ApplyCacheScale() {
+    _modelScale = _cacheScale;
+    if (Node* model = LiveNode(GetScene(), _model)) model->SetLocalScale(_cacheScale);
+}
+
 void Entity::TintAll(const std::vector<ComponentRef<SpriteRenderer>>& sprites, Color c) {
     for (const auto& ref : sprites)
         if (SpriteRenderer* s = ref.Get()) s->SetColor(c);
@@ -123,7 +128,7 @@ void Entity::InitStat(float health, float damage, float attackSpeed, float targe
     _targetingRange = targetingRange * 0.25f;
     PhysicsWorld::Of(GetScene()).SetLayer(GetNode(), typeEntity == TypeEntity::Own ? 8 : 9, true);
     _cacheScale = {typeEntity == TypeEntity::Own ? ModelScale : -ModelScale, ModelScale};
-    if (Node* model = LiveNode(GetScene(), _model)) model->SetLocalScale(_cacheScale);
+    ApplyCacheScale();
     TintAll(_visualColorChange, colorEntity);
     _colorVisualCache.clear();
     for (const auto& ref : _visual) {
@@ -314,10 +319,12 @@ void Entity::FlashHit(Color tint, float scale) {
     TintAll(_visual, tint);
     Node* model = LiveNode(GetScene(), _model);
     if (!model) return;
+    ++_flashes;
     TweenSystem::Of(GetScene())
         .Scale(model->Handle(), _cacheScale * scale,
                {.duration = 0.1f, .ease = Ease::InOutSine, .onComplete = [this] {
-                    if (Node* m = LiveNode(GetScene(), _model)) m->SetLocalScale(_cacheScale);
+                    --_flashes;
+                    ApplyCacheScale();
                     for (size_t i = 0; i < _visual.size() && i < _colorVisualCache.size(); ++i)
                         if (SpriteRenderer* s = _visual[i].Get()) s->SetColor(_colorVisualCache[i]);
                 }});
@@ -340,9 +347,8 @@ bool Entity::GameFixedUpdate() {
         const Vec2 goal = (Vec2::Distance(at, model) > 2.0f && !PassRandomPoint) ? _targetPointMoveTo : at;
         const Vec2 diff = goal - StepPosition();
         _cacheScale = {diff.x > 0.0f ? ModelScale : -ModelScale, ModelScale};
-        // Writing the same scale again would only mark the model's subtree moved.
-        if (Node* m = LiveNode(GetScene(), _model); m && !(m->LocalScale() == _cacheScale))
-            m->SetLocalScale(_cacheScale);
+        // Unless a flash scales the model, it already holds an unchanged scale: leave its node unread.
+        if (_flashes > 0 || !(_cacheScale == _modelScale)) ApplyCacheScale();
         const float length = diff.Length();
         const Vec2 direction = length > 1e-5f ? diff / length : Vec2{};
         const float timeScale = GetTime().TimeScale();

@@ -139,6 +139,8 @@ protected:
     void Rebind();
     void TintAll(const std::vector<ComponentRef<SpriteRenderer>>& sprites, Color c);
     void AdjustLayer(Vec2 model);
+    /// Writes `_cacheScale` to the model.
+    void ApplyCacheScale();
     /// The node's and the model's positions: the driver's snapshot while it steps a listed unit
     /// (nothing moves a unit during the step), read from the nodes otherwise.
     Vec2 StepPosition() const;
@@ -160,6 +162,9 @@ protected:
     Vec2 _stepModel;
     Vec2 _targetPointMoveTo;
     Vec2 _cacheScale{0.25f, 0.25f};
+    // The model's scale as this unit last wrote it; only a hit flash's tween writes it besides.
+    Vec2 _modelScale{std::numeric_limits<float>::quiet_NaN(), 0.0f};
+    int _flashes = 0; // hit flashes scaling the model now
     NodeHandle _model;
     ComponentRef<TargetPoint> _target;
     ComponentRef<Rigidbody> _rigidbody;

@@ -35,13 +35,14 @@ protected:
     void Update() override;
 
 private:
+    // First, on the line the engine reads to call Update: an idle bar's step reads nothing else.
+    float _timeHide = 0.0f;
+    // Only a hit lowers the fast bar below the slow one: until then a bar's step has nothing to do.
+    bool _draining = false;
     HealthBarDef _def;
     ComponentRef<Image> _sliderHealth;
     ComponentRef<Image> _sliderHealthSlow;
     ComponentRef<Label> _debugText;
-    float _timeHide = 0.0f;
-    // Only a hit lowers the fast bar below the slow one: until then a bar's step has nothing to do.
-    bool _draining = false;
 };
 
 } // namespace lb

@@ -179,7 +179,6 @@ private:
     bool _inBattle = false;
     double _battleStart = 0;
     BattleRecord _pending;
-    bool _pendingOpen = false;
     double _popupSince = -1;
     bool _askedDouble = false;
     double _lastProgress = 0;

@@ -26,7 +26,6 @@ namespace {
 
 // ---------------------------------------------------------------- palette and helpers
 
-constexpr Color Ink{0.11f, 0.14f, 0.25f, 1.0f};
 constexpr Color Cream{1.0f, 0.97f, 0.9f, 1.0f};
 constexpr Color Shadow{0.05f, 0.06f, 0.16f, 0.85f};
 constexpr float HeaderHeight = 210.0f;

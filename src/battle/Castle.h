@@ -12,7 +12,7 @@
 
 namespace lb {
 
-class CastleVisualData;
+struct CastleVisualData;
 class Image;
 class Label;
 class ParticleBurst;

@@ -30,7 +30,7 @@ template <typename T> T* On(Scene& scene, NodeHandle handle) {
     return node ? node->GetComponent<T>() : nullptr;
 }
 
-void SetActive(Scene& scene, NodeHandle handle, bool active) {
+void SetLiveActive(Scene& scene, NodeHandle handle, bool active) {
     if (Node* node = LiveNode(scene, handle)) node->SetActive(active);
 }
 
@@ -58,7 +58,7 @@ Routine Castle::FirstFrame() {
 
 void Castle::Reset(bool active) {
     Scene& scene = GetScene();
-    SetActive(scene, _castle._healthPlaceholder, active);
+    SetLiveActive(scene, _castle._healthPlaceholder, active);
     float health = 0.0f;
     Game* game = Game::Instance();
     const DataGame* data = game ? game->Data() : nullptr;
@@ -133,7 +133,7 @@ void Castle::SetValue(float value) {
 }
 
 void Castle::DoneGame() {
-    SetActive(GetScene(), _castle._healthPlaceholder, false);
+    SetLiveActive(GetScene(), _castle._healthPlaceholder, false);
 }
 
 void Castle::PlayAnimationDestroy() {
@@ -146,7 +146,7 @@ void Castle::PlayAnimationDestroy() {
     if (visual) _cacheLocalPositonVisual = visual->LocalPosition();
     if (auto* back = On<SpriteRenderer>(scene, _castle._backgroundVisual))
         back->SetMaskInteraction(MaskInteraction::VisibleOutsideMask);
-    SetActive(scene, _castle._maskInCastle, false);
+    SetLiveActive(scene, _castle._maskInCastle, false);
     if (visual)
         TweenSystem::Of(scene).LocalMoveY(visual->Handle(), visual->LocalPosition().y - 7.0f,
                                           {.duration = 2.0f});
@@ -158,7 +158,7 @@ void Castle::RestoreCastle() {
     if (visual) TweenSystem::Of(scene).KillTarget(visual->Handle());
     if (auto* back = On<SpriteRenderer>(scene, _castle._backgroundVisual))
         back->SetMaskInteraction(MaskInteraction::VisibleInsideMask);
-    SetActive(scene, _castle._maskInCastle, true);
+    SetLiveActive(scene, _castle._maskInCastle, true);
     if (visual) visual->SetLocalPosition(_cacheLocalPositonVisual);
 }
 

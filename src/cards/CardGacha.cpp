@@ -26,10 +26,6 @@ auto Slot(Scene& scene, NodeHandle node) {
     return [&scene, node] { return scene.GetComponent<CardGacha>(node); };
 }
 
-void SetActive(Scene& scene, NodeHandle node, bool active) {
-    if (Node* n = scene.Get(node)) n->SetActive(active);
-}
-
 } // namespace
 
 // --- 1. lookups and the turn --------------------------------------------------------------------
@@ -75,7 +71,7 @@ void CardGacha::ResetPose() {
 
 void CardGacha::Init(Rarity typeCard, const std::string& icon, int level) {
     Scene& scene = GetScene();
-    SetActive(scene, _def._newCardVisual, false);
+    SetActive(_def._newCardVisual, false);
     if (!icon.empty())
         if (auto* image = scene.GetComponent<Image>(_def._icon)) image->SetSprite(icon);
     _typeRarityCard = typeCard;
@@ -86,7 +82,7 @@ void CardGacha::Init(Rarity typeCard, const std::string& icon, int level) {
         if (auto* image = scene.GetComponent<Image>(_def._rarityIcon))
             image->SetColor(constant->RarityColor(typeCard));
     for (int r = 0; r < RarityCount; ++r)
-        SetActive(scene, Glow(static_cast<Rarity>(r)), r == static_cast<int>(typeCard));
+        SetActive(Glow(static_cast<Rarity>(r)), r == static_cast<int>(typeCard));
 }
 
 void CardGacha::ResetInitCard() {
@@ -103,9 +99,8 @@ void CardGacha::UnlockCardFlourish(bool isNew) {
 }
 
 void CardGacha::TurnedAway(bool isNew) {
-    Scene& scene = GetScene();
-    if (isNew) SetActive(scene, _def._newCardVisual, true);
-    SetActive(scene, Glow(_typeRarityCard), false);
+    if (isNew) SetActive(_def._newCardVisual, true);
+    SetActive(Glow(_typeRarityCard), false);
 }
 
 void CardGacha::UnlockCardNormal(bool isNew) {
@@ -222,7 +217,10 @@ void CardGacha::CurveAnimation() {
         handle, {p + Vec2{-1500.0f, -1000.0f}, end},
         {.duration = 1.0f,
          .realTime = true,
-         .onStart = [&scene, handle] { SetActive(scene, handle, true); },
+         .onStart =
+             [&scene, handle] {
+                 if (Node* n = scene.Get(handle)) n->SetActive(true);
+             },
          .onUpdate =
              [&scene, handle, end] {
                  Node* n = scene.Get(handle);
@@ -256,7 +254,7 @@ Routine CardGacha::FrameDrivenReveal() {
         SetTurn(90.0f * t);
         co_await wait::NextFrame{};
     }
-    SetActive(scene, Glow(_typeRarityCard), false);
+    SetActive(Glow(_typeRarityCard), false);
     co_await wait::Seconds{0.3f};
     tweens.PunchScale(body, {1.0f, 1.0f}, 1, 0.2f,
                       {.duration = 0.6f, .ease = Ease::OutBack, .realTime = true, .onComplete = restScale});

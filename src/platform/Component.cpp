@@ -32,4 +32,13 @@ void Component::StopRoutine(RoutineHandle handle) { GetScene().Routines().Stop(h
 
 void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
 
+void Component::SetActive(NodeHandle node, bool active) const {
+    if (Node* n = _scene->Get(node)) n->SetActive(active);
+}
+
+bool Component::IsActive(NodeHandle node) const {
+    const Node* n = _scene->Get(node);
+    return n && n->ActiveSelf();
+}
+
 } // namespace lb

@@ -20,6 +20,7 @@
 namespace lb {
 
 class Node;
+struct NodeHandle;
 class Scene;
 class Time;
 class Collider;
@@ -49,6 +50,11 @@ public:
     void StopAllRoutines();
 
 protected:
+    /// Shows or hides `node` (a node this component refers to); a node already destroyed is skipped.
+    void SetActive(NodeHandle node, bool active) const;
+    /// Whether `node` still exists and is itself active.
+    bool IsActive(NodeHandle node) const;
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

@@ -102,15 +102,6 @@ UIManager* Machine(const BattleUI& screen, SceneReferences* refs) {
 }
 } // namespace
 
-void BattleUI::SetActive(NodeHandle node, bool active) const {
-    if (Node* n = GetScene().Get(node)) n->SetActive(active);
-}
-
-bool BattleUI::IsActive(NodeHandle node) const {
-    const Node* n = GetScene().Get(node);
-    return n && n->ActiveSelf();
-}
-
 void BattleUI::SetText(NodeHandle label, std::string text) const {
     if (Node* node = GetScene().Get(label))
         if (auto* l = node->GetComponent<Label>()) l->SetText(std::move(text));

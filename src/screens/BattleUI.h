@@ -136,8 +136,6 @@ private:
     TutorialManager* Tutorial() const;
     NavigationBar* Navigation() const;
     ToolBarInGame* ToolBar() const;
-    void SetActive(NodeHandle node, bool active) const;
-    bool IsActive(NodeHandle node) const;
     void SetText(NodeHandle label, std::string text) const;
     void ShowBattleIndex() const;
     void ShowEnvironment(int battle) const;

@@ -39,15 +39,6 @@ ToolBarInGame* DungeonUI::ToolBar() const {
     return node ? node->GetComponent<ToolBarInGame>() : nullptr;
 }
 
-void DungeonUI::SetActive(NodeHandle node, bool active) const {
-    if (Node* n = GetScene().Get(node)) n->SetActive(active);
-}
-
-bool DungeonUI::IsActive(NodeHandle node) const {
-    const Node* n = GetScene().Get(node);
-    return n && n->ActiveSelf();
-}
-
 void DungeonUI::SetText(NodeHandle label, std::string text) const {
     if (Node* node = GetScene().Get(label))
         if (auto* l = node->GetComponent<Label>()) l->SetText(std::move(text));

@@ -69,8 +69,6 @@ private:
     void Surrender();
     void ShowProgress();
     ToolBarInGame* ToolBar() const;
-    void SetActive(NodeHandle node, bool active) const;
-    bool IsActive(NodeHandle node) const;
     void SetText(NodeHandle label, std::string text) const;
 
     DungeonUIDef _def;

@@ -47,10 +47,6 @@ const AuthoredTables* Tables(Scene& scene) {
 
 // --- 1. lookups, wiring and the check of the definition -----------------------------------------
 
-void GachaUI::SetActive(NodeHandle node, bool active) const {
-    if (Node* n = GetScene().Get(node)) n->SetActive(active);
-}
-
 void GachaUI::Awake() {
     Scene& scene = GetScene();
     OnClick(_def._gachaOneTime, true, [this] { SummonOneTime(); });

@@ -108,7 +108,6 @@ private:
     bool Receive(const SummonDraw& draw, size_t slot);
     void RevealSlot(size_t slot, bool isNew) const;
     void SetOpeningGachaReward(bool opening);
-    void SetActive(NodeHandle node, bool active) const;
 
     GachaUIDef _def;
     std::vector<NodeHandle> _cards;

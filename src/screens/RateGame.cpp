@@ -64,10 +64,6 @@ void RateGame::Start() {
     Light(-1);
 }
 
-void RateGame::SetActive(NodeHandle node, bool active) const {
-    if (Node* n = GetScene().Get(node)) n->SetActive(active);
-}
-
 bool RateGame::IsOpen() const {
     const Node* n = GetScene().Get(_def.main);
     return n && n->ActiveSelf();

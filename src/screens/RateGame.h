@@ -66,7 +66,6 @@ protected:
 
 private:
     Routine AnswerStar(int index);
-    void SetActive(NodeHandle node, bool active) const;
     void Light(int upTo) const;
 
     RateGameDef _def;

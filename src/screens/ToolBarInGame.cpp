@@ -54,10 +54,6 @@ void ToolBarInGame::SetText(NodeHandle label, std::string text) const {
         if (auto* l = node->GetComponent<Label>()) l->SetText(std::move(text));
 }
 
-void ToolBarInGame::SetActive(NodeHandle node, bool active) const {
-    if (Node* n = GetScene().Get(node)) n->SetActive(active);
-}
-
 void ToolBarInGame::ShowFood() const {
     SetText(_def._textAmountFood, fmt::format("{}{}", Meat, _amountFood));
 }

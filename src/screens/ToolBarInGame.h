@@ -70,7 +70,6 @@ private:
     Constant* GetConstant() const;
     void ShowFood() const;
     void SetText(NodeHandle label, std::string text) const;
-    void SetActive(NodeHandle node, bool active) const;
     void RefreshAffordability();
     void PressSlot(int index);
 

@@ -119,10 +119,6 @@ void UIManager::WriteTransitionTime(float t) {
         drawable->GetMaterial().SetFloat(TransitionTimeProperty, t);
 }
 
-void UIManager::SetActive(NodeHandle handle, bool active) const {
-    if (Node* node = GetScene().Get(handle)) node->SetActive(active);
-}
-
 // ---------------------------------------------------------------- navigation bar
 
 void UIManager::HideNavigationBar() {

@@ -102,7 +102,6 @@ private:
     Routine StartUp();
     Routine Transition(std::function<void()> callback, std::function<void()> endTransitionCallback);
     void WriteTransitionTime(float t);
-    void SetActive(NodeHandle handle, bool active) const;
 
     RoutineHandle _transition;
     float _transitionTime = 1.0f;

@@ -104,10 +104,6 @@ int UpgradeUI::GetPriceUnlockCharacter(int characterIndex) const {
     return lb::GetPriceUnlockCharacter(characterIndex, data->Data.CurrentAge, data->Data.CurrentTimeline);
 }
 
-void UpgradeUI::SetActive(NodeHandle node, bool active) const {
-    if (Node* n = GetScene().Get(node)) n->SetActive(active);
-}
-
 void UpgradeUI::SetText(NodeHandle label, std::string text) const {
     if (Node* node = GetScene().Get(label))
         if (auto* l = node->GetComponent<Label>()) l->SetText(std::move(text));

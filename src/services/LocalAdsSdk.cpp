@@ -21,15 +21,11 @@ void SetText(Scene& scene, NodeHandle handle, const std::string& text) {
         if (auto* label = node->GetComponent<Label>()) label->SetText(text);
 }
 
-void SetActive(Scene& scene, NodeHandle handle, bool active) {
-    if (Node* node = scene.Get(handle)) node->SetActive(active);
-}
-
 } // namespace
 
 void LocalAdsSdk::Awake() {
-    SetActive(GetScene(), _def._panel, false);
-    SetActive(GetScene(), _def._banner, false);
+    SetActive(_def._panel, false);
+    SetActive(_def._banner, false);
     if (Node* close = GetScene().Get(_def._closeBtn))
         if (auto* button = close->GetComponent<Button>()) button->OnClick().Add([this] { CloseAd(); });
 }
@@ -111,7 +107,7 @@ void LocalAdsSdk::ShowAd(AdFormat format, const std::string& unit) {
     const bool rewarded = format == AdFormat::Rewarded;
     SetText(GetScene(), _def._textTitle, rewarded ? "Reward Video" : "Advertisement");
     SetText(GetScene(), _def._textNote, rewarded ? "Your reward arrives in" : "The game continues in");
-    SetActive(GetScene(), _def._panel, true);
+    SetActive(_def._panel, true);
     _playRoutine = StartRoutine(Play(format, unit));
     if (callbacks.OnAdDisplayed) callbacks.OnAdDisplayed(unit, info);
     if (callbacks.OnAdRevenuePaid) callbacks.OnAdRevenuePaid(unit, &info);
@@ -149,7 +145,7 @@ void LocalAdsSdk::CloseAd() {
 }
 
 void LocalAdsSdk::Hide(AdFormat format, const std::string& unit) {
-    SetActive(GetScene(), _def._panel, false);
+    SetActive(_def._panel, false);
     _playing.reset();
     const auto hidden = UnitOf(format).callbacks.OnAdHidden;
     if (hidden) hidden(unit, Impression(format, unit));
@@ -170,7 +166,7 @@ void LocalAdsSdk::ShowBanner(const std::string& unit) {
         return;
     }
     _bannerShown = true;
-    SetActive(GetScene(), _def._banner, true);
+    SetActive(_def._banner, true);
     const AdInfo info = Impression(AdFormat::Banner, unit);
     if (callbacks.OnAdLoaded) callbacks.OnAdLoaded(unit, info);
     if (callbacks.OnAdRevenuePaid) callbacks.OnAdRevenuePaid(unit, &info);
@@ -178,7 +174,7 @@ void LocalAdsSdk::ShowBanner(const std::string& unit) {
 
 void LocalAdsSdk::HideBanner(const std::string& /*unit*/) {
     _bannerShown = false;
-    SetActive(GetScene(), _def._banner, false);
+    SetActive(_def._banner, false);
 }
 
 LocalAdsSdk& CreateLocalAdsSdk(Scene& scene, const AdsStandInSettings& settings, bool networkReachable) {

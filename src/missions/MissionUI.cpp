@@ -40,11 +40,6 @@ MissionManager* MissionUI::Manager() const {
     return refs.Get<MissionManager>(refs.MissionManager);
 }
 
-void MissionUI::SetText(NodeHandle label, std::string text) const {
-    if (Node* node = GetScene().Get(label))
-        if (auto* l = node->GetComponent<Label>()) l->SetText(std::move(text));
-}
-
 void MissionUI::Paint(bool done) const {
     const SceneReferences& refs = SceneReferences::Instance(GetScene());
     const auto* colours = refs.Get<Constant>(refs.Constant);
@@ -66,7 +61,7 @@ void MissionUI::Init(Mission& mission, const std::string& name) {
     _mission = &mission;
     _nameMission = name;
     _targetOfMission = mission.TargetOfMission;
-    SetText(_def._textReward, fmt::format("<sprite name=\"Gem\">{}", mission.GemReward));
+    SetText(GetScene(), _def._textReward, fmt::format("<sprite name=\"Gem\">{}", mission.GemReward));
     UpdateState("0");
 
     // Pops in from nothing; a mission restored complete starts pulsing once it stands.
@@ -90,7 +85,7 @@ void MissionUI::UpdateState(float achieved) {
 }
 
 void MissionUI::UpdateState(const std::string& achieved) {
-    SetText(_def._textNameMission, NameText(_nameMission, achieved, _targetOfMission));
+    SetText(GetScene(), _def._textNameMission, NameText(_nameMission, achieved, _targetOfMission));
 }
 
 void MissionUI::MissionWaitCollectReward() {

@@ -59,7 +59,6 @@ private:
     void Paint(bool done) const;
     void Pulse(float delay);
     void StopTweens();
-    void SetText(NodeHandle label, std::string text) const;
     MissionManager* Manager() const;
 
     MissionUIDef _def;

@@ -102,14 +102,9 @@ UIManager* Machine(const BattleUI& screen, SceneReferences* refs) {
 }
 } // namespace
 
-void BattleUI::SetText(NodeHandle label, std::string text) const {
-    if (Node* node = GetScene().Get(label))
-        if (auto* l = node->GetComponent<Label>()) l->SetText(std::move(text));
-}
-
 void BattleUI::ShowBattleIndex() const {
     if (const DataManager* data = Data())
-        SetText(_def._textBattleIndex, fmt::format("Battle {}", data->Data.CurrentBattle));
+        SetText(GetScene(), _def._textBattleIndex, fmt::format("Battle {}", data->Data.CurrentBattle));
 }
 
 void BattleUI::PointHint(NodeHandle at) const {
@@ -155,9 +150,12 @@ void BattleUI::Awake() {
                 if (auto* prompt = rate->GetComponent<IRatePrompt>()) prompt->OpenPopUp();
         },
         true);
-    OnClick(_def._backInDefeatBtn, true, [this] { BackToMain(2, false); }, true);
-    OnClick(_def._collectMoreInVictoryBtn, true, [this] { CollectMore(1); }, true);
-    OnClick(_def._collectMoreInDefeatBtn, true, [this] { CollectMore(2); }, true);
+    OnClick(
+        _def._backInDefeatBtn, true, [this] { BackToMain(2, false); }, true);
+    OnClick(
+        _def._collectMoreInVictoryBtn, true, [this] { CollectMore(1); }, true);
+    OnClick(
+        _def._collectMoreInDefeatBtn, true, [this] { CollectMore(2); }, true);
     OnClick(_def._boostSpeedGame, true, [this] { BoostSpeedGame(); });
     OnClick(_def._openSurrenderBtn, false, [this] { OpenSurrender(); });
     OnClick(_def._exitSurrenderBtn, true, [this] { ExitSurrender(); });
@@ -236,14 +234,14 @@ void BattleUI::UpdateState() {
         _awaitingAd = false;
         _popupAnswered = false; // a paid video has left the popup already
     }
-    SetText(_def._textCoinCollected, CoinText(Game::GetCoinCollected()));
+    SetText(GetScene(), _def._textCoinCollected, CoinText(Game::GetCoinCollected()));
     if (!_isBoostSpeedGame || !Game::GetGameBegin()) return;
     DataManager* data = Data();
     _boostTime -= GetTime().UnscaledDeltaTime();
     if (data) data->Data.BoostSpeedGameTime = _boostTime;
-    SetText(_def._textBoostSpeedGame, BoostTimeText(_boostTime));
+    SetText(GetScene(), _def._textBoostSpeedGame, BoostTimeText(_boostTime));
     if (_boostTime <= 0.0f) {
-        SetText(_def._textBoostSpeedGame, BoostIdleText);
+        SetText(GetScene(), _def._textBoostSpeedGame, BoostIdleText);
         _isBoostSpeedGame = false;
         if (data) {
             data->Data.BoostSpeedGame = false;
@@ -293,10 +291,10 @@ void BattleUI::StartBattle() {
 
 void BattleUI::PlayGame() {
     if (_isBoostSpeedGame) {
-        SetText(_def._textBoostSpeedGame, BoostTimeText(_boostTime));
+        SetText(GetScene(), _def._textBoostSpeedGame, BoostTimeText(_boostTime));
         Cheating::BoostSpeedGame(true);
     } else {
-        SetText(_def._textBoostSpeedGame, BoostIdleText);
+        SetText(GetScene(), _def._textBoostSpeedGame, BoostIdleText);
     }
     if (ToolBarInGame* bar = ToolBar()) {
         bar->PlayGame();
@@ -326,7 +324,7 @@ void BattleUI::DoneGame(TypeCastle typeCastle) {
     SetActive(_def._surrenderPlaceholder, false);
     const float coins = Game::GetCoinCollected();
     if (typeCastle == TypeCastle::EnemyCastle) {
-        SetText(_def._textCoinCollectVictory, CoinText(coins));
+        SetText(GetScene(), _def._textCoinCollectVictory, CoinText(coins));
         if (refs) refs->PlayOneShotTargetAudio(_def._victorySound);
         SetActive(_def._victoryPopup, true);
         DataManager* data = Data();
@@ -337,7 +335,7 @@ void BattleUI::DoneGame(TypeCastle typeCastle) {
             Game::UpdateCastleVisual();
         }
     } else {
-        SetText(_def._textCoinCollectDefeat, CoinText(coins));
+        SetText(GetScene(), _def._textCoinCollectDefeat, CoinText(coins));
         SetActive(_def._defeatPopup, true);
     }
     // The result and its coins are kept now: a crash while the popup shows loses neither.
@@ -386,8 +384,8 @@ void BattleUI::TopUpHandOverCoins() {
     DataManager* data = Data();
     if (!data) return;
     const float have = data->Data.Coin + data->Owed(false);
-    const auto cheapest = static_cast<float>(
-        std::min(data->GetPriceUpdateFoodProduce(), data->GetPriceUpdateCastleHealth()));
+    const auto cheapest =
+        static_cast<float>(std::min(data->GetPriceUpdateFoodProduce(), data->GetPriceUpdateCastleHealth()));
     if (have >= cheapest || have >= TutorialFallbackCoins) return;
     data->IncreaseCoin(TutorialFallbackCoins - have);
     data->SaveData();
@@ -402,7 +400,8 @@ void BattleUI::CollectMore(int index) {
             auto* screen = node ? node->GetComponent<BattleUI>() : nullptr;
             if (!screen) return;
             // A reward that comes after the popup was left by its plain button has been paid already.
-            if (!screen->IsActive(index == 1 ? screen->_def._victoryPopup : screen->_def._defeatPopup)) return;
+            if (!screen->IsActive(index == 1 ? screen->_def._victoryPopup : screen->_def._defeatPopup))
+                return;
             if (Constant* constant = screen->GetConstant()) constant->EventWatchAds.Raise();
             screen->BackToMain(index, true);
         },
@@ -545,9 +544,9 @@ void BattleUI::OnDisable() {
 
 void BattleUI::UpdateMissionIndex(int index) {
     SceneReferences* refs = References();
-    SetText(_def._textMissionIndex, refs && refs->InitClickCollectReward()
-                                        ? fmt::format("Daily Tasks {}/5", index)
-                                        : std::string("Beginner Task"));
+    SetText(GetScene(), _def._textMissionIndex,
+            refs && refs->InitClickCollectReward() ? fmt::format("Daily Tasks {}/5", index)
+                                                   : std::string("Beginner Task"));
 }
 
 void BattleUI::UpdateTutorialGacha() {
@@ -579,7 +578,7 @@ void BattleUI::BoostSpeedGame() {
                 data->Data.BoostSpeedGame = true;
                 data->SaveData();
             }
-            screen->SetText(screen->_def._textBoostSpeedGame, BoostIdleText);
+            SetText(screen->GetScene(), screen->_def._textBoostSpeedGame, BoostIdleText);
             // A battle that ended while the advertisement played keeps the normal speed.
             if (Game::GetGameBegin()) Cheating::BoostSpeedGame(true);
         },

@@ -136,7 +136,6 @@ private:
     TutorialManager* Tutorial() const;
     NavigationBar* Navigation() const;
     ToolBarInGame* ToolBar() const;
-    void SetText(NodeHandle label, std::string text) const;
     void ShowBattleIndex() const;
     void ShowEnvironment(int battle) const;
     void PointHint(NodeHandle at) const;

@@ -23,11 +23,6 @@ DataManager* Data(Scene& scene) {
     return refs.Get<DataManager>(refs.DataManager);
 }
 
-void SetText(Scene& scene, NodeHandle handle, const std::string& text) {
-    if (Node* node = scene.Get(handle))
-        if (auto* label = node->GetComponent<Label>()) label->SetText(text);
-}
-
 // Reaches the tile again by handle: it may be gone by the time a video or the store answers.
 template <typename F> auto OnTile(Scene& scene, NodeHandle tile, F f) {
     return [&scene, tile, f](auto&&...) {

@@ -39,11 +39,6 @@ ToolBarInGame* DungeonUI::ToolBar() const {
     return node ? node->GetComponent<ToolBarInGame>() : nullptr;
 }
 
-void DungeonUI::SetText(NodeHandle label, std::string text) const {
-    if (Node* node = GetScene().Get(label))
-        if (auto* l = node->GetComponent<Label>()) l->SetText(std::move(text));
-}
-
 std::string DungeonUI::WaveText(int current, int total) {
     return total > 0 ? fmt::format("Wave {}/{}", current, total) : fmt::format("Wave {}", current);
 }
@@ -72,17 +67,18 @@ void DungeonUI::PlayGame() {
         ui->HideNavigationBar();
     _lastWave = _lastTotal = -1;
     ShowProgress();
-    for (NodeHandle h : {_def._progressDungeonHolder, _def._toolBar, _def._openSurrenderBtn, _def._boostSpeedGame})
+    for (NodeHandle h :
+         {_def._progressDungeonHolder, _def._toolBar, _def._openSurrenderBtn, _def._boostSpeedGame})
         SetActive(h, true);
 }
 
 void DungeonUI::ShowProgress() {
     const Game::WaveProgress waves = Game::GetWaveProgress();
-    SetText(_def._textEnemies, fmt::format("Enemies: {}", Game::GetnemyEntity().size()));
+    SetText(GetScene(), _def._textEnemies, fmt::format("Enemies: {}", Game::GetnemyEntity().size()));
     if (waves.current == _lastWave && waves.total == _lastTotal) return;
     _lastWave = waves.current;
     _lastTotal = waves.total;
-    SetText(_def._textWave, WaveText(waves.current, waves.total));
+    SetText(GetScene(), _def._textWave, WaveText(waves.current, waves.total));
     if (Node* node = GetScene().Get(_def._fillWave))
         if (auto* fill = node->GetComponent<Image>())
             fill->SetFillAmount(waves.total > 0 ? static_cast<float>(waves.current) / waves.total : 0.0f);
@@ -97,12 +93,14 @@ void DungeonUI::Surrender() {
 void DungeonUI::DoneGame(bool /*victory*/) {
     const Castle* own = Game::GetCastle(1);
     const bool cleared = own && own->Health() > 0.0f;
-    for (NodeHandle h : {_def._progressDungeonHolder, _def._toolBar, _def._openSurrenderBtn, _def._boostSpeedGame})
+    for (NodeHandle h :
+         {_def._progressDungeonHolder, _def._toolBar, _def._openSurrenderBtn, _def._boostSpeedGame})
         SetActive(h, false);
-    SetText(_def._textResultTitle, cleared ? "CLEARED" : "CASTLE FELL");
+    SetText(GetScene(), _def._textResultTitle, cleared ? "CLEARED" : "CASTLE FELL");
     const int survived = cleared ? _lastTotal : std::max(_lastWave - 1, 0);
-    SetText(_def._textResultWaves, _lastTotal > 0 ? fmt::format("Waves survived: {}/{}", survived, _lastTotal)
-                                                  : fmt::format("Waves survived: {}", survived));
+    SetText(GetScene(), _def._textResultWaves,
+            _lastTotal > 0 ? fmt::format("Waves survived: {}/{}", survived, _lastTotal)
+                           : fmt::format("Waves survived: {}", survived));
     SetActive(_def._victoryPopup, true);
 }
 

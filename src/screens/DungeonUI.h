@@ -69,7 +69,6 @@ private:
     void Surrender();
     void ShowProgress();
     ToolBarInGame* ToolBar() const;
-    void SetText(NodeHandle label, std::string text) const;
 
     DungeonUIDef _def;
     int _lastWave = 0, _lastTotal = 0;

@@ -28,20 +28,15 @@ void HeaderUI::Start() {
 }
 
 void HeaderUI::UpdateTextCoin(float amount) {
-    SetText(_textCoin, CoinText(amount));
+    SetText(GetScene(), _textCoin, CoinText(amount));
 }
 
 void HeaderUI::UpdateTextGem(float amount) {
-    SetText(_textGem, GemText(amount));
+    SetText(GetScene(), _textGem, GemText(amount));
 }
 
 void HeaderUI::UpdateTextHeader(const std::string& value) {
-    SetText(_textHeader, value);
-}
-
-void HeaderUI::SetText(NodeHandle label, std::string text) {
-    Node* node = GetScene().Get(label);
-    if (auto* l = node ? node->GetComponent<Label>() : nullptr) l->SetText(std::move(text));
+    SetText(GetScene(), _textHeader, value);
 }
 
 } // namespace lb

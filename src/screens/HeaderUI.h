@@ -36,8 +36,6 @@ protected:
     void Start() override;
 
 private:
-    void SetText(NodeHandle label, std::string text);
-
     NodeHandle _textCoin;
     NodeHandle _textGem;
     NodeHandle _textHeader;

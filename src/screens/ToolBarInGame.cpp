@@ -49,13 +49,8 @@ Constant* ToolBarInGame::GetConstant() const {
     return refs ? refs->Get<Constant>(refs->Constant) : nullptr;
 }
 
-void ToolBarInGame::SetText(NodeHandle label, std::string text) const {
-    if (Node* node = GetScene().Get(label))
-        if (auto* l = node->GetComponent<Label>()) l->SetText(std::move(text));
-}
-
 void ToolBarInGame::ShowFood() const {
-    SetText(_def._textAmountFood, fmt::format("{}{}", Meat, _amountFood));
+    SetText(GetScene(), _def._textAmountFood, fmt::format("{}{}", Meat, _amountFood));
 }
 
 void ToolBarInGame::Awake() {
@@ -103,7 +98,7 @@ void ToolBarInGame::PlayGame() {
     _percent = 0.0f;
     ShowFood();
     for (size_t i = 0; i < 3; ++i)
-        SetText(_def._textFoodProduceEntities[i], fmt::format("{}{}", Meat, c[i]));
+        SetText(GetScene(), _def._textFoodProduceEntities[i], fmt::format("{}{}", Meat, c[i]));
     _foodProduceEntities = c;
     if (age)
         for (size_t i = 0; i < 3; ++i)
@@ -117,7 +112,7 @@ void ToolBarInGame::PlayGame() {
             if (auto* anim = node->GetComponent<ButtonAnimation>())
                 anim->AbleClickBuyUnit(static_cast<int>(i), false);
     // The label names the food the advertisement really pays.
-    SetText(_def._textFoodGetByAdsReward, fmt::format("<sprite name=\"Ads\">{}{}", Meat, FoodByAdsReward));
+    SetText(GetScene(), _def._textFoodGetByAdsReward, fmt::format("<sprite name=\"Ads\">{}{}", Meat, FoodByAdsReward));
     _tutSpawnUnit = refs && refs->InitClickSpawnUnit();
     // Without this the day's window could only restart from the button that it hides.
     if (data && data->Data.CurrentFoodGetByRewardAds >= MaxFoodAdsPerDay) data->AbleGetFoodByRewardAds();

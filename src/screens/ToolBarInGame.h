@@ -69,7 +69,6 @@ private:
     DataManager* Data() const;
     Constant* GetConstant() const;
     void ShowFood() const;
-    void SetText(NodeHandle label, std::string text) const;
     void RefreshAffordability();
     void PressSlot(int index);
 

@@ -104,11 +104,6 @@ int UpgradeUI::GetPriceUnlockCharacter(int characterIndex) const {
     return lb::GetPriceUnlockCharacter(characterIndex, data->Data.CurrentAge, data->Data.CurrentTimeline);
 }
 
-void UpgradeUI::SetText(NodeHandle label, std::string text) const {
-    if (Node* node = GetScene().Get(label))
-        if (auto* l = node->GetComponent<Label>()) l->SetText(std::move(text));
-}
-
 void UpgradeUI::SetTextColor(NodeHandle label, Color color) const {
     if (Node* node = GetScene().Get(label))
         if (auto* l = node->GetComponent<Label>()) l->SetColor(color);
@@ -260,7 +255,7 @@ bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)()) {
 void UpgradeUI::UpgradeRateFood() {
     const DataManager* data = Data();
     if (!data || !BuyUpgrade(data->Data.CurrentCoinNeedToUpgradeFood, &DataManager::UpdateLevelFood)) return;
-    SetText(_def._textCurrentRateFood, DecimalText(Game::GetStatCastleAndFood().CurrentFoodRate) + "/s");
+    SetText(GetScene(), _def._textCurrentRateFood, DecimalText(Game::GetStatCastleAndFood().CurrentFoodRate) + "/s");
     Data()->SaveData();
 }
 
@@ -269,7 +264,7 @@ void UpgradeUI::UpgradeHealthCastle() {
     if (!data ||
         !BuyUpgrade(data->Data.CurrentCoinNeedToUpgradeHealthCastle, &DataManager::UpdateLevelCastle))
         return;
-    SetText(_def._textCurrentCastleHealth,
+    SetText(GetScene(), _def._textCurrentCastleHealth,
             fmt::format("{}", static_cast<int>(Game::GetStatCastleAndFood().CurrentHealth)));
     Data()->SaveData();
 }
@@ -377,7 +372,7 @@ void UpgradeUI::UpdatePrices() {
     for (const auto& row : rows) {
         SetTextColor(row.text, coins < row.price ? _def._notEnoughCoinTextColor : _def._enoughCoinTextColor);
         AbleClickUpgrade(row.button, row.price <= coins);
-        SetText(row.text, PriceText(row.price));
+        SetText(GetScene(), row.text, PriceText(row.price));
     }
 }
 
@@ -403,13 +398,13 @@ void UpgradeUI::UpdateTabUpgradeVisual() {
                                     _def._textNameCharacterThree};
         const NodeHandle icons[] = {_def._iconCharacterOne, _def._iconCharacterTwo, _def._iconCharacterThree};
         for (size_t i = 0; i < age->Units.size(); ++i) {
-            SetText(names[i], age->Units[i].UnitName);
+            SetText(GetScene(), names[i], age->Units[i].UnitName);
             SetSprite(icons[i], age->Units[i].Icon);
         }
     }
     const StatCastleAndFood& stats = Game::GetStatCastleAndFood();
-    SetText(_def._textCurrentRateFood, DecimalText(stats.CurrentFoodRate) + "/s");
-    SetText(_def._textCurrentCastleHealth, fmt::format("{}", static_cast<int>(stats.CurrentHealth)));
+    SetText(GetScene(), _def._textCurrentRateFood, DecimalText(stats.CurrentFoodRate) + "/s");
+    SetText(GetScene(), _def._textCurrentCastleHealth, fmt::format("{}", static_cast<int>(stats.CurrentHealth)));
     ShowSlot(0, true);
     ShowSlot(1, data->Data.CharacterTwoHaveUnlock);
     ShowSlot(2, data->Data.CharacterThreeHaveUnlock);
@@ -435,21 +430,21 @@ void UpgradeUI::UpdateAgeVisual() {
     if (const EvolveConfig* next = travel ? TimelineAt(data->Data.CurrentTimeline + 1) : nullptr;
         next && !next->AgeConfigs.empty()) {
         SetSprite(_def._nextTimelineAgeIcon, next->AgeConfigs.front().Icon);
-        SetText(_def._nextTimelineAgeText, next->AgeConfigs.front().AssetName);
+        SetText(GetScene(), _def._nextTimelineAgeText, next->AgeConfigs.front().AssetName);
     }
     if (const AgeConfig* current = Age(last ? LastAge : a)) {
         SetSprite(_def._currentAgeIcon, current->Icon);
-        SetText(_def._currentAgeText, current->AssetName);
+        SetText(GetScene(), _def._currentAgeText, current->AssetName);
     }
     if (!last) {
         if (const AgeConfig* next = Age(a + 1)) {
             SetSprite(_def._nextAgeIcon, next->Icon);
-            SetText(_def._nextAgeText, next->AssetName);
+            SetText(GetScene(), _def._nextAgeText, next->AssetName);
         }
         if (a >= 0 && static_cast<size_t>(a) < timeline->EvolveCostAndRewards.size()) {
             const EvolveCostAndReward& entry = timeline->EvolveCostAndRewards[static_cast<size_t>(a)];
-            SetText(_def._rewardUpgradeEvolve, DecimalText(entry.Reward));
-            SetText(_def._amountCoinNeedToUpgradeEvolve, PriceText(entry.Cost));
+            SetText(GetScene(), _def._rewardUpgradeEvolve, DecimalText(entry.Reward));
+            SetText(GetScene(), _def._amountCoinNeedToUpgradeEvolve, PriceText(entry.Cost));
         }
     }
     UpdateEvolvePrice();
@@ -462,8 +457,8 @@ void UpgradeUI::UpdateTimelineAgeVisual() {
         const auto k = static_cast<size_t>(i);
         if (const AgeConfig* age = Age(i)) {
             SetSprite(_def._iconAgeInTimeline[k], age->Icon);
-            SetText(_def._textNameAgeInTimeline[k], age->Name);
-            SetText(_def._textDescriptionAgeInTimeline[k], age->Description);
+            SetText(GetScene(), _def._textNameAgeInTimeline[k], age->Name);
+            SetText(GetScene(), _def._textDescriptionAgeInTimeline[k], age->Description);
         }
     }
     const int a = data->Data.CurrentAge;

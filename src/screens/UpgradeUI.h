@@ -165,7 +165,6 @@ private:
     const AgeConfig* Age(int index) const;
     float Coins() const;
     float EvolveCost() const;
-    void SetText(NodeHandle label, std::string text) const;
     void SetTextColor(NodeHandle label, Color color) const;
     void SetSprite(NodeHandle image, const std::string& sprite) const;
     void SetFill(NodeHandle image, float fill) const;

@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* FormatNames[] = {"INTER", "REWARDED", "BANNER"};
 
-void SetText(Scene& scene, NodeHandle handle, const std::string& text) {
-    if (Node* node = scene.Get(handle))
-        if (auto* label = node->GetComponent<Label>()) label->SetText(text);
-}
-
 } // namespace
 
 void LocalAdsSdk::Awake() {

@@ -31,11 +31,6 @@ constexpr std::array<std::pair<const char*, PurchaseFailureReason>, 8> ReasonNam
     {"Unknown", PurchaseFailureReason::Unknown},
 }};
 
-void SetText(Scene& scene, NodeHandle handle, const std::string& text) {
-    if (Node* node = scene.Get(handle))
-        if (auto* label = node->GetComponent<Label>()) label->SetText(text);
-}
-
 // One frame later, as a store answers from its own side.
 template <typename F> void Later(Component& owner, F step) {
     owner.StartRoutine([](F f) -> Routine {

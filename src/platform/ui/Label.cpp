@@ -1,6 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/Node.h"
+#include "platform/Scene.h"
 #include "platform/render/SpriteCatalog.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/RectTransform.h"
@@ -53,6 +54,11 @@ void Label::DrawGraphic(DrawContext& context, const RectTransform& rect) {
         if (const TextureId tex = context.textures.Get(run.text, b.x - a.x, b.y - a.y))
             context.renderer.DrawTexture(tex, quad, {}, tint);
     }
+}
+
+void SetText(Scene& scene, NodeHandle node, std::string text) {
+    if (Node* n = scene.Get(node))
+        if (auto* label = n->GetComponent<Label>()) label->SetText(std::move(text));
 }
 
 } // namespace lb

@@ -8,6 +8,8 @@
 
 namespace lb {
 
+struct NodeHandle;
+class Scene;
 class SpriteCatalog;
 
 class Label : public Graphic {
@@ -42,5 +44,8 @@ private:
     const TextMetrics* _laidWith = nullptr;
     bool _dirty = true;
 };
+
+/// Sets the text of the label on `node`; a node already destroyed, or one without a label, is skipped.
+void SetText(Scene& scene, NodeHandle node, std::string text);
 
 } // namespace lb

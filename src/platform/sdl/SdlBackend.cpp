@@ -4,6 +4,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/WindowControl.h"
+#include "platform/render/PngFile.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -66,6 +67,7 @@ public:
         if (!_libraries.Start(0, error)) return false;
         const std::string font = FontOf(def);
         if (error = SdlRenderer::CheckFont(font); !error.empty()) return false;
+        // 0xRRGGBBAA words, as the PNG encoder takes them.
         _surface = SDL_CreateRGBSurfaceWithFormat(0, def.width, def.height, 32, SDL_PIXELFORMAT_RGBA8888);
         if (_surface) _sdlRenderer = SDL_CreateSoftwareRenderer(_surface);
         if (!_sdlRenderer) {
@@ -88,18 +90,13 @@ public:
     std::string SaveScreenshot(const std::string& path) override {
         // Encoded in memory and written like any other file, so that a write that fails (a full
         // disk, a device) is reported rather than lost inside the encoder.
+        if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0)
+            return fmt::format("cannot encode {}: {}", path, SDL_GetError());
+        const std::string png = EncodePng(static_cast<const uint32_t*>(_surface->pixels), _surface->w, _surface->h,
+                                          static_cast<size_t>(_surface->pitch));
+        if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
+        if (png.empty()) return fmt::format("cannot encode {}", path);
         std::string error;
-        const SdlImageApi* image = SdlImage(error);
-        if (!image) return fmt::format("cannot encode {}: {}", path, error);
-        const size_t bound = static_cast<size_t>(_surface->w) * static_cast<size_t>(_surface->h) * 5 + (1 << 20);
-        std::string png(bound, '\0');
-        SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
-        if (!out) return fmt::format("cannot encode {}: {}", path, SDL_GetError());
-        const bool encoded = image->SavePNG_RW(_surface, out, 0) == 0;
-        const Sint64 size = SDL_RWtell(out);
-        SDL_RWclose(out);
-        if (!encoded || size <= 0) return fmt::format("cannot encode {}: {}", path, SDL_GetError());
-        png.resize(static_cast<size_t>(size));
         if (!WriteFileAtomically(path, png, &error)) return fmt::format("cannot write {}: {}", path, error);
         return {};
     }

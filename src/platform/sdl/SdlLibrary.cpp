@@ -7,7 +7,6 @@ const SdlImageApi* SdlImage(std::string& error) {
     static const SdlImageApi api = [] {
         SdlImageApi a;
         library.Resolve(a.LoadSizedSVG_RW, "IMG_LoadSizedSVG_RW");
-        library.Resolve(a.SavePNG_RW, "IMG_SavePNG_RW");
         return a;
     }();
     error = library.Error();

@@ -1,6 +1,6 @@
 #pragma once
 // Libraries of SDL's family that only some runs need, opened on first use: the mixer with a sound
-// device, the image codecs when a picture is drawn or saved, the font engine when text is. A headless
+// device, the image codecs when a picture is drawn, the font engine when text is. A headless
 // run maps none of them nor the dozens of codec and font libraries they link, which was most of its
 // start.
 
@@ -42,7 +42,6 @@ private:
 
 struct SdlImageApi {
     decltype(IMG_LoadSizedSVG_RW)* LoadSizedSVG_RW = nullptr;
-    decltype(IMG_SavePNG_RW)* SavePNG_RW = nullptr;
 };
 
 struct SdlTtfApi {

@@ -1,0 +1,80 @@
+// Screenshots are read back by libpng, which checks every chunk's CRC and the stream's checksum, and
+// must give back the very pixels that were encoded.
+
+#include "platform/render/PngFile.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace lb {
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // 0xRRGGBBAA, row after row
+};
+
+// The pixels libpng reads from `file`, as 0xRRGGBBAA words; empty when it refuses the file.
+Picture Decode(const std::string& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+    Picture p{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+        p.pixels.push_back(uint32_t{bytes[i]} << 24 | uint32_t{bytes[i + 1]} << 16 | uint32_t{bytes[i + 2]} << 8 |
+                           bytes[i + 3]);
+    return p;
+}
+
+TEST(PngFile, ReadsBackToTheSamePixels) {
+    std::mt19937 random(7);
+    struct Case {
+        const char* what;
+        int width, height, padWords; // padWords: unused words at the end of each source row
+        bool noise;
+    } cases[] = {
+        {"one pixel", 1, 1, 0, true},
+        {"odd size, rows with padding", 7, 3, 5, true},
+        {"noise larger than the encoder's output buffer", 640, 480, 0, true},
+        {"a plain screen of repeating rows", 540, 960, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int stride = c.width + c.padWords;
+        std::vector<uint32_t> source(static_cast<size_t>(stride) * static_cast<size_t>(c.height), 0xDEADBEEFu);
+        Picture expected{c.width, c.height, {}};
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                // Every channel on its own, transparency included.
+                const uint32_t p = c.noise ? static_cast<uint32_t>(random()) : (x == 0 ? 0x1B2150FFu : 0x3A488D80u);
+                source[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)] = p;
+                expected.pixels.push_back(p);
+            }
+        const std::string file = EncodePng(source.data(), c.width, c.height, static_cast<size_t>(stride) * 4);
+        ASSERT_GT(file.size(), 8u);
+        EXPECT_EQ(file.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        const Picture read = Decode(file);
+        EXPECT_EQ(read.width, expected.width);
+        EXPECT_EQ(read.height, expected.height);
+        EXPECT_TRUE(read.pixels == expected.pixels);
+        if (!c.noise) {
+            EXPECT_LT(file.size(), 20000u) << "repeating rows should cost next to nothing";
+        }
+    }
+}
+
+TEST(PngFile, NoPictureNoFile) {
+    const uint32_t pixel = 0;
+    EXPECT_EQ(EncodePng(&pixel, 0, 1, 4), "");
+    EXPECT_EQ(EncodePng(&pixel, 1, 0, 4), "");
+}
+
+} // namespace
+} // namespace lb

@@ -102,6 +102,31 @@ TEST(SpriteCatalog, ReadsTheSizeOfTheRootElement) {
     }
 }
 
+TEST(SpriteCatalog, KnowsAPictureOfOnePlainColourOnlyInItsExactShape) {
+    const std::string root = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)";
+    const std::optional<Color> none;
+    const struct Case {
+        std::string svg;
+        std::optional<Color> plain;
+    } cases[] = {
+        {root + "\n  <rect width=\"40\" height=\"20\" fill=\"#1b2150\"/>\n</svg>\n", Color::FromRgba8(0x1b, 0x21, 0x50)},
+        {root + R"(<rect x="0" y='0' fill="#fa0" height="20" width="40" /></svg>)", Color::FromRgba8(0xff, 0xaa, 0x00)},
+        {root + R"(<rect width="40" height="19" fill="#1b2150"/></svg>)", none},         // leaves a strip
+        {root + R"(<rect x="1" width="40" height="20" fill="#1b2150"/></svg>)", none},   // shifted
+        {root + R"(<rect width="40" height="20" rx="4" fill="#1b2150"/></svg>)", none},  // round corners
+        {root + R"(<rect width="40" height="20" fill="#1b2150" opacity="0.5"/></svg>)", none},
+        {root + R"svg(<rect width="40" height="20" fill="url(#g)"/></svg>)svg", none},
+        {root + R"(<rect width="40" height="20"/></svg>)", none}, // black by default: not worth knowing
+        {root + R"(<rect width="40" height="20" fill="#1b2150"/><circle r="3"/></svg>)", none},
+        {root + R"(<!-- a note --><rect width="40" height="20" fill="#1b2150"/></svg>)", none},
+        {R"(<svg width="40" height="20" viewBox="5 0 40 20"><rect width="40" height="20" fill="#1b2150"/></svg>)", none},
+        {R"(<svg width="40" height="20" opacity="0.5"><rect width="40" height="20" fill="#1b2150"/></svg>)", none},
+        {R"(<svg width="40" height="20"/>)", none},
+        {root + R"(<rect width="40" height="20" fill="#1b2150>)", none}, // cut short
+    };
+    for (const Case& c : cases) EXPECT_EQ(SpriteCatalog::ParsePlainColor(c.svg, {40, 20}), c.plain) << c.svg;
+}
+
 class ArtFolder : public ::testing::Test {
 protected:
     void SetUp() override {

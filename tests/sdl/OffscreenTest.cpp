@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,7 +127,9 @@ TEST_F(Offscreen, AHigherSortingOrderDrawsOnTop) {
 }
 
 TEST_F(Offscreen, APageWithAnOpaqueBackdropHidesAndSkipsWhatLiesBeneath) {
-    WriteSquare("green", "#00ff00");
+    WriteSquare("green", "#00ff00"); // one plain colour: filled, never rasterised
+    std::ofstream(art / "drawn.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                     << R"(<path d="M0 0H100V100H0Z" fill="#00ff00"/></svg>)";
     std::ofstream(art / "glass.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
                                      << R"(<rect width="100" height="100" fill="#00ff00" fill-opacity="0.5"/></svg>)";
     ASSERT_EQ(catalog.Load(art.string()), "");
@@ -141,23 +144,25 @@ TEST_F(Offscreen, APageWithAnOpaqueBackdropHidesAndSkipsWhatLiesBeneath) {
         const char* sprite;
         float alpha;
         bool hides;
+        size_t textures; // made so far, when it hides
     };
     // Only a picture without a single see-through pixel, drawn at full alpha, hides the rest.
-    for (const Case& c : {Case{"green", 1.0f, true}, Case{"green", 0.5f, false}, Case{"glass", 1.0f, false}}) {
+    for (const Case& c : {Case{"green", 1.0f, true, 0}, Case{"drawn", 1.0f, true, 1}, Case{"green", 0.5f, false, 0},
+                          Case{"glass", 1.0f, false, 0}}) {
+        SCOPED_TRACE(std::string(c.sprite) + " at alpha " + std::to_string(c.alpha));
         backdrop.SetSprite(c.sprite);
         backdrop.SetColor(Color::White().WithAlpha(c.alpha));
         pixels.clear();
         const uint32_t centre = At(270, 480), corner = At(20, 940);
         if (c.hides) {
-            EXPECT_EQ(centre, 0x00FF00u);
-            EXPECT_EQ(corner, 0x00FF00u);
-            EXPECT_EQ(textures.Count(), 1u) << "only the backdrop is rasterised";
+            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x00FF00FFu), 540 * 960) << "every pixel, edges too";
+            EXPECT_EQ(textures.Count(), c.textures) << "nothing beneath is rasterised";
         } else {
-            EXPECT_GT(centre >> 16, 60u) << c.sprite << " " << c.alpha << ": the world's red shows through";
-            EXPECT_GT(corner & 0xFFu, 60u) << c.sprite << " " << c.alpha << ": the lower canvas's blue shows through";
+            EXPECT_GT(centre >> 16, 60u) << "the world's red shows through";
+            EXPECT_GT(corner & 0xFFu, 60u) << "the lower canvas's blue shows through";
         }
     }
-    EXPECT_EQ(textures.Count(), 4u); // green; then red and blue once seen; glass
+    EXPECT_EQ(textures.Count(), 3u); // drawn; then red once seen (the blue square is plain); glass
 }
 
 TEST_F(Offscreen, MasksClipSpritesAndScrollViews) {

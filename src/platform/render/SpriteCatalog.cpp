@@ -8,6 +8,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fmt/format.h>
+#include <utility>
 #include <vector>
 
 namespace lb {
@@ -59,7 +60,88 @@ std::vector<float> Numbers(std::string_view text) {
     return out;
 }
 
+// The attributes of a tag's text after its name, in order; nullopt when they do not parse.
+std::optional<std::vector<std::pair<std::string_view, std::string_view>>> Attributes(std::string_view text) {
+    std::vector<std::pair<std::string_view, std::string_view>> out;
+    const auto space = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+    size_t i = 0;
+    for (;;) {
+        while (i < text.size() && space(text[i])) ++i;
+        if (i == text.size()) return out;
+        const size_t name = i;
+        while (i < text.size() && text[i] != '=' && !space(text[i])) ++i;
+        const std::string_view key = text.substr(name, i - name);
+        while (i < text.size() && space(text[i])) ++i;
+        if (key.empty() || i == text.size() || text[i] != '=') return std::nullopt;
+        ++i;
+        while (i < text.size() && space(text[i])) ++i;
+        if (i == text.size() || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
+        const size_t end = text.find(text[i], i + 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        out.emplace_back(key, text.substr(i + 1, end - i - 1));
+        i = end + 1;
+    }
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// "#rgb" or "#rrggbb".
+std::optional<Color> HexColor(std::string_view text) {
+    if (text.size() != 4 && text.size() != 7) return std::nullopt;
+    if (text[0] != '#') return std::nullopt;
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data() + 1, text.data() + text.size(), value, 16);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (text.size() == 4) {
+        const unsigned r = value >> 8, g = (value >> 4) & 15, b = value & 15;
+        return Color::FromRgba8(static_cast<uint8_t>(r * 17), static_cast<uint8_t>(g * 17), static_cast<uint8_t>(b * 17));
+    }
+    return Color::FromRgba8(static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                            static_cast<uint8_t>(value));
+}
+
 } // namespace
+
+std::optional<Color> SpriteCatalog::ParsePlainColor(std::string_view svg, Vec2 size) {
+    // Only the exact shape: the root, one rect, the root's end. Anything more (a gradient, a second
+    // shape, an opacity, a transform, a comment) is left to the rasteriser.
+    const size_t open = svg.find("<svg");
+    const size_t close = open == std::string_view::npos ? open : svg.find('>', open);
+    if (close == std::string_view::npos || svg[close - 1] == '/') return std::nullopt;
+    const auto root = Attributes(svg.substr(open + 4, close - open - 4));
+    if (!root) return std::nullopt;
+    for (const auto& [key, value] : *root) {
+        if (key == "viewBox") {
+            const std::vector<float> box = Numbers(value);
+            if (box.size() != 4 || box[0] != 0 || box[1] != 0 || box[2] != size.x || box[3] != size.y) return std::nullopt;
+        } else if (key != "xmlns" && key != "width" && key != "height") {
+            return std::nullopt;
+        }
+    }
+    std::string_view body = Trim(svg.substr(close + 1));
+    constexpr std::string_view Rect = "<rect", End = "</svg>";
+    if (body.substr(0, Rect.size()) != Rect || body.size() < End.size() ||
+        body.substr(body.size() - End.size()) != End)
+        return std::nullopt;
+    body = Trim(body.substr(0, body.size() - End.size()));
+    if (body.size() < Rect.size() + 2 || body.substr(body.size() - 2) != "/>") return std::nullopt;
+    const auto rect = Attributes(body.substr(Rect.size(), body.size() - Rect.size() - 2));
+    if (!rect) return std::nullopt;
+    std::optional<Color> fill;
+    bool wide = false, tall = false;
+    for (const auto& [key, value] : *rect) {
+        if (key == "fill") fill = HexColor(value);
+        else if (key == "width") wide = Length(value) == size.x;
+        else if (key == "height") tall = Length(value) == size.y;
+        else if (key != "x" && key != "y") return std::nullopt;
+        else if (const std::vector<float> at = Numbers(value); at.size() != 1 || at[0] != 0) return std::nullopt;
+    }
+    return wide && tall ? fill : std::nullopt;
+}
 
 bool SpriteCatalog::ParseSvgSize(std::string_view svg, Vec2& size) {
     const size_t open = svg.find("<svg");
@@ -88,9 +170,11 @@ std::string SpriteCatalog::Add(std::string name, const std::string& path) {
     std::string text;
     char chunk[1024];
     ssize_t n = 0;
+    bool whole = false; // a first read short of the chunk got the whole file
     while ((n = ::read(fd, chunk, sizeof chunk)) != 0) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
+        whole = text.empty() && n < static_cast<ssize_t>(sizeof chunk);
         text.append(chunk, static_cast<size_t>(n));
         if (const size_t open = text.find("<svg"); open != std::string::npos && text.find('>', open) != std::string::npos)
             break;
@@ -100,7 +184,7 @@ std::string SpriteCatalog::Add(std::string name, const std::string& path) {
     Vec2 size;
     if (!ParseSvgSize(text, size))
         return fmt::format("the art file {} is not an SVG with a width and height or a viewBox", path);
-    _sprites[std::move(name)] = SpriteInfo{path, size};
+    _sprites[std::move(name)] = SpriteInfo{path, size, whole ? ParsePlainColor(text, size) : std::nullopt};
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Math.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@ namespace lb {
 struct SpriteInfo {
     std::string path;    // the SVG file
     Vec2 naturalSize;    // width and height of the picture as drawn, in its own units
+    std::optional<Color> plain; // a picture that is one opaque colour all over: filled, never rasterised
 };
 
 class SpriteCatalog {
@@ -31,6 +33,9 @@ public:
     /// Width and height of the SVG text's root element (from width/height, else from the viewBox).
     /// False when neither gives a positive size.
     static bool ParseSvgSize(std::string_view svg, Vec2& size);
+    /// The colour of an SVG text that is nothing but one rectangle of a plain opaque colour over its
+    /// whole canvas of `size`; nullopt for anything else, which is rasterised as usual.
+    static std::optional<Color> ParsePlainColor(std::string_view svg, Vec2 size);
 
 private:
     std::map<std::string, SpriteInfo, std::less<>> _sprites;

@@ -28,6 +28,11 @@ void Image::DrawGraphic(DrawContext& context, const RectTransform& rect) {
         context.renderer.FillQuad(quad, color);
         return;
     }
+    if (const SpriteInfo* info = context.textures.Catalog().Find(_sprite); info && info->plain) {
+        const Color plain = *info->plain;
+        context.renderer.FillQuad(quad, {color.r * plain.r, color.g * plain.g, color.b * plain.b, color.a});
+        return;
+    }
     if (const TextureId texture = Texture(context, lo, hi))
         context.renderer.DrawTexture(texture, quad, UvRect{0, 0, _fill, 1}, color);
 }
@@ -40,7 +45,8 @@ TextureId Image::Texture(DrawContext& context, Vec2 lo, Vec2 hi) const {
 }
 
 bool Image::Hides(DrawContext& context, const RectTransform& rect) {
-    // A flat colour is drawn as triangles; only a plain copy of an opaque picture is sure to hide all.
+    // A flat colour is drawn as triangles; only a plain copy of an opaque picture, or the upright
+    // rectangle of a picture of one colour, is sure to hide all.
     if (_sprite.empty() || _preserveAspect || _fill < 1.0f || context.Tint(GetColor()).a < 1.0f) return false;
     const Quad quad = context.NodeQuad(GetNode(), rect.RectMin(), rect.RectMax());
     const Vec2* p = quad.p;
@@ -51,6 +57,7 @@ bool Image::Hides(DrawContext& context, const RectTransform& rect) {
     if (left > static_cast<float>(all.x) || top > static_cast<float>(all.y) ||
         right < static_cast<float>(all.x + all.w) || bottom < static_cast<float>(all.y + all.h))
         return false;
+    if (const SpriteInfo* info = context.textures.Catalog().Find(_sprite); info && info->plain) return true;
     const TextureId texture = Texture(context, rect.RectMin(), rect.RectMax());
     return texture && context.renderer.Opaque(texture);
 }

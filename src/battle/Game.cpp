@@ -203,10 +203,8 @@ void Game::Update() {
         }
     }
     if (_beginGame) {
-        _entitiesOwn.GameUpdate();
-        _entitiesOwn.GameFixedUpdate();
-        _entitiesEnemy.GameUpdate();
-        _entitiesEnemy.GameFixedUpdate();
+        _entitiesOwn.GameUpdateAndMove();
+        _entitiesEnemy.GameUpdateAndMove();
     }
     _nonEntity.GameUpdate();
     _nonEntity.GameFixedUpdate();

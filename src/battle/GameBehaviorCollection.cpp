@@ -21,6 +21,14 @@ void GameBehaviorCollection::RemoveAt(size_t index) {
 }
 
 void GameBehaviorCollection::GameUpdate() {
+    Pass(false);
+}
+
+void GameBehaviorCollection::GameUpdateAndMove() {
+    Pass(true);
+}
+
+void GameBehaviorCollection::Pass(bool move) {
     for (size_t i = 0; i < _behaviors.size();) {
         GameBehavior* b = Resolve(_behaviors[i]);
         if (!b) {
@@ -28,6 +36,7 @@ void GameBehaviorCollection::GameUpdate() {
             continue;
         }
         if (b->GameUpdate()) {
+            if (move) b->GameFixedUpdate();
             ++i;
             continue;
         }

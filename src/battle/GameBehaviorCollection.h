@@ -22,6 +22,11 @@ public:
     void GameUpdate();
     /// The movement pass: GameFixedUpdate of every behaviour in list order; removes nothing.
     void GameFixedUpdate();
+    /// Both passes in one: the update pass, each behaviour that stays moving right after its own
+    /// update, while what it read is still at hand. The same as GameUpdate then GameFixedUpdate when no
+    /// movement step reads what a later update of the pass writes (units: each moves only itself,
+    /// toward the other side, and the other side's units leave only in their own pass).
+    void GameUpdateAndMove();
     /// Recycles every behaviour in list order, then empties the list.
     void Clear();
     bool IsEmpty() const { return _behaviors.empty(); }
@@ -35,6 +40,7 @@ private:
         GameBehavior* behavior;
     };
     GameBehavior* Resolve(const Entry& e) const;
+    void Pass(bool move);
     void RemoveAt(size_t index);
 
     std::vector<Entry> _behaviors;

@@ -187,9 +187,12 @@ bool Entity::GameUpdate() {
     AdjustLayer(StepModelPosition());
     CanPush = !_amountEntityPush.empty();
     _launchProgress += entityStats.GetAttackSpeed() * GetTime().DeltaTime();
-    AcquireTargetEntity(_target, _typeEntity == TypeEntity::Own ? TypeEntity::Enemy : TypeEntity::Own);
+    Reach chosen;
+    bool tested = false;
+    AcquireTargetEntity(_target, _typeEntity == TypeEntity::Own ? TypeEntity::Enemy : TypeEntity::Own, &chosen,
+                        &tested);
     if (_launchProgress >= 1.0f) {
-        if (TrackTargetEntity(_target)) {
+        if (tested ? Walk(chosen) : TrackTargetEntity(_target)) {
             Attack();
             _launchProgress -= 1.0f;
             return true; // no death test in a frame that attacks
@@ -225,7 +228,8 @@ bool Entity::GameUpdate() {
     return false;
 }
 
-bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType) {
+bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType, Reach* chosen,
+                                 bool* tested) {
     if (GetNode().IsDestroyPending()) {
         target.Reset();
         return false;
@@ -252,11 +256,15 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
             opposing = castlePoint(1);
         ComponentRef<TargetPoint> castleRef;
         castleRef.Bind(opposing);
-        const bool nearestInReach = TrackTargetEntity(target);
-        const bool castleInReach = TrackTargetEntity(castleRef);
+        const Reach toNearest = ReachOf(target), toCastle = ReachOf(castleRef);
+        const bool nearestInReach = Walk(toNearest);
+        const bool castleInReach = Walk(toCastle);
         if (HealthBar* bar = _hasDebugText ? healthBar.Get() : nullptr; bar && bar->HasDebugText())
             bar->DebugText(std::string(BoolText(nearestInReach)) + ", " + BoolText(castleInReach));
-        if (!nearestInReach && castleInReach) target = castleRef;
+        const bool toTheCastle = !nearestInReach && castleInReach;
+        if (toTheCastle) target = castleRef;
+        if (chosen) *chosen = toTheCastle ? toCastle : toNearest;
+        if (tested) *tested = true;
         return true;
     }
     // No unit of the other side: head for its castle, if it still stands; else keep the last target.
@@ -269,27 +277,19 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
     return target.Get() != nullptr;
 }
 
-bool Entity::TrackTargetEntity(const ComponentRef<TargetPoint>& target) {
+Entity::Reach Entity::ReachOf(const ComponentRef<TargetPoint>& target) const {
     TargetPoint* point = target.Get();
     lb::Entity* other = point ? point->Entity() : nullptr;
-    if (!other || !other->IsValidTarget) return false;
+    if (!other || !other->IsValidTarget) return {};
     const float r = _targetingRange;
     const float b = BodySize() * 0.25f;
     const Vec2 model = StepModelPosition();
     const Vec2 at = point->Position();
     const bool castle = other->GetTypeEntity() == TypeEntity::Castle;
-    if (castle && std::fabs(model.x - at.x) < r + b + 0.2f) {
-        _canMove = false;
-        return true;
-    }
+    if (castle && std::fabs(model.x - at.x) < r + b + 0.2f) return {true, true};
     const float reach = castle ? r + b + 0.2f : r + b + other->BodySize() * 0.25f;
     const Vec2 d = model - at;
-    if (d.x * d.x + d.y * d.y > reach * reach) {
-        _canMove = true;
-        return false;
-    }
-    _canMove = false;
-    return true;
+    return {true, !(d.x * d.x + d.y * d.y > reach * reach)};
 }
 
 void Entity::Attack() {

@@ -68,10 +68,19 @@ public:
     void InitStat(float health, float damage, float attackSpeed, float targetingRange, Color colorEntity,
                   TypeEntity typeEntity, lb::UnitType unitType, EnemyType enemyType);
     void SpawnOn(Vec2 position);
-    /// Chooses the target; true when one is set.
-    bool AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType);
+    /// A reach test's outcome: whether the target counts (it lives and is a valid target), and
+    /// whether it is in reach.
+    struct Reach {
+        bool counts = false;
+        bool inReach = false;
+    };
+    /// Chooses the target; true when one is set. When it tested the reach of the target it chose,
+    /// that outcome goes to `chosen` (if given) and `tested` is set; nothing moves a unit before its
+    /// next reach test in the same step, so the outcome holds for it.
+    bool AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType,
+                             Reach* chosen = nullptr, bool* tested = nullptr);
     /// Reach test; also decides whether the unit walks this frame.
-    bool TrackTargetEntity(const ComponentRef<TargetPoint>& target);
+    bool TrackTargetEntity(const ComponentRef<TargetPoint>& target) { return Walk(ReachOf(target)); }
     virtual void Attack();
     /// Delivers the attack; called by the attack clip at its hit frame.
     virtual void LaunchAttack();
@@ -139,6 +148,12 @@ protected:
     void Rebind();
     void TintAll(const std::vector<ComponentRef<SpriteRenderer>>& sprites, Color c);
     void AdjustLayer(Vec2 model);
+    Reach ReachOf(const ComponentRef<TargetPoint>& target) const;
+    /// A reach test's effect: a target that counts stops the unit in reach and lets it walk out of it.
+    bool Walk(Reach r) {
+        if (r.counts) _canMove = !r.inReach;
+        return r.counts && r.inReach;
+    }
     /// Writes `_cacheScale` to the model.
     void ApplyCacheScale();
     /// The node's and the model's positions: the driver's snapshot while it steps a listed unit

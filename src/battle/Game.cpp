@@ -102,8 +102,14 @@ const EvolveConfig* Game::Timeline() const {
 }
 
 Castle* Game::CastleAt(NodeHandle handle) const {
+    // Every unit looks up a castle each step: the last one found is kept while its node lives.
+    for (const ComponentRef<Castle>& kept : _castles)
+        if (kept.Handle() == handle)
+            if (Castle* castle = kept.Get()) return castle;
     Node* node = LiveNode(GetScene(), handle);
-    return node ? node->GetComponent<Castle>() : nullptr;
+    Castle* castle = node ? node->GetComponent<Castle>() : nullptr;
+    if (castle) _castles[handle == _def.OwnCastle ? 0 : 1].Bind(castle);
+    return castle;
 }
 
 IBattleScreen* Game::GetBattleScreen() const {

@@ -180,6 +180,7 @@ private:
     static inline Game* _instance = nullptr;
 
     GameDef _def;
+    mutable ComponentRef<Castle> _castles[2]; // the castles found last (see CastleAt)
     std::vector<Entity*> OwnEntities;
     std::vector<Entity*> EnemyEntities;
     // Positions of the listed units, kept beside the lists for the nearest-target search.

@@ -60,6 +60,19 @@ TEST_F(Collection, ALeaverIsSwappedWithTheLastAndThatOneIsTickedNext) {
     EXPECT_EQ(_log, (Log{"tick a", "tick d"}));
 }
 
+TEST_F(Collection, TheOnePassMovesEachStayerRightAfterItsTickAndNoLeaver) {
+    Make("a");
+    Make("b", false);
+    Scripted& c = Make("c");
+    c.onUpdate = [&] {
+        c.onUpdate = nullptr;
+        Make("late");
+    };
+    _collection.GameUpdateAndMove();
+    EXPECT_EQ(_log, (Log{"tick a", "move a", "tick b", "recycle b", "tick c", "move c", "tick late", "move late"}));
+    EXPECT_EQ(_collection.Count(), 3u);
+}
+
 TEST_F(Collection, ASingleLeaverEmptiesTheCollectionAndIsRecycledOnce) {
     Make("a", false);
     _collection.GameUpdate();

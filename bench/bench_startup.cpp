@@ -5,11 +5,10 @@
 // frame presented, then closes. Each run starts on an empty data folder, as a newcomer does.
 // $LB_GAME_EXE runs another build of the program instead (an older one, to compare).
 
+#include "VirtualDisplay.h"
+
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,15 +18,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 struct Run {
     double cpuSeconds = 0;
@@ -35,22 +30,6 @@ struct Run {
     double peakMegabytes = 0;
     bool ok = false;
 };
-
-pid_t Spawn(const std::vector<std::string>& args, bool quiet) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    if (quiet) {
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    return pid;
-}
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
@@ -63,7 +42,7 @@ Run RunGame(std::vector<std::string> args) {
     args.insert(args.end(), {"--data-dir", data.string()});
     Run run;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = Spawn(args, true);
+    const pid_t pid = lb::bench::Spawn(args, true);
     if (pid <= 0) return run;
     int status = 0;
     rusage usage{};
@@ -115,44 +94,14 @@ BENCHMARK(BM_HeadlessBattle600)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_HeadlessGame600(benchmark::State& state) { Measure(state, {"--headless", "--frames", "600", "--seed", "1"}); }
 BENCHMARK(BM_HeadlessGame600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A virtual display for the window: a display number of its own, as the window tests pick them.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        for (int i = 0, first = 500 + static_cast<int>(getpid() % 400); i < 40 && _name.empty(); ++i)
-            if (const int n = first + i; !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-                _name = ":" + std::to_string(n);
-        if (_name.empty()) return;
-        _pid = Spawn({"Xvfb", _name, "-screen", "0", "540x960x24", "-nolisten", "tcp"}, true);
-        const std::string socket = "/tmp/.X11-unix/X" + _name.substr(1);
-        for (int i = 0; i < 100 && _pid > 0 && !fs::exists(socket); ++i) std::this_thread::sleep_for(50ms);
-        if (!fs::exists(socket)) _name.clear();
-    }
-    ~VirtualDisplay() {
-        if (_pid <= 0) return;
-        kill(_pid, SIGTERM);
-        int status = 0;
-        waitpid(_pid, &status, 0);
-    }
-    const std::string& Name() const { return _name; }
-
-private:
-    std::string _name;
-    pid_t _pid = -1;
-};
-
 // The window's start to its first frame (input polled, the frame presented), then its close.
 void BM_WindowFirstFrame(benchmark::State& state) {
-    VirtualDisplay display;
+    lb::bench::VirtualDisplay display;
     if (display.Name().empty()) {
         state.SkipWithError("no virtual display (Xvfb is not installed or did not start)");
         return;
     }
-    const char* before = std::getenv("DISPLAY");
-    const std::string saved = before ? before : "";
-    setenv("DISPLAY", display.Name().c_str(), 1);
     Measure(state, {"--frames", "1"});
-    if (before) setenv("DISPLAY", saved.c_str(), 1); else unsetenv("DISPLAY");
 }
 BENCHMARK(BM_WindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

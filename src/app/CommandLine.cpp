@@ -96,6 +96,12 @@ const std::vector<OptionEntry>& Options() {
          }},
         {"--verify", "", "with --replay: exit 1 naming the first difference from the recorded end state",
          [](GameOptions& o, const std::string&) { return o.verify = true; }},
+        {"--renderer", "R", "draw the window with R: auto (the graphics card where there is one, else software), gpu or software",
+         [](GameOptions& o, const std::string& v) {
+             const std::optional<RenderDriver> driver = RenderDriverNamed(v);
+             if (driver) o.renderer = *driver;
+             return driver.has_value();
+         }},
     };
     return options;
 }

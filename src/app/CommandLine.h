@@ -4,6 +4,7 @@
 
 #include "app/Simulator.h"
 #include "cards/CardsCommand.h"
+#include "platform/sdl/SdlBackend.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,7 @@ struct GameOptions {
     std::string record; // non-empty: write the session as a script that replays it (SessionRecorder.h)
     std::string replay; // non-empty: replay this recorded session headless from its recorded data folder
     bool verify = false; // with replay: compare the end state with the recorded one
+    RenderDriver renderer = RenderDriver::Auto; // what draws the window
 };
 
 /// The scenes --scene can show.

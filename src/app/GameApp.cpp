@@ -49,6 +49,7 @@ std::unique_ptr<Backend> OpenBackend(const GameOptions& options, const Settings&
     def.iconPath = AssetPath("art/icons/Lanekeep.svg");
     def.placement = settings.window;
     def.fullscreen = settings.fullscreen;
+    def.renderer = options.renderer;
     return CreateSdlWindowBackend(def, error);
 }
 

@@ -33,6 +33,7 @@ TEST(CommandLine, BadLinesNameTheirFaultAndTheCommandsUsage) {
         {{"--data-dir", ""}, "lanekeep", "bad value '' for option --data-dir", "usage: lanekeep [OPTIONS]"},
         {{"--battle", "7"}, "lanekeep", "bad value '7' for option --battle", "usage: lanekeep [OPTIONS]"},
         {{"--scene", "menu"}, "lanekeep", "bad value 'menu' for option --scene", "usage: lanekeep [OPTIONS]"},
+        {{"--renderer", "opengl"}, "lanekeep", "bad value 'opengl' for option --renderer", "usage: lanekeep [OPTIONS]"},
         {{"--dungeon"}, "lanekeep", "option --dungeon needs --battle N", "usage: lanekeep [OPTIONS]"},
         {{"cards"}, "lanekeep cards", "missing command", "usage: lanekeep cards [OPTIONS] [SUBCOMMAND]"},
         {{"cards", "exprot"}, "lanekeep cards", "unknown command 'exprot'", "usage: lanekeep cards"},
@@ -54,6 +55,9 @@ TEST(CommandLine, GoodLinesAreRead) {
     const ParseResult game =
         ParseCommandLine({"--headless", "--frames", "60", "--seed", "7", "--data-dir", "/tmp/x", "--frames", "90"});
     ASSERT_EQ(game.kind, CommandKind::Game) << game.error;
+    EXPECT_EQ(game.options.renderer, RenderDriver::Auto);
+    EXPECT_EQ(ParseCommandLine({"--renderer", "software"}).options.renderer, RenderDriver::Software);
+    EXPECT_EQ(ParseCommandLine({"--renderer", "gpu"}).options.renderer, RenderDriver::Gpu);
     EXPECT_TRUE(game.options.headless);
     EXPECT_EQ(game.options.frames, 90); // a repeated option takes its last value
     EXPECT_EQ(game.options.seed, 7u);

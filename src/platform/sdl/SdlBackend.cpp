@@ -18,8 +18,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fmt/format.h>
 #include <string_view>
+#include <utility>
 
 namespace lb {
 namespace {
@@ -140,6 +142,15 @@ std::optional<SDL_Rect> Onscreen(const WindowPlacement& p) {
     return std::nullopt;
 }
 
+// SDL_RENDER_DRIVER, a player's own choice, wins over ours.
+bool DrawsInSoftware(RenderDriver driver) {
+    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked && *asked) return SDL_strcasecmp(asked, "software") == 0;
+    if (driver != RenderDriver::Auto) return driver == RenderDriver::Software;
+    if (HasGraphicsCard()) return false;
+    Log::Info("No graphics card found: the window draws in software (--renderer gpu asks for OpenGL all the same)");
+    return true;
+}
+
 class WindowBackend : public Backend, public WindowControl {
 public:
     bool Open(const SdlBackendDef& def, std::string& error) {
@@ -163,8 +174,14 @@ public:
             error = fmt::format("cannot open a window: {}", SDL_GetError());
             return false;
         }
-        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (DrawsInSoftware(def.renderer)) {
+            // Into the window's own pixels (shared memory on X11), not through an OpenGL texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        } else {
+            _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!_sdlRenderer) {
             error = fmt::format("cannot draw in the window: {}", SDL_GetError());
             return false;
@@ -321,6 +338,42 @@ template <typename T> std::unique_ptr<Backend> Make(const SdlBackendDef& def, st
 }
 
 } // namespace
+
+constexpr std::pair<RenderDriver, std::string_view> RenderDriverNames[] = {
+    {RenderDriver::Auto, "auto"}, {RenderDriver::Gpu, "gpu"}, {RenderDriver::Software, "software"}};
+
+std::string_view RenderDriverName(RenderDriver driver) {
+    for (const auto& [value, name] : RenderDriverNames)
+        if (value == driver) return name;
+    return "auto";
+}
+
+std::optional<RenderDriver> RenderDriverNamed(std::string_view name) {
+    for (const auto& [value, known] : RenderDriverNames)
+        if (known == name) return value;
+    return std::nullopt;
+}
+
+bool HasGraphicsCard(const std::string& devices) {
+#ifdef __linux__
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE")) {
+        const std::string_view value = forced;
+        if (!value.empty() && value != "0" && value != "false" && value != "no") return false;
+    }
+    // A card that renders has a render node (a display-only one, such as the firmware's framebuffer,
+    // has none); the vendor's own drivers add theirs, as does the graphics bridge of Windows' Linux layer.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(devices + "/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD") && ::access(entry.path().c_str(), R_OK | W_OK) == 0)
+            return true;
+    for (const char* node : {"nvidiactl", "dxg"})
+        if (::access((devices + "/" + node).c_str(), R_OK | W_OK) == 0) return true;
+    return false;
+#else
+    (void)devices;
+    return true;
+#endif
+}
 
 std::unique_ptr<Backend> CreateSdlWindowBackend(const SdlBackendDef& def, std::string& error) {
     return Make<WindowBackend>(def, error);

@@ -6,9 +6,21 @@
 #include "platform/render/Backend.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace lb {
+
+/// What draws the window. Auto: the graphics card through SDL's accelerated renderer where the machine
+/// has one, else SDL's own software renderer: without a card the only OpenGL is a software one, which
+/// takes longer to start (it loads LLVM and compiles shaders) and more time a frame for this game's
+/// sprites than the software renderer does.
+enum class RenderDriver { Auto, Gpu, Software };
+
+/// "auto", "gpu", "software": the names the command line takes.
+std::string_view RenderDriverName(RenderDriver driver);
+std::optional<RenderDriver> RenderDriverNamed(std::string_view name);
 
 struct SdlBackendDef {
     int width = 540;
@@ -21,6 +33,7 @@ struct SdlBackendDef {
     /// Where the player left it; empty or off every screen: width x height, centred.
     std::optional<WindowPlacement> placement;
     bool fullscreen = false;
+    RenderDriver renderer = RenderDriver::Auto;
     /// The smallest window in which the canvas's smallest text stays readable.
     int minWidth = 360;
     int minHeight = 640;
@@ -36,5 +49,9 @@ std::string SdlBasePath();
 /// read and is a TrueType or OpenType font. An empty string, or one line naming it. The window and the
 /// offscreen target open it with the engine as they start.
 std::string CheckFont(const std::string& fontPath = {});
+/// Whether this machine shows a graphics card that OpenGL can use, told without starting OpenGL: on
+/// Linux a DRI device under `devices` (or the vendor's own node) that this user may open, and
+/// LIBGL_ALWAYS_SOFTWARE unset; elsewhere always true.
+bool HasGraphicsCard(const std::string& devices = "/dev");
 
 } // namespace lb

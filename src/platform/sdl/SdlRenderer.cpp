@@ -151,6 +151,19 @@ void SdlRenderer::SetClip(std::optional<PixelRect> clip) {
 void SdlRenderer::FillQuad(const Quad& quad, Color color) {
     ++_stats.rects;
     const SDL_Color c = ToSdl(color);
+    const Vec2* p = quad.p;
+    if (c.a == 255 && p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
+        p[0].x < p[1].x && p[0].y < p[3].y) {
+        // SDL draws an upright quad as this very rectangle, but always blended; an opaque one gives
+        // the same pixels unblended at a tenth of the cost (a full-screen backdrop was a twentieth of
+        // a screenshot run).
+        const SDL_FRect r{p[0].x, p[0].y, p[1].x - p[0].x, p[3].y - p[0].y};
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(_renderer, &r);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        return;
+    }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {{quad.p[i].x, quad.p[i].y}, c, {0, 0}};
     static const int indices[6] = {0, 1, 2, 0, 2, 3};

@@ -20,6 +20,7 @@ const SdlTtfApi* SdlTtf(std::string& error) {
         library.Resolve(a.Init, "TTF_Init");
         library.Resolve(a.Quit, "TTF_Quit");
         library.Resolve(a.OpenFont, "TTF_OpenFont");
+        library.Resolve(a.OpenFontRW, "TTF_OpenFontRW");
         library.Resolve(a.CloseFont, "TTF_CloseFont");
         library.Resolve(a.SizeUTF8, "TTF_SizeUTF8");
         library.Resolve(a.FontLineSkip, "TTF_FontLineSkip");

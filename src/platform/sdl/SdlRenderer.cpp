@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlRenderer.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlLibrary.h"
 
@@ -102,7 +103,14 @@ SdlRenderer::~SdlRenderer() {
 TTF_Font* SdlRenderer::Font(Typeface face, int pixelSize) const {
     const auto key = std::make_pair(face, pixelSize);
     if (const auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-    TTF_Font* f = Ttf().OpenFont((face == Typeface::Mono ? _monoFontPath : _fontPath).c_str(), pixelSize);
+    const std::string& path = face == Typeface::Mono ? _monoFontPath : _fontPath;
+    auto file = _fontFiles.find(path);
+    if (file == _fontFiles.end()) {
+        std::string error;
+        file = _fontFiles.emplace(path, ReadRegularFile(path, error).value_or(std::string())).first;
+    }
+    SDL_RWops* in = file->second.empty() ? nullptr : SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+    TTF_Font* f = in ? Ttf().OpenFontRW(in, 1, pixelSize) : Ttf().OpenFont(path.c_str(), pixelSize);
     _fonts[key] = f;
     return f;
 }

@@ -64,6 +64,9 @@ private:
     std::string _fontPath;
     std::string _monoFontPath;
     mutable std::map<std::pair<Typeface, int>, TTF_Font*> _fonts;
+    // Each font file read once and every size opened from memory: from the file, each opening made
+    // a few hundred seeks and reads, and the interface uses a dozen sizes. Kept while a font uses it.
+    mutable std::map<std::string, std::string, std::less<>> _fontFiles;
     std::unique_ptr<FontMetrics> _metrics;
     std::unique_ptr<FontMetrics> _monoMetrics;
     std::map<uint32_t, SDL_Texture*> _textures;

@@ -17,6 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SettingsFile.h"
+#include "platform/audio/LateAudioBackend.h"
 #include "platform/engine/DesktopSettings.h"
 #include "platform/render/Backend.h"
 #include "platform/render/RenderSystem.h"
@@ -128,9 +129,13 @@ int RunGame(const GameOptions& given) {
     if (!backend) return Fail(error);
     const bool soundDevice = !options.headless && options.screenshot.empty() && options.script.empty() &&
                              !options.battle && options.scene == "game";
-    std::unique_ptr<AudioBackend> audio = soundDevice ? CreateSdlAudioBackend() : nullptr;
+    // The sound device opens once the first frame is on screen: nothing is heard before it, and the
+    // window shows sooner. What the scene asks of it meanwhile waits for it.
+    std::unique_ptr<LateAudioBackend> audio =
+        soundDevice ? std::make_unique<LateAudioBackend>([] { return CreateSdlAudioBackend(); }) : nullptr;
+    LateAudioBackend* const soundCard = audio.get();
     Log::Info("{}; video driver: {}; renderer: {}; audio device: {}; data folder: {}; assets: {}", VersionText(),
-              backend->VideoDriver(), backend->RendererName(), audio ? audio->DeviceName() : "none", dataDir,
+              backend->VideoDriver(), backend->RendererName(), audio ? "after the first frame" : "none", dataDir,
               AssetsFolder());
 
     // What the scene points into (content, factories): declared first, so it outlives the scene.
@@ -214,7 +219,14 @@ int RunGame(const GameOptions& given) {
     const bool windowed = options.screenshot.empty() && !options.headless;
     const int64_t frames = options.frames.value_or(windowed ? -1 : 1);
     int64_t ran = 0;
-    while ((frames < 0 || ran < frames) && !scene.QuitRequested() && frame(backend->FrameSeconds())) ++ran;
+    while ((frames < 0 || ran < frames) && !scene.QuitRequested()) {
+        if (ran == 1 && soundCard) {
+            soundCard->Open(); // a failure has said so and plays silently
+            if (soundCard->DeviceName() != "none") Log::Info("Audio device: {}", soundCard->DeviceName());
+        }
+        if (!frame(backend->FrameSeconds())) break;
+        ++ran;
+    }
     Log::Info("Ran {} frames", ran);
     if (const std::string problem = finishRecording(); !problem.empty()) return Fail(problem);
     if (!options.screenshot.empty()) {

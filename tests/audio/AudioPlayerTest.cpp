@@ -1,4 +1,5 @@
 #include "platform/audio/AudioPlayer.h"
+#include "platform/audio/LateAudioBackend.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,40 @@ TEST_F(Player, ThePlayersMixScalesMusicAndSoundOnTopOfTheGamesVolume) {
         EXPECT_FLOAT_EQ(played[played.size() - 2].volume, c.music) << c.game << " " << c.mix.master;
         EXPECT_FLOAT_EQ(played.back().volume, c.sound) << c.game << " " << c.mix.master;
     }
+}
+
+TEST(LateDevice, GetsWhatWasAskedBeforeItOpenedAndEverythingAfter) {
+    SoundBank bank;
+    for (const char* name : {"click", "coin", "tune_a", "tune_b"}) bank.Add({name, 8000, {0, 100, 0}});
+    int opened = 0;
+    NullAudioBackend* device = nullptr;
+    auto late = std::make_unique<LateAudioBackend>([&] {
+        ++opened;
+        auto null = std::make_unique<NullAudioBackend>();
+        device = null.get();
+        return null;
+    });
+    LateAudioBackend& backend = *late;
+    AudioPlayer player(std::move(bank), std::move(late));
+    player.SetMix({.master = 1.0f, .music = 0.5f, .sound = 0.25f});
+    player.PlayLoop(AudioSource::Gameplay, "tune_a");
+    player.PlayLoop(AudioSource::Gameplay, "tune_b"); // replaces tune_a
+    player.PlayLoop(AudioSource::Interface, "tune_a");
+    player.Stop(AudioSource::Interface);
+    player.PlayOneShot(AudioSource::Interface, "click");
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(backend.DeviceName(), "none");
+
+    backend.Open();
+    backend.Open();
+    ASSERT_EQ(opened, 1);
+    player.PlayOneShot(AudioSource::Gameplay, "coin");
+    player.Stop(AudioSource::Gameplay);
+    const std::vector<PlayedSound> expected{{Kind::Loop, AudioSource::Gameplay, "tune_b", 0.5f},
+                                            {Kind::OneShot, AudioSource::Interface, "click", 0.25f},
+                                            {Kind::OneShot, AudioSource::Gameplay, "coin", 0.25f},
+                                            {Kind::Stop, AudioSource::Gameplay, "", 0.5f}};
+    EXPECT_EQ(device->Played(), expected);
 }
 
 } // namespace

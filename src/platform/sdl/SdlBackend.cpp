@@ -142,13 +142,16 @@ std::optional<SDL_Rect> Onscreen(const WindowPlacement& p) {
     return std::nullopt;
 }
 
+// Why the window draws in software, as the log's header says it; nothing when it asks for the card.
 // SDL_RENDER_DRIVER, a player's own choice, wins over ours.
-bool DrawsInSoftware(RenderDriver driver) {
-    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked && *asked) return SDL_strcasecmp(asked, "software") == 0;
-    if (driver != RenderDriver::Auto) return driver == RenderDriver::Software;
-    if (HasGraphicsCard()) return false;
-    Log::Info("No graphics card found: the window draws in software (--renderer gpu asks for OpenGL all the same)");
-    return true;
+std::optional<std::string_view> SoftwareBecause(RenderDriver driver) {
+    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked && *asked) {
+        if (SDL_strcasecmp(asked, "software") != 0) return std::nullopt;
+        return "SDL_RENDER_DRIVER";
+    }
+    if (driver == RenderDriver::Software) return "--renderer software";
+    if (driver == RenderDriver::Gpu || HasGraphicsCard()) return std::nullopt;
+    return "no graphics card found";
 }
 
 class WindowBackend : public Backend, public WindowControl {
@@ -174,7 +177,8 @@ public:
             error = fmt::format("cannot open a window: {}", SDL_GetError());
             return false;
         }
-        if (DrawsInSoftware(def.renderer)) {
+        if (const std::optional<std::string_view> because = SoftwareBecause(def.renderer)) {
+            _softwareBecause = *because;
             // Into the window's own pixels (shared memory on X11), not through an OpenGL texture.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -191,7 +195,7 @@ public:
         _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         // After the renderer, which may have made the window anew.
         SDL_SetWindowMinimumSize(_window, def.minWidth, def.minHeight);
-        SetIcon(def.iconPath);
+        _iconPath = def.iconPath; // not needed for the first frame
         _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
         SDL_StartTextInput();
         _last = SDL_GetPerformanceCounter();
@@ -204,6 +208,7 @@ public:
     }
 
     bool PollEvents(Input& input) override {
+        if (_polls < 2 && ++_polls == 2) SetIcon(_iconPath); // once the first frame is on screen
         SDL_Event e;
         bool open = true;
         while (SDL_PollEvent(&e)) {
@@ -260,7 +265,10 @@ public:
         const char* driver = SDL_GetCurrentVideoDriver();
         return driver ? driver : "none";
     }
-    std::string RendererName() const override { return RendererNameOf(_sdlRenderer); }
+    std::string RendererName() const override {
+        const std::string name = RendererNameOf(_sdlRenderer);
+        return _softwareBecause.empty() ? name : fmt::format("{} ({})", name, _softwareBecause);
+    }
     WindowControl* Window() override { return this; }
 
     bool SetFullscreen(bool fullscreen) override {
@@ -329,6 +337,9 @@ private:
     SDL_FingerID _finger = 0;
     bool _fingerDown = false;
     bool _vsync = false;
+    std::string _iconPath;
+    int _polls = 0;
+    std::string_view _softwareBecause; // empty: the card's renderer was asked for
 };
 
 template <typename T> std::unique_ptr<Backend> Make(const SdlBackendDef& def, std::string& error) {

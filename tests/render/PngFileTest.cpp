@@ -1,37 +1,18 @@
-// Screenshots are read back by libpng, which checks every chunk's CRC and the stream's checksum, and
-// must give back the very pixels that were encoded.
+// Screenshots must read back, through another decoder, to the very pixels that were encoded.
+
+#include "PngReader.h"
 
 #include "platform/render/PngFile.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstring>
 #include <random>
 #include <vector>
 
 namespace lb {
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels; // 0xRRGGBBAA, row after row
-};
-
-// The pixels libpng reads from `file`, as 0xRRGGBBAA words; empty when it refuses the file.
-Picture Decode(const std::string& file) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
-    Picture p{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
-        p.pixels.push_back(uint32_t{bytes[i]} << 24 | uint32_t{bytes[i + 1]} << 16 | uint32_t{bytes[i + 2]} << 8 |
-                           bytes[i + 3]);
-    return p;
-}
+using test::Picture;
 
 TEST(PngFile, ReadsBackToTheSamePixels) {
     std::mt19937 random(7);
@@ -60,7 +41,7 @@ TEST(PngFile, ReadsBackToTheSamePixels) {
         const std::string file = EncodePng(source.data(), c.width, c.height, static_cast<size_t>(stride) * 4);
         ASSERT_GT(file.size(), 8u);
         EXPECT_EQ(file.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-        const Picture read = Decode(file);
+        const Picture read = test::ReadPng(file);
         EXPECT_EQ(read.width, expected.width);
         EXPECT_EQ(read.height, expected.height);
         EXPECT_TRUE(read.pixels == expected.pixels);

@@ -1,5 +1,7 @@
 // Offscreen pixel checks: what the software renderer really draws. No display is used.
 
+#include "PngReader.h"
+
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace lb {
 namespace {
@@ -207,14 +210,21 @@ TEST_F(Offscreen, BrokenArtAndMissingFontsNameTheFile) {
     EXPECT_NE(error.find("/nowhere/font.ttf"), std::string::npos);
 }
 
-TEST_F(Offscreen, SavesTheFrameAsPng) {
+TEST_F(Offscreen, SavesTheFrameAsPngThatReadsBackToItsPixels) {
+    Node& canvas = Canvas();
+    CreateImage(canvas, {{"red", {0, 0}, {0, 0}, {0, 0}, {300, 200}, {40, 60}}, "red"});
+    CreateImage(canvas, {{"glass", {0, 0}, {0, 0}, {0, 0}, {300, 200}, {200, 100}}, "blue", Color::White().WithAlpha(0.5f)});
+    CreateLabel(canvas, {{"text", {0, 0}, {0, 0}, {0, 0}, {800, 200}, {100, 1200}}, "Screenshot", 90, Color::Black(),
+                         TextAlign::Left});
     scene->RunFrame(1.0f / 60);
+    const std::vector<uint32_t> drawn = backend->GetRenderer().ReadPixels();
     const fs::path file = art / "shot.png";
     ASSERT_EQ(backend->SaveScreenshot(file.string()), "");
     std::ifstream in(file, std::ios::binary);
-    char magic[8] = {};
-    in.read(magic, 8);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    const test::Picture read = test::ReadPng(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(read.width, 540);
+    EXPECT_EQ(read.height, 960);
+    EXPECT_TRUE(read.pixels == drawn);
     EXPECT_NE(backend->SaveScreenshot((art / "no/such/folder/shot.png").string()), "");
 }
 

@@ -15,7 +15,9 @@
 
 #include "platform/Routine.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace lb {
 
@@ -32,6 +34,17 @@ public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+
+    /// Components of one size come from shared blocks, side by side in the order they are made: the
+    /// frame's passes read them kind by kind and unit after unit.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) {
+        ::operator delete(p, size, align);
+    }
 
     /// The node this component is attached to; valid for the component's whole life.
     Node& GetNode() const { return *_node; }
@@ -100,7 +113,10 @@ private:
     // Its node's ActiveInHierarchy and not IsDestroyPending, kept by the node whenever either changes:
     // the passes test every component each frame and need not visit its node for it.
     bool _nodeLive = false;
-    bool _released = false;       // its node is being freed
+    bool _startQueued = false; // in the scene's start queue
+    // Creation order in its scene, which starts follow; compared by difference, so it may wrap as long
+    // as fewer than 2^31 components are made between two that wait to start at once.
+    uint32_t _sequence = 0;
 };
 
 } // namespace lb

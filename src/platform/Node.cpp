@@ -74,7 +74,7 @@ void Node::Attach(std::unique_ptr<Component> component, uint16_t hooks) {
 void Node::Activate(Component& c) {
     // Only a component that has not started can become ready to start; pooled nodes coming back
     // would otherwise send the start pass over every waiting component.
-    if (!c._started) _scene->_startsDue = true;
+    if (!c._started) _scene->QueueStart(c);
     if (!c._awoken) {
         c._awoken = true;
         c.Awake();
@@ -124,6 +124,11 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     auto& oldList = _parent ? _parent->_children : _scene->_roots;
     std::erase(oldList, this);
     _parent = parent;
+    if (_carriesBody || _bodyBelow) {
+        if (!_moveNoted) NoteMove();
+        for (Node* p = parent; p && !p->_bodyBelow; p = p->_parent)
+            p->_bodyBelow = true;
+    }
     MarkMoved();
     (parent ? parent->_children : _scene->_roots).push_back(this);
     if (parent && parent->_destroyPending) _scene->MarkPending(*this);
@@ -140,6 +145,11 @@ void Node::SetParent(Node* parent, bool keepWorld) {
 Node* Node::Find(std::string_view path) const { return FindByPath(_children, path); }
 
 std::string Node::Path() const { return _parent ? _parent->Path() + "/" + _name : _name; }
+
+void Node::NoteMove() {
+    _moveNoted = true;
+    _scene->_movedCarriers.push_back(_handle);
+}
 
 void Node::MarkMoved() {
     _worldStale = true;

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 namespace lb {
 
 class Scene;
+class PhysicsWorld;
 
 /// Index and generation of a node slot; a handle to a destroyed node resolves to nothing.
 struct NodeHandle {
@@ -73,16 +75,19 @@ public:
     // --- transform (2D: position, rotation in degrees counter-clockwise, scale)
     Vec2 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(Vec2 p) {
+        if (Same(p, _localPosition)) return;
         _localPosition = p;
         Moved();
     }
     float LocalRotation() const { return _localRotation; }
     void SetLocalRotation(float degrees) {
+        if (Same(degrees, _localRotation)) return;
         _localRotation = degrees;
         Moved();
     }
     Vec2 LocalScale() const { return _localScale; }
     void SetLocalScale(Vec2 s) {
+        if (Same(s, _localScale)) return;
         _localScale = s;
         Moved();
     }
@@ -143,6 +148,7 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    friend class PhysicsWorld;
     Node(Scene& scene, std::string name, NodeHandle handle);
 
     // Components are only ever appended, so the first T of a node, once found, stays the first: each
@@ -187,9 +193,17 @@ private:
     // The world matrix is kept until this node or an ancestor moves. A stale node's subtree is all
     // stale (a matrix is made only after its parent's), so marking stops at the first stale node; and
     // while no child has made its matrix since the last marking, the children are not visited at all.
+    // Bit for bit: writing back what is there (an animator's held key, a body at rest) keeps the
+    // world matrices; -0 over 0 is a change.
+    template <typename V> static bool Same(const V& x, const V& y) {
+        return std::memcmp(&x, &y, sizeof(V)) == 0;
+    }
     void Moved() {
+        if ((_carriesBody || _bodyBelow) && !_moveNoted) NoteMove();
         if (!_worldStale) MarkMoved();
     }
+    // Tells the scene that bodies may have to follow this node (see Scene::_movedCarriers).
+    void NoteMove();
     void MarkMoved();
     const Affine& World() const;
     Affine ParentWorld() const;
@@ -215,6 +229,12 @@ private:
     bool _destroyPending = false;
     uint16_t _hooks = 0;   // union of the components' hooks; only grows, as components are only appended
     bool _freeing = false; // its destroy hooks have run; released at the end of the flush
+    // A physics body follows this node / some node below; set by the physics (the second only ever
+    // grows, and holds for every ancestor of a node that has either), so that only the moves that
+    // can reach a body are listed for the physics to look at.
+    bool _carriesBody = false;
+    bool _bodyBelow = false;
+    bool _moveNoted = false; // listed in the scene's moved carriers
     Scene* _scene;
     NodeHandle _handle;
     std::vector<Node*> _children;

@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -13,6 +15,10 @@ namespace {
 constexpr int MaxFixedStepsPerFrame = 50;
 constexpr double StepEpsilon = 1e-7;
 } // namespace
+
+bool Scene::MadeBefore(const Component& x, const Component& y) {
+    return static_cast<int32_t>(x._sequence - y._sequence) < 0;
+}
 
 Scene::Scene() = default;
 
@@ -114,15 +120,28 @@ void Scene::Free(Node& top) {
 
 void Scene::Release() {
     // One compaction of the component lists for the whole batch: freeing node by node would scan
-    // every component of the scene once per destroyed node.
+    // every component of the scene once per destroyed node. The lists are sifted by pointer alone
+    // (a filter of the freed ones' bits, then a search), so the scan never reads the live components.
     if (_freeing.empty()) return;
     std::vector<Node*> all = std::exchange(_freeing, {});
     for (size_t i = 0; i < all.size(); ++i)
         all.insert(all.end(), all[i]->_children.begin(), all[i]->_children.end());
+    std::vector<const Component*> gone;
+    std::bitset<4096> filter;
+    const auto bit = [](const Component* c) {
+        return (reinterpret_cast<uintptr_t>(c) >> 4) * 0x9E3779B97F4A7C15ull >> 52;
+    };
     for (Node* n : all)
-        for (const auto& c : n->_components) c->_released = true;
-    for (auto* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters, &_pendingStart})
-        std::erase_if(*list, [](const Component* c) { return c->_released; });
+        for (const auto& c : n->_components) {
+            gone.push_back(c.get());
+            filter.set(bit(c.get()));
+        }
+    std::sort(gone.begin(), gone.end());
+    const auto freed = [&](const Component* c) {
+        return filter.test(bit(c)) && std::binary_search(gone.begin(), gone.end(), c);
+    };
+    for (auto* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters, &_startQueue})
+        std::erase_if(*list, freed);
     for (Node* n : all) {
         const NodeHandle h = n->_handle;
         std::exchange(_slots[h.index].node, nullptr)->~Node();
@@ -151,21 +170,29 @@ template <typename Hook> void Scene::ForEachStarted(const std::vector<Component*
 }
 
 void Scene::RunStarts() {
-    if (!_startsDue) return;
-    _startsDue = false;
-    // Starts may add components; those that are active start in this same pass. The list is
-    // compacted in place (those still waiting keep their order); a Start only ever appends to it.
-    size_t kept = 0;
-    for (size_t i = 0; i < _pendingStart.size(); ++i) {
-        Component* c = _pendingStart[i];
-        if (c->IsActiveAndEnabled() && c->_awoken) {
+    if (_startQueue.empty()) return;
+    // In creation order, as a walk over every waiting component would go: one queued by a Start
+    // starts in this pass when it was made after the component starting now, else in the next one.
+    std::vector<Component*>& due = _startScratch;
+    due.swap(_startQueue);
+    const auto byCreation = [](const Component* x, const Component* y) { return MadeBefore(*x, *y); };
+    std::sort(due.begin(), due.end(), byCreation);
+    for (size_t i = 0; i < due.size(); ++i) {
+        Component* c = due[i];
+        c->_startQueued = false;
+        if (!c->_started && c->IsActiveAndEnabled() && c->_awoken) {
             c->_started = true;
             c->Start();
-        } else {
-            _pendingStart[kept++] = c;
         }
+        if (_startQueue.empty()) continue;
+        const auto later = std::partition(_startQueue.begin(), _startQueue.end(),
+                                          [c](const Component* q) { return !MadeBefore(*c, *q); });
+        if (later == _startQueue.end()) continue;
+        due.insert(due.end(), later, _startQueue.end());
+        _startQueue.erase(later, _startQueue.end());
+        std::sort(due.begin() + std::ptrdiff_t(i) + 1, due.end(), byCreation);
     }
-    _pendingStart.resize(kept);
+    due.clear();
 }
 
 void Scene::RunFixedSteps() {

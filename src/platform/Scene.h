@@ -111,6 +111,7 @@ public:
 private:
     friend class Node;
     friend class Component;
+    friend class PhysicsWorld;
 
     struct Slot {
         Node* node = nullptr; // in _nodeBlocks; nullptr once freed
@@ -130,12 +131,19 @@ private:
 
     void Register(Component& c) {
         _hooksEverAdded |= c._hooks;
+        c._sequence = ++_componentsMade;
         if (c._hooks & Component::FixedUpdateBit) _fixedUpdaters.push_back(&c);
         if (c._hooks & Component::UpdateBit) _updaters.push_back(&c);
         if (c._hooks & Component::LateUpdateBit) _lateUpdaters.push_back(&c);
-        _pendingStart.push_back(&c);
-        _startsDue = true;
+        QueueStart(c);
     }
+    /// `c` has not started and may have become able to: the next start pass looks at it.
+    void QueueStart(Component& c) {
+        if (c._startQueued) return;
+        c._startQueued = true;
+        _startQueue.push_back(&c);
+    }
+    static bool MadeBefore(const Component& x, const Component& y);
     void RunStarts();
     void RunFixedSteps();
     template <typename Hook> void ForEachStarted(const std::vector<Component*>& list, Hook hook);
@@ -157,12 +165,16 @@ private:
     std::vector<Component*> _fixedUpdaters;
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
-    std::vector<Component*> _pendingStart;
-    // Set whenever a component may have become able to start (Register, Node::Activate of one not yet
-    // started); without it every pending component is known to still wait, and the start pass is
-    // skipped.
-    bool _startsDue = false;
+    // Components that may have become able to start since the last start pass (Register, and
+    // Node::Activate of one not yet started), in no order. A component that cannot start yet leaves
+    // the queue and comes back with its next activation: the pass never reads those still waiting.
+    std::vector<Component*> _startQueue;
+    std::vector<Component*> _startScratch;
+    uint32_t _componentsMade = 0;
     uint16_t _hooksEverAdded = 0;
+    // Nodes that bodies follow (or that lie above one) moved since the physics last looked, other than
+    // by the physics itself: its sync before each step reads only these, never every body's node.
+    std::vector<NodeHandle> _movedCarriers;
     std::vector<NodeHandle> _destroyQueue;
     std::vector<Node*> _freeing; // detached subtrees whose hooks have run, released after the batch
     std::vector<std::unique_ptr<SceneSystem>> _systems;

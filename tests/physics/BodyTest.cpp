@@ -53,6 +53,34 @@ TEST(Bodies, MovingTheNodeTeleportsTheBodyAlsoUnderATransformedParent) {
     EXPECT_NEAR(ball.Position().y, rb.Position().y, 1e-4f);
 }
 
+TEST(Bodies, MovingOrReparentingAnAncestorTeleportsTheBodiesBelow) {
+    PhysicsScene s;
+    Node& parent = s.scene.CreateNode("parent");
+    Node& other = s.scene.CreateNode("other");
+    other.SetLocalPosition({0, 10});
+    Node& holder = s.scene.CreateNode("holder", &parent);
+    Node& ball = s.scene.CreateNode("ball", &holder);
+    auto& rb = ball.AddComponent<Rigidbody>();
+    ball.AddComponent<CircleCollider>(0.1f);
+    Node& gate = s.scene.CreateNode("gate", &parent); // a static trigger, far from the ball
+    gate.SetLocalPosition({0, -20});
+    gate.AddComponent<BoxCollider>(Vec2{1, 1}, ColliderDef{.isTrigger = true});
+    gate.AddComponent<Recorder>(s.log);
+    s.Step();
+
+    parent.SetLocalPosition({5, 0});
+    s.Step();
+    EXPECT_NEAR(rb.Position().x, 5.0f, 1e-4f);
+    holder.SetParent(&other); // keeps its local place, so the ball lands 10 up
+    s.Step();
+    EXPECT_NEAR(rb.Position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(rb.Position().y, 10.0f, 1e-4f);
+    EXPECT_TRUE(s.Take().empty());
+    parent.SetLocalPosition({0, 30}); // brings the gate onto the ball
+    s.Step();
+    EXPECT_EQ(s.Take(), std::vector<std::string>{"gate TriggerEnter ball"});
+}
+
 TEST(Bodies, CollidersJoinTheNearestBodyAboveAndStandAloneWithoutOne) {
     PhysicsScene s;
     Node& unit = s.scene.CreateNode("unit");

@@ -30,6 +30,34 @@ TEST(Triggers, EnterOnceThenStayEveryStepThenExitOnce) {
     EXPECT_EQ(all, expected);
 }
 
+TEST(Triggers, StaysOfEveryTouchingAreaComeEachStepWhileAreasComeAndGo) {
+    PhysicsScene s;
+    Node& a = s.Box("a", {0, 0}, {1, 1}, true);
+    s.Box("b", {5, 0}, {1, 1}, true);
+    s.Ball("one", {0, 0}, 0.2f);
+    Node& two = s.Ball("two", {0, -5}, 0.2f);
+    const auto stepStays = [&] { // the stays of one step
+        s.Step();
+        std::vector<std::string> lines;
+        for (const std::string& line : s.Take())
+            if (line.find("Stay") != std::string::npos) lines.push_back(line);
+        std::sort(lines.begin(), lines.end()); // the two sides of one stay come in either order
+        return lines;
+    };
+    EXPECT_THAT(stepStays(), IsEmpty());
+    EXPECT_THAT(stepStays(), ElementsAre("a TriggerStay one", "one TriggerStay a"));
+    two.SetPosition({5, 0});
+    EXPECT_THAT(stepStays(), ElementsAre("a TriggerStay one", "one TriggerStay a"));
+    EXPECT_THAT(stepStays(), ElementsAre("a TriggerStay one", "b TriggerStay two", "one TriggerStay a",
+                                         "two TriggerStay b"));
+    s.scene.Destroy(a); // silent at once, gone at the end of the next step
+    EXPECT_THAT(stepStays(), ElementsAre("b TriggerStay two", "one TriggerStay a", "two TriggerStay b"));
+    EXPECT_THAT(stepStays(), ElementsAre("b TriggerStay two", "two TriggerStay b"));
+    two.SetPosition({0, -5});
+    EXPECT_THAT(stepStays(), IsEmpty());
+    EXPECT_THAT(stepStays(), IsEmpty());
+}
+
 TEST(Triggers, AColliderOnAChildReportsToItsNodeAndToTheBodyNode) {
     PhysicsScene s;
     s.Box("area", {0, 0}, {1, 1}, true);

@@ -15,11 +15,15 @@ class Recorder : public Component {
 public:
     Recorder(std::vector<std::string>& log, std::string name) : _log(log), _name(std::move(name)) {}
     std::function<void()> onUpdate;
+    std::function<void()> onStart;
 
 protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
+    void Start() override {
+        Note("Start");
+        if (onStart) onStart();
+    }
     void FixedUpdate() override { Note("FixedUpdate"); }
     void Update() override {
         Note("Update");
@@ -140,6 +144,30 @@ TEST(SceneActivation, WaitingComponentsStartInCreationOrderOnceActive) {
     log.clear();
     scene.RunFrame(0.005f); // no fixed step due yet
     EXPECT_EQ(log, (Log{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST(SceneActivation, AStartWakingOthersStartsTheLaterMadeAtOnceAndTheEarlierNextFrame) {
+    Log log; // outlives the scene, whose teardown still calls hooks
+    Scene scene;
+    Node& early = scene.CreateNode("early");
+    early.SetActive(false);
+    early.AddComponent<Recorder>(log, "e");
+    auto& starter = scene.CreateNode("starter").AddComponent<Recorder>(log, "s");
+    Node& late = scene.CreateNode("late");
+    late.SetActive(false);
+    late.AddComponent<Recorder>(log, "l");
+    starter.onStart = [&] {
+        late.SetActive(true);
+        early.SetActive(true);
+    };
+    log.clear();
+    scene.RunFrame(0.005f); // no fixed step due
+    EXPECT_EQ(log, (Log{"s.Start", "l.Awake", "l.OnEnable", "e.Awake", "e.OnEnable", "l.Start", "s.Update",
+                        "l.Update", "s.LateUpdate", "l.LateUpdate"}));
+    log.clear();
+    scene.RunFrame(0.005f);
+    EXPECT_EQ(log, (Log{"e.Start", "e.Update", "s.Update", "l.Update", "e.LateUpdate", "s.LateUpdate",
+                        "l.LateUpdate"}));
 }
 
 TEST(SceneComponents, LookupThatMissedFindsAComponentAddedLater) {

@@ -93,7 +93,8 @@ void Animator::Enter(const std::string& state, float time) {
     _state = state;
     _time = time;
     ++_entries;
-    _bound.clear();
+    _boundCount = 0;
+    _boundMore.clear();
     const auto it = _clips.find(_state);
     _current = it == _clips.end() ? nullptr : it->second.get();
     const AnimationClip* clip = _current;
@@ -102,7 +103,12 @@ void Animator::Enter(const std::string& state, float time) {
         Node* node = track.path.empty() ? &GetNode() : GetNode().Find(track.path);
         if (!node && _warned.insert("path " + track.path).second)
             Log::Warning("Clip {} on {} animates missing node {}", clip->name, GetNode().Path(), track.path);
-        _bound.push_back({node ? node->Handle() : NodeHandle{}});
+        const NodeHandle bound = node ? node->Handle() : NodeHandle{};
+        if (_boundCount < InlineBound)
+            _boundInline[_boundCount] = bound;
+        else
+            _boundMore.push_back(bound);
+        ++_boundCount;
     }
 }
 
@@ -195,9 +201,9 @@ void Animator::Pose() {
     const AnimationClip* clip = Current();
     if (!clip) return;
     Scene& scene = GetScene();
-    for (size_t i = 0; i < clip->tracks.size() && i < _bound.size(); ++i) {
+    for (size_t i = 0; i < clip->tracks.size() && i < _boundCount; ++i) {
         const AnimationTrack& track = clip->tracks[i];
-        Node* node = scene.Get(_bound[i].node);
+        Node* node = scene.Get(Bound(i));
         if (!node || track.keys.empty()) continue;
         const Vec2 v = Sample(track, _time);
         switch (track.property) {

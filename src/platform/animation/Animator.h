@@ -74,9 +74,6 @@ private:
     struct Transition {
         std::string from, trigger, to;
     };
-    struct Bound {
-        NodeHandle node; // resolved on entering the state; a node destroyed since is skipped
-    };
     const AnimationClip* Current() const;
     void Enter(const std::string& state, float time);
     bool TakeTrigger();
@@ -85,20 +82,30 @@ private:
     bool FireEvents(float from, float to, bool closed);
     void Pose();
 
+    // The nodes of the current clip's tracks, resolved on entering the state (a node destroyed since
+    // is skipped); a unit's clips have one or two tracks, so the first few are kept inline.
+    static constexpr size_t InlineBound = 3;
+    NodeHandle Bound(size_t track) const {
+        return track < InlineBound ? _boundInline[track] : _boundMore[track - InlineBound];
+    }
+
+    // What every Update reads comes first, in the first two cache lines.
+    const AnimationClip* _current = nullptr; // the clip of _state, held by _clips
+    float _time = 0.0f;
+    float _speed = 1.0f;
+    uint64_t _entries = 0; // counts state entries, so a handler that switches states is noticed
+    size_t _boundCount = 0;
+    NodeHandle _boundInline[InlineBound];
+    std::vector<std::string> _pendingTriggers;
+    std::vector<NodeHandle> _boundMore;
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> _clips;
     std::vector<Transition> _transitions;
     std::map<std::string, std::string, std::less<>> _onEnd;
     std::map<std::string, std::function<void()>, std::less<>> _handlers;
     std::map<std::string, std::function<void(Node&, float)>, std::less<>> _channels;
     std::set<std::string, std::less<>> _warned;
-    std::vector<std::string> _pendingTriggers;
-    std::vector<Bound> _bound;
     std::string _entry;
     std::string _state;
-    const AnimationClip* _current = nullptr; // the clip of _state, held by _clips
-    float _time = 0.0f;
-    float _speed = 1.0f;
-    uint64_t _entries = 0; // counts state entries, so a handler that switches states is noticed
 };
 
 } // namespace lb

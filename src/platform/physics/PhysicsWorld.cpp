@@ -132,12 +132,22 @@ int32_t PhysicsWorld::Impl::CreateBody(Node& node, Rigidbody* rb) {
     }
     rec.body = world.CreateBody(&bd);
     ++bodyCount;
+    const uint32_t slot = node.Handle().index;
+    if (slot >= firstBodyOfSlot.size()) firstBodyOfSlot.resize(slot + 1, -1);
+    rec.nextOnNode = firstBodyOfSlot[slot];
+    firstBodyOfSlot[slot] = index;
+    PhysicsWorld::SetCarriesBody(node, true);
     return index;
 }
 
 void PhysicsWorld::Impl::DestroyBody(int32_t index) {
     BodyRecord& rec = bodies[size_t(index)];
     world.DestroyBody(rec.body); // ends the touches of its remaining fixtures
+    int32_t* link = &firstBodyOfSlot[rec.node->Handle().index];
+    while (*link != index)
+        link = &bodies[size_t(*link)].nextOnNode;
+    *link = rec.nextOnNode;
+    if (firstBodyOfSlot[rec.node->Handle().index] < 0) PhysicsWorld::SetCarriesBody(*rec.node, false);
     rec = {};
     freeBodies.push_back(index);
     --bodyCount;
@@ -315,7 +325,22 @@ void PhysicsWorld::Impl::RemoveRigidbody(Rigidbody& rb) {
 // --------------------------------------------------------------------------------------- stepping
 
 void PhysicsWorld::Impl::SyncIn() {
-    for (BodyRecord& b : bodies) {
+    // Only a body whose node or an ancestor moved can be out of place; those are looked at in the
+    // order of their records, as a pass over all of them would.
+    std::vector<NodeHandle>& moved = PhysicsWorld::MovedCarriers(scene);
+    if (moved.empty()) return;
+    movedScratch.swap(moved);
+    syncScratch.clear();
+    for (const NodeHandle h : movedScratch)
+        if (Node* n = scene.Get(h)) {
+            PhysicsWorld::ClearMoveNoted(*n);
+            CollectCarried(*n);
+        }
+    movedScratch.clear();
+    std::sort(syncScratch.begin(), syncScratch.end());
+    syncScratch.erase(std::unique(syncScratch.begin(), syncScratch.end()), syncScratch.end());
+    for (const int32_t index : syncScratch) {
+        BodyRecord& b = bodies[size_t(index)];
         if (!b.body) continue;
         const Vec2 p = b.node->Position();
         const float r = b.node->Rotation();
@@ -327,12 +352,20 @@ void PhysicsWorld::Impl::SyncIn() {
     }
 }
 
+void PhysicsWorld::Impl::CollectCarried(const Node& node) {
+    if (node.Handle().index < firstBodyOfSlot.size())
+        for (int32_t i = firstBodyOfSlot[node.Handle().index]; i >= 0; i = bodies[size_t(i)].nextOnNode)
+            syncScratch.push_back(i);
+    if (PhysicsWorld::BodyBelow(node))
+        for (const Node* child : node.Children())
+            CollectCarried(*child);
+}
+
 void PhysicsWorld::Impl::SyncOut() {
     for (BodyRecord& b : bodies) {
         if (!b.body || b.body->GetType() == b2_staticBody || !b.body->IsAwake()) continue;
         const b2Vec2 p = b.body->GetPosition();
-        b.node->SetPosition({p.x, p.y});
-        b.node->SetRotation(b.body->GetAngle() * math::Rad2Deg);
+        PhysicsWorld::FollowBody(*b.node, {p.x, p.y}, b.body->GetAngle() * math::Rad2Deg);
         // Read back, so that rounding in the node's parent transform is not taken for a move.
         b.syncedPosition = b.node->Position();
         b.syncedRotation = b.node->Rotation();
@@ -370,7 +403,16 @@ PhysicsWorld::Impl::Event PhysicsWorld::Impl::MakeEvent(Kind kind, bool trigger,
     return e;
 }
 
+void PhysicsWorld::Impl::CountSensorTouch(b2Contact* contact, int change) {
+    for (b2Fixture* f : {contact->GetFixtureA(), contact->GetFixtureB()}) {
+        if (!f->IsSensor()) continue;
+        const auto it = sensorTouches.try_emplace(f->GetBody(), 0).first;
+        if ((it->second += change) == 0) sensorTouches.erase(it);
+    }
+}
+
 void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
+    CountSensorTouch(contact, 1);
     const uint64_t a = contact->GetFixtureA()->GetUserData().pointer;
     const uint64_t b = contact->GetFixtureB()->GetUserData().pointer;
     PairRecord& pair = pairs[{std::min(a, b), std::max(a, b)}];
@@ -381,6 +423,7 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
 }
 
 void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
+    CountSensorTouch(contact, -1);
     const uint64_t a = contact->GetFixtureA()->GetUserData().pointer;
     const uint64_t b = contact->GetFixtureB()->GetUserData().pointer;
     const auto it = pairs.find({std::min(a, b), std::max(a, b)});
@@ -403,24 +446,39 @@ bool PhysicsWorld::Impl::HearsStay(b2Fixture& f, uint16_t bit) const {
 void PhysicsWorld::Impl::CollectStays() {
     // A stay reaches only the components of the two sides that override its hook: most touching
     // pairs have none, and then no event is made at all; a kind of stay nobody in the scene has ever
-    // listened to needs no look at the sides.
-    const uint16_t heard = scene.HooksEverAdded();
-    if (!(heard & (Component::TriggerStayBit | Component::ContactStayBit))) return;
-    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching()) continue;
-        b2Fixture& fa = *c->GetFixtureA();
-        b2Fixture& fb = *c->GetFixtureB();
-        const uint16_t bit = fa.IsSensor() || fb.IsSensor() ? Component::TriggerStayBit : Component::ContactStayBit;
-        if (!(heard & bit) || (!HearsStay(fa, bit) && !HearsStay(fb, bit))) continue;
-        const uint64_t a = fa.GetUserData().pointer;
-        const uint64_t b = fb.GetUserData().pointer;
-        const auto it = pairs.find({std::min(a, b), std::max(a, b)});
-        if (it == pairs.end()) continue;
-        PairRecord& pair = it->second;
-        if (pair.enteredStep == stepIndex || pair.stayedStep == stepIndex) continue;
-        pair.stayedStep = stepIndex;
-        events.push_back(MakeEvent(Kind::Stay, pair.trigger, c));
+    // listened to needs no look at the sides, and neither do trigger stays while no sensor touches.
+    uint16_t heard = scene.HooksEverAdded() & (Component::TriggerStayBit | Component::ContactStayBit);
+    if (sensorTouches.empty()) heard &= ~Component::TriggerStayBit;
+    if (!heard) return;
+    // While all the touching sensors sit on one body, its own list of contacts holds every trigger
+    // stay, in the order of the world's list (both put the newest contact first), and is far shorter.
+    if (heard == Component::TriggerStayBit && sensorTouches.size() == 1) {
+        for (b2ContactEdge* e = sensorTouches.begin()->first->GetContactList(); e; e = e->next)
+            CollectStay(e->contact, heard);
+        return;
     }
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+        CollectStay(c, heard);
+}
+
+void PhysicsWorld::Impl::CollectStay(b2Contact* c, uint16_t heard) {
+    if (!c->IsTouching()) return;
+    // A sensor's touch has no contact points, a solid one has some: the kind is known without a look
+    // at the fixtures.
+    const uint16_t bit =
+        c->GetManifold()->pointCount == 0 ? Component::TriggerStayBit : Component::ContactStayBit;
+    if (!(heard & bit)) return;
+    b2Fixture& fa = *c->GetFixtureA();
+    b2Fixture& fb = *c->GetFixtureB();
+    if (!HearsStay(fa, bit) && !HearsStay(fb, bit)) return;
+    const uint64_t a = fa.GetUserData().pointer;
+    const uint64_t b = fb.GetUserData().pointer;
+    const auto it = pairs.find({std::min(a, b), std::max(a, b)});
+    if (it == pairs.end()) return;
+    PairRecord& pair = it->second;
+    if (pair.enteredStep == stepIndex || pair.stayedStep == stepIndex) return;
+    pair.stayedStep = stepIndex;
+    events.push_back(MakeEvent(Kind::Stay, pair.trigger, c));
 }
 
 // --------------------------------------------------------------------------------------- delivery
@@ -508,6 +566,34 @@ void PhysicsWorld::Call(Component& receiver, Hook hook, const Contact& contact) 
         receiver.OnContactExit(contact);
         break;
     }
+}
+
+void PhysicsWorld::SetCarriesBody(Node& node, bool carries) {
+    node._carriesBody = carries;
+    if (carries)
+        for (Node* p = node._parent; p && !p->_bodyBelow; p = p->_parent)
+            p->_bodyBelow = true;
+}
+
+std::vector<NodeHandle>& PhysicsWorld::MovedCarriers(Scene& scene) {
+    return scene._movedCarriers;
+}
+
+bool PhysicsWorld::BodyBelow(const Node& node) {
+    return node._bodyBelow;
+}
+
+void PhysicsWorld::ClearMoveNoted(Node& node) {
+    node._moveNoted = false;
+}
+
+void PhysicsWorld::FollowBody(Node& node, Vec2 position, float degrees) {
+    // The body's own move needs no sync back into it; bodies further down do need one.
+    const bool quiet = !node._bodyBelow && !node._moveNoted;
+    if (quiet) node._moveNoted = true;
+    node.SetPosition(position);
+    node.SetRotation(degrees);
+    if (quiet) node._moveNoted = false;
 }
 
 void PhysicsWorld::SetLayer(Node& node, int layer, bool includeChildren) {

@@ -80,6 +80,12 @@ private:
     /// The one place that calls the physics hooks of components.
     enum class Hook { TriggerEnter, TriggerStay, TriggerExit, ContactEnter, ContactStay, ContactExit };
     static void Call(Component& receiver, Hook hook, const Contact& contact);
+    // What the sync reads and writes of nodes and the scene (see Scene::_movedCarriers).
+    static void SetCarriesBody(Node& node, bool carries);
+    static std::vector<NodeHandle>& MovedCarriers(Scene& scene);
+    static bool BodyBelow(const Node& node);
+    static void ClearMoveNoted(Node& node);
+    static void FollowBody(Node& node, Vec2 position, float degrees);
 
     std::unique_ptr<Impl> _impl;
 };

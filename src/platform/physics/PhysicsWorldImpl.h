@@ -23,6 +23,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         std::vector<uint32_t> colliders;
         Vec2 syncedPosition;
         float syncedRotation = 0.0f;
+        int32_t nextOnNode = -1; // the next body on the same node (a node's static colliders have one each)
     };
     struct ColliderRecord {
         Collider* collider = nullptr; // cleared by the collider's destructor
@@ -85,8 +86,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // stepping and delivery
     void Step(float dt);
     void SyncIn();
+    /// Adds the bodies on `node` and below to syncScratch.
+    void CollectCarried(const Node& node);
     void SyncOut();
     void CollectStays();
+    void CollectStay(b2Contact* contact, uint16_t heard);
+    void CountSensorTouch(b2Contact* contact, int change);
     /// A component on the fixture's collider node or body node overrides the stay hook `bit`.
     bool HearsStay(b2Fixture& f, uint16_t bit) const;
     void Flush();
@@ -103,10 +108,14 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     CollisionMatrix matrix;
     std::vector<BodyRecord> bodies;
     std::vector<int32_t> freeBodies;
+    std::vector<int32_t> firstBodyOfSlot; // by node slot index, -1: none
+    std::vector<NodeHandle> movedScratch;
+    std::vector<int32_t> syncScratch;
     std::vector<ColliderRecord> colliders;
     std::vector<uint32_t> freeColliders;
     std::vector<LayerSlot> layers; // by node slot index
     std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
+    std::unordered_map<b2Body*, int> sensorTouches; // touching contacts of each body's sensor fixtures
     std::vector<Event> events;
     std::vector<ColliderShape> shapeScratch;
     uint64_t stepIndex = 0;

@@ -57,7 +57,9 @@ bool Image::Hides(DrawContext& context, const RectTransform& rect) {
     if (left > static_cast<float>(all.x) || top > static_cast<float>(all.y) ||
         right < static_cast<float>(all.x + all.w) || bottom < static_cast<float>(all.y + all.h))
         return false;
-    if (const SpriteInfo* info = context.textures.Catalog().Find(_sprite); info && info->plain) return true;
+    // Filled as that very rectangle unless mirrored (then as two triangles).
+    if (const SpriteInfo* info = context.textures.Catalog().Find(_sprite); info && info->plain)
+        return p[0].x < p[1].x && p[0].y < p[3].y;
     const TextureId texture = Texture(context, rect.RectMin(), rect.RectMax());
     return texture && context.renderer.Opaque(texture);
 }

@@ -147,18 +147,20 @@ Vec2 Entity::GetModelPosition() const {
     return model ? model->Position() : GetNode().Position();
 }
 
-Vec2 Entity::SnapshotPositions() {
-    _stepPosition = GetNode().Position();
-    _stepModel = GetModelPosition();
-    return _stepPosition;
+bool Entity::TakeStepPositions() const {
+    const uint64_t step = ListIndex >= 0 ? Game::StepNumber() : 0;
+    if (step == 0) return false;
+    if (_stepTaken != step && !Game::StepPositions(*this, _stepPosition, _stepModel)) return false;
+    _stepTaken = step;
+    return true;
 }
 
 Vec2 Entity::StepPosition() const {
-    return ListIndex >= 0 && Game::InStep() ? _stepPosition : GetNode().Position();
+    return TakeStepPositions() ? _stepPosition : GetNode().Position();
 }
 
 Vec2 Entity::StepModelPosition() const {
-    return ListIndex >= 0 && Game::InStep() ? _stepModel : GetModelPosition();
+    return TakeStepPositions() ? _stepModel : GetModelPosition();
 }
 
 float Entity::BodySize() const {

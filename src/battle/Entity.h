@@ -18,6 +18,7 @@
 #include "config/UnitConfig.h"
 #include "platform/Math.h"
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -98,8 +99,10 @@ public:
     void SetTargetPoint(TargetPoint* target);
 
     Vec2 GetModelPosition() const;
-    /// Takes the snapshot of both positions for the driver's step; returns the node's position.
-    Vec2 SnapshotPositions();
+    /// The node every position test uses (see EntityDef::_model), once bound.
+    NodeHandle ModelHandle() const { return _model; }
+    /// Drops the positions kept from the driver's step; the driver calls it when it lists the unit.
+    void ForgetStepPositions() { _stepTaken = 0; }
     TypeEntity GetTypeEntity() const { return _typeEntity; }
     float BodySize() const;
     /// The TargetPoint found on this unit at its creation step.
@@ -160,6 +163,8 @@ protected:
     /// (nothing moves a unit during the step), read from the nodes otherwise.
     Vec2 StepPosition() const;
     Vec2 StepModelPosition() const;
+    /// Fetches this step's snapshot from the driver once; false when there is none for this unit.
+    bool TakeStepPositions() const;
 
     // What a step reads, of this unit and of the units aiming at it, comes first and together: with
     // thousands of units each line of a unit read is a cache miss.
@@ -173,8 +178,10 @@ protected:
     bool _stillInCastle = false;
     bool _hasDebugText = false; // the health bar shows a debug label
     int _layerOrder = std::numeric_limits<int>::min(); // last order written; none yet
-    Vec2 _stepPosition;
-    Vec2 _stepModel;
+    // The driver's snapshot for step _stepTaken (0: none), kept for the unit's many reads in a step.
+    mutable uint64_t _stepTaken = 0;
+    mutable Vec2 _stepPosition;
+    mutable Vec2 _stepModel;
     Vec2 _targetPointMoveTo;
     Vec2 _cacheScale{0.25f, 0.25f};
     // The model's scale as this unit last wrote it; only a hit flash's tween writes it besides.

@@ -188,6 +188,7 @@ Routine Game::ResetLoopScenario() {
 
 void Game::Update() {
     _inStep = true;
+    ++_stepNumber;
     RefreshPositions();
     if (_beginGame) {
         if (_beginScenario) {
@@ -314,7 +315,7 @@ void Game::SpawnOwn(EnemyType type, TypeEntity /*typeEntity*/) {
     entity->InitStat(unit.Hp * c * m.UnitHealthMultiplier, unit.Damage * m.UnitDamageMultiplier,
                      unit.AttackDuration * age.BuffOwnEntity, unit.AttackRange, age.PlayerUnitColor,
                      TypeEntity::Own, unit.UnitType, type);
-    g->AddToList(g->OwnEntities, g->_ownPositions, *entity);
+    g->AddToList(g->OwnEntities, g->_ownNodes, *entity);
     g->_entitiesOwn.Add(*entity);
     if (Constant* constant = ConstantOf(g->GetScene())) constant->EventOnSpawnUnit.Raise(type);
 }
@@ -352,7 +353,7 @@ void Game::SpawnEnemyNow(EntityFactory* factory, EnemyType type) {
     entity->SpawnOn(at + Vec2{0.0f, jitter});
     entity->InitStat(unit.Hp * h, unit.Damage * g * k, unit.AttackDuration, unit.AttackRange,
                      age.EnemyUnitColor, TypeEntity::Enemy, unit.UnitType, type);
-    AddToList(EnemyEntities, _enemyPositions, *entity);
+    AddToList(EnemyEntities, _enemyNodes, *entity);
     _entitiesEnemy.Add(*entity);
 }
 
@@ -393,29 +394,40 @@ InstanceVisualEntity* Game::SpawnDie() {
 
 // --- lists
 
-void Game::AddToList(std::vector<Entity*>& list, PointIndex& positions, Entity& entity) {
+void Game::AddToList(std::vector<Entity*>& list, StepNodes& nodes, Entity& entity) {
     entity.ListIndex = static_cast<int>(list.size());
+    entity.ForgetStepPositions(); // a unit may come back from its pool within one step
     list.push_back(&entity);
-    positions.PushBack(entity.SnapshotPositions());
+    nodes.roots.push_back(&entity.GetNode());
+    nodes.models.push_back(entity.ModelHandle());
+    nodes.at.push_back(entity.GetNode().Position());
+    nodes.positions.PushBack(entity.GetModelPosition());
 }
 
-void Game::RemoveFromList(std::vector<Entity*>& list, PointIndex& positions, Entity& entity) {
+void Game::RemoveFromList(std::vector<Entity*>& list, StepNodes& nodes, Entity& entity) {
     const int i = entity.ListIndex;
     if (i < 0 || static_cast<size_t>(i) >= list.size() || list[static_cast<size_t>(i)] != &entity) return;
     const auto slot = static_cast<size_t>(i);
     list[slot] = list.back();
-    positions.SwapRemove(slot);
+    nodes.positions.SwapRemove(slot);
+    auto swapRemove = [slot](auto& v) {
+        v[slot] = v.back();
+        v.pop_back();
+    };
+    swapRemove(nodes.roots);
+    swapRemove(nodes.models);
+    swapRemove(nodes.at);
     list[slot]->ListIndex = i;
     list.pop_back();
     entity.ListIndex = -1;
 }
 
 void Game::RecycleEntityOwn(Entity& entity) {
-    if (_instance) _instance->RemoveFromList(_instance->OwnEntities, _instance->_ownPositions, entity);
+    if (_instance) _instance->RemoveFromList(_instance->OwnEntities, _instance->_ownNodes, entity);
 }
 
 void Game::RecycleEntityEnemy(Entity& entity) {
-    if (_instance) _instance->RemoveFromList(_instance->EnemyEntities, _instance->_enemyPositions, entity);
+    if (_instance) _instance->RemoveFromList(_instance->EnemyEntities, _instance->_enemyNodes, entity);
 }
 
 const std::vector<Entity*>& Game::GetOwnEntity() {
@@ -425,25 +437,47 @@ const std::vector<Entity*>& Game::GetnemyEntity() {
     return _instance ? _instance->EnemyEntities : NoEntities;
 }
 
-void Game::Refresh(const std::vector<Entity*>& list, PointIndex& positions) {
+void Game::Refresh(StepNodes& nodes) {
+    Scene& scene = GetScene();
     _positionScratch.clear();
-    for (Entity* e : list)
-        _positionScratch.push_back(e->SnapshotPositions());
-    positions.Assign(_positionScratch);
+    for (size_t i = 0; i < nodes.roots.size(); ++i) {
+        nodes.at[i] = nodes.roots[i]->Position();
+        const Node* model = LiveNode(scene, nodes.models[i]);
+        _positionScratch.push_back(model ? model->Position() : nodes.at[i]);
+    }
+    nodes.positions.Assign(_positionScratch);
 }
 
 void Game::RefreshPositions() {
-    Refresh(OwnEntities, _ownPositions);
-    Refresh(EnemyEntities, _enemyPositions);
+    Refresh(_ownNodes);
+    Refresh(_enemyNodes);
+}
+
+const Game::StepNodes* Game::ListedIn(const Entity& entity) const {
+    const auto i = static_cast<size_t>(entity.ListIndex);
+    if (entity.ListIndex < 0) return nullptr;
+    if (i < OwnEntities.size() && OwnEntities[i] == &entity) return &_ownNodes;
+    if (i < EnemyEntities.size() && EnemyEntities[i] == &entity) return &_enemyNodes;
+    return nullptr;
+}
+
+bool Game::StepPositions(const Entity& entity, Vec2& at, Vec2& model) {
+    const Game* g = _instance;
+    const StepNodes* nodes = g && g->_inStep ? g->ListedIn(entity) : nullptr;
+    if (!nodes) return false;
+    const auto i = static_cast<size_t>(entity.ListIndex);
+    at = nodes->at[i];
+    model = nodes->positions.At(i);
+    return true;
 }
 
 TargetPoint* Game::NearestTarget(Vec2 position, TypeEntity side) {
     Game* g = _instance;
     if (!g || side == TypeEntity::Castle) return nullptr;
     const std::vector<Entity*>& list = side == TypeEntity::Own ? g->OwnEntities : g->EnemyEntities;
-    PointIndex& positions = side == TypeEntity::Own ? g->_ownPositions : g->_enemyPositions;
-    if (!g->_inStep) g->Refresh(list, positions); // between steps anything may have moved
-    const size_t best = positions.Nearest(position);
+    StepNodes& nodes = side == TypeEntity::Own ? g->_ownNodes : g->_enemyNodes;
+    if (!g->_inStep) g->Refresh(nodes); // between steps anything may have moved
+    const size_t best = nodes.positions.Nearest(position);
     return best != PointIndex::None ? list[best]->OwnTargetPoint() : nullptr;
 }
 

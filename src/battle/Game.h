@@ -19,6 +19,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -81,6 +82,11 @@ public:
     static bool InDungeonBattle();
     /// The driver is stepping the battle (its Update runs).
     static bool InStep() { return _instance && _instance->_inStep; }
+    /// Numbers the driver's steps from 1; 0 while none runs.
+    static uint64_t StepNumber() { return _instance && _instance->_inStep ? _instance->_stepNumber : 0; }
+    /// A listed unit's node and model positions taken at the start of the step; false outside a
+    /// step or for a unit not listed.
+    static bool StepPositions(const Entity& entity, Vec2& at, Vec2& model);
     /// The running scenario's waves: the one under way (1-based; 0 before the first, `total` once
     /// every wave is out) and how many there are over all its cycles (0 for a scenario that repeats
     /// for ever).
@@ -168,10 +174,13 @@ private:
     void PlayGameNow(bool dungeonBattle);
     void SpawnEnemyNow(EntityFactory* factory, EnemyType type);
     void StopBattle();
-    void AddToList(std::vector<Entity*>& list, PointIndex& positions, Entity& entity);
-    void RemoveFromList(std::vector<Entity*>& list, PointIndex& positions, Entity& entity);
+    struct StepNodes;
+    void AddToList(std::vector<Entity*>& list, StepNodes& nodes, Entity& entity);
+    void RemoveFromList(std::vector<Entity*>& list, StepNodes& nodes, Entity& entity);
     void RefreshPositions();
-    void Refresh(const std::vector<Entity*>& list, PointIndex& positions);
+    void Refresh(StepNodes& nodes);
+    /// The list and step nodes the unit is listed in at ListIndex; nullptr when it is not.
+    const StepNodes* ListedIn(const Entity& entity) const;
     const GameScenario* Scenario() const;
     Castle* CastleAt(NodeHandle handle) const;
     template <typename T> T* Track(T* behavior);
@@ -183,9 +192,16 @@ private:
     mutable ComponentRef<Castle> _castles[2]; // the castles found last (see CastleAt)
     std::vector<Entity*> OwnEntities;
     std::vector<Entity*> EnemyEntities;
-    // Positions of the listed units, kept beside the lists for the nearest-target search.
-    PointIndex _ownPositions;
-    PointIndex _enemyPositions;
+    // What a step reads of the listed units' nodes, slot by slot beside the lists: the snapshot at a
+    // step's start then visits the nodes and no unit, and a unit reads its positions from here.
+    struct StepNodes {
+        std::vector<Node*> roots;
+        std::vector<NodeHandle> models;
+        std::vector<Vec2> at;  // each root's position
+        PointIndex positions;  // each model's position, for the nearest-target search
+    };
+    StepNodes _ownNodes;
+    StepNodes _enemyNodes;
     std::vector<Vec2> _positionScratch;
     StatCastleAndFood _statCastleAndFood;
     GameBehaviorCollection _entitiesOwn;
@@ -199,6 +215,7 @@ private:
     float _coinCollected = 0.0f;
     int _indexScenario = 0;
     bool _inStep = false;        // positions are fresh while the step runs
+    uint64_t _stepNumber = 0;
     bool _scenarioSpent = false; // Progress reported the last cycle spent; it is not advanced again
 };
 

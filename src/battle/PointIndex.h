@@ -27,6 +27,8 @@ public:
     /// The item nearest to `q`, or None.
     size_t Nearest(Vec2 q) const;
     size_t Size() const { return _points.size(); }
+    /// Where item `item` is.
+    Vec2 At(size_t item) const { return _points[item]; }
 
 private:
     struct Entry {

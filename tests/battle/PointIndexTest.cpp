@@ -41,7 +41,9 @@ TEST(PointIndex, AgreesWithThePlainScanThroughAssignsMovesAppendsAndRemovals) {
     for (int layout = 0; layout < 400; ++layout) {
         std::vector<Vec2> points;
         PointIndex index;
-        const int count = std::uniform_int_distribution<int>(0, 60)(rng);
+        // Up to a few runs of the index, now and then many.
+        const int most = layout % 8 == 0 ? 400 : 90;
+        const int count = std::uniform_int_distribution<int>(0, most)(rng);
         for (int i = 0; i < count; ++i)
             points.push_back({Coordinate(rng), Coordinate(rng)});
         index.Assign(points);
@@ -63,7 +65,8 @@ TEST(PointIndex, AgreesWithThePlainScanThroughAssignsMovesAppendsAndRemovals) {
                     if (scramble || std::uniform_int_distribution<int>(0, 19)(rng) == 0)
                         p = {Coordinate(rng), Coordinate(rng)};
                     else
-                        p.x += std::uniform_real_distribution<float>(-0.3f, 0.3f)(rng);
+                        p += {std::uniform_real_distribution<float>(-0.3f, 0.3f)(rng),
+                              std::uniform_real_distribution<float>(-0.3f, 0.3f)(rng)};
                 index.Assign(points);
             }
             ASSERT_EQ(index.Size(), points.size());

@@ -101,6 +101,7 @@ BENCHMARK(BM_WindowBattleFrame)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"software", "crowd"})
     ->UseManualTime()
+    ->Iterations(120) // the same two seconds of battle under both
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

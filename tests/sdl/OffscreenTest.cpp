@@ -189,6 +189,41 @@ TEST_F(Offscreen, MasksClipSpritesAndScrollViews) {
     EXPECT_EQ(At(50, 800), 0xFFFFFFu);
 }
 
+TEST_F(Offscreen, KeptScaledCopiesDrawTheSamePixelsAsStretchingEachFrame) {
+    // Detail a stretch blurs: stripes, a see-through circle, an edge left transparent.
+    std::ofstream(art / "detail.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60">)"
+                                      << R"(<rect x="4" width="92" height="60" fill="#204080"/>)"
+                                      << R"(<rect x="10" y="10" width="7" height="40" fill="#ffcc00"/>)"
+                                      << R"(<circle cx="60" cy="30" r="22" fill="#ff2020" fill-opacity="0.6"/></svg>)";
+    ASSERT_EQ(catalog.Load(art.string()), "");
+    auto sprite = [&](Vec2 at, Vec2 size, Color tint, bool masked) {
+        Node& n = scene->CreateNode("detail");
+        n.SetPosition(at);
+        auto& s = n.AddComponent<SpriteRenderer>();
+        s.SetSprite("detail");
+        s.SetSize(size);
+        s.SetColor(tint);
+        if (masked) s.SetMaskInteraction(MaskInteraction::VisibleInsideMask);
+    };
+    scene->CreateNode("mask").AddComponent<SpriteMask>().SetSize({1, 1}); // pixels 222..318 x 432..528
+    sprite({0.2f, 0.1f}, {1.13f, 0.7f}, Color::White(), true);           // crosses the mask's edge
+    sprite({-1.5f, 2.0f}, {-1.37f, 0.83f}, Color::White(), false);       // mirrored
+    sprite({1.2f, -2.2f}, {0.91f, 0.55f}, {0.5f, 1.0f, 0.8f, 0.7f}, false); // tinted, see-through
+    sprite({-2.7f, -4.6f}, {1.4f, 0.9f}, Color::White(), false);         // partly off the output
+    auto frames = [&](bool keep) {
+        dynamic_cast<SdlRenderer&>(backend->GetRenderer()).KeepScaledCopies(keep);
+        for (int i = 0; i < 3; ++i) scene->RunFrame(1.0f / 60);
+        return backend->GetRenderer().ReadPixels();
+    };
+    const std::vector<uint32_t> stretched = frames(false);
+    const std::vector<uint32_t> kept = frames(true);
+    EXPECT_GE(dynamic_cast<SdlRenderer&>(backend->GetRenderer()).ScaledCopies(), 3u) << "the copies were used";
+    ASSERT_EQ(kept.size(), stretched.size());
+    EXPECT_EQ(std::mismatch(kept.begin(), kept.end(), stretched.begin()).first - kept.begin(),
+              static_cast<std::ptrdiff_t>(kept.size()))
+        << "the first differing pixel";
+}
+
 TEST_F(Offscreen, BrokenArtAndMissingFontsNameTheFile) {
     std::ofstream(art / "broken.svg") << "<svg width=\"10\" height=\"10\"><path d=\"M 0 0 L";
     std::string error;

@@ -197,6 +197,8 @@ public:
         SDL_SetWindowMinimumSize(_window, def.minWidth, def.minHeight);
         _iconPath = def.iconPath; // not needed for the first frame
         _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
+        // Every frame is drawn anew; only the software renderer stretches art on the processor.
+        _renderer->KeepScaledCopies(RendererNameOf(_sdlRenderer) == "software");
         SDL_StartTextInput();
         _last = SDL_GetPerformanceCounter();
         return true;

@@ -15,6 +15,7 @@ namespace lb {
 namespace {
 
 constexpr int64_t TextKeptFrames = 300; // rendered text unused this long is dropped
+constexpr int64_t ScaledKeptFrames = 60; // so is a scaled copy of art
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
@@ -95,6 +96,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath, std::stri
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (auto& [key, scaled] : _scaled)
+        if (scaled.texture) SDL_DestroyTexture(scaled.texture);
     for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
     for (auto& [id, texture] : _textures) SDL_DestroyTexture(texture);
     for (auto& [size, font] : _fonts) Ttf().CloseFont(font);
@@ -144,10 +147,19 @@ void SdlRenderer::EndFrame() {
             ++it;
         }
     }
+    for (auto it = _scaled.begin(); it != _scaled.end();) {
+        if (_frame - it->second.lastUsed > ScaledKeptFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
     SDL_RenderPresent(_renderer);
 }
 
 void SdlRenderer::SetClip(std::optional<PixelRect> clip) {
+    _clip = clip;
     if (!clip) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
@@ -194,9 +206,15 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& quad, const UvRect&
         const int flip = (p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y < p[0].y ? SDL_FLIP_VERTICAL : 0);
         const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
                             std::fabs(p[3].y - p[0].y)};
-        SDL_SetTextureColorMod(it->second, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(it->second, c.a);
-        SDL_RenderCopyExF(_renderer, it->second, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_Texture* drawn = it->second;
+        const SDL_Rect* from = &src;
+        if (SDL_Texture* scaled = ScaledCopy(texture.value, it->second, src, dst)) {
+            drawn = scaled;
+            from = nullptr;
+        }
+        SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(drawn, c.a);
+        SDL_RenderCopyExF(_renderer, drawn, from, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     const SDL_FPoint tex[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
@@ -206,6 +224,53 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& quad, const UvRect&
     SDL_SetTextureColorMod(it->second, 255, 255, 255);
     SDL_SetTextureAlphaMod(it->second, 255);
     SDL_RenderGeometry(_renderer, it->second, v, 4, indices, 6);
+}
+
+SDL_Texture* SdlRenderer::ScaledCopy(uint32_t id, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    if (!_keepScaledCopies) return nullptr;
+    // The rectangle the software renderer fills, cut as it cuts it.
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    if (to.w <= 0 || to.h <= 0 || (to.w == src.w && to.h == src.h)) return nullptr;
+    // A rectangle that crosses the clip but lies within the output is scaled from a cut of the source,
+    // which a copy scaled whole would not match to the pixel.
+    const bool within = to.x >= 0 && to.y >= 0 && to.x + to.w <= Width() && to.y + to.h <= Height();
+    if (within && _clip) {
+        const bool inClip = to.x >= _clip->x && to.y >= _clip->y && to.x + to.w <= _clip->x + _clip->w &&
+                            to.y + to.h <= _clip->y + _clip->h;
+        if (!inClip) return nullptr;
+    }
+    const auto key = std::make_tuple(id, src.x, src.y, src.w, src.h, to.w, to.h);
+    auto it = _scaled.find(key);
+    if (it == _scaled.end()) {
+        // Seen once: a size that a tween passes through is not worth a copy.
+        _scaled.emplace(key, ScaledTexture{nullptr, _frame});
+        return nullptr;
+    }
+    if (!it->second.texture && it->second.lastUsed < _frame) {
+        Uint32 format = 0;
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+        SDL_Texture* copy = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, to.w, to.h);
+        SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+        if (copy && SDL_SetRenderTarget(_renderer, copy) == 0) {
+            // The same stretch the renderer makes of the source before each blended copy.
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_RenderCopy(_renderer, texture, &src, nullptr);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderTarget(_renderer, target);
+            SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+            it->second.texture = copy;
+        } else if (copy) {
+            SDL_DestroyTexture(copy);
+        }
+    }
+    it->second.lastUsed = _frame;
+    return it->second.texture;
+}
+
+size_t SdlRenderer::ScaledCopies() const {
+    return static_cast<size_t>(std::count_if(_scaled.begin(), _scaled.end(), [](const auto& kept) { return kept.second.texture; }));
 }
 
 void SdlRenderer::DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color, Typeface face) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -14,6 +15,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace lb {
@@ -48,6 +51,12 @@ public:
     std::vector<uint32_t> ReadPixels() override;
 
     SDL_Renderer* Native() const { return _renderer; }
+    /// For a software renderer drawing frame after frame (the window): art drawn at the same size
+    /// again keeps a copy scaled to that size, so each frame blends it rather than stretching it
+    /// anew. The pixels are the same; a single picture (a screenshot) gains nothing from it.
+    void KeepScaledCopies(bool keep) { _keepScaledCopies = keep; }
+    /// Scaled copies kept now.
+    size_t ScaledCopies() const;
 
 private:
     class FontMetrics;
@@ -57,7 +66,14 @@ private:
         int64_t lastUsed = 0;
     };
 
+    struct ScaledTexture {
+        SDL_Texture* texture = nullptr; // null while seen only once
+        int64_t lastUsed = 0;
+    };
+
     TTF_Font* Font(Typeface face, int pixelSize) const;
+    /// The kept copy of `src` of `texture` scaled to what `dst` covers, or null to draw it as it is.
+    SDL_Texture* ScaledCopy(uint32_t id, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
     static bool Opaque(SDL_Surface& surface);
 
     SDL_Renderer* _renderer;
@@ -72,6 +88,10 @@ private:
     std::map<uint32_t, SDL_Texture*> _textures;
     std::set<uint32_t> _opaque; // textures without a single pixel that lets through what lies beneath
     std::map<std::tuple<std::string, int, Typeface>, CachedText, std::less<>> _texts;
+    // By texture, source rectangle and size drawn.
+    std::map<std::tuple<uint32_t, int, int, int, int, int, int>, ScaledTexture> _scaled;
+    std::optional<PixelRect> _clip;
+    bool _keepScaledCopies = false;
     uint32_t _nextTexture = 0;
     int64_t _frame = 0;
 };

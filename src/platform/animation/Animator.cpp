@@ -70,10 +70,12 @@ void Animator::SetChannel(std::string name, std::function<void(Node&, float)> se
 void Animator::SetTrigger(std::string_view trigger) {
     if (std::find(_pendingTriggers.begin(), _pendingTriggers.end(), trigger) == _pendingTriggers.end())
         _pendingTriggers.emplace_back(trigger);
+    _anyPending = true;
 }
 
 void Animator::ResetTrigger(std::string_view trigger) {
     std::erase(_pendingTriggers, trigger);
+    _anyPending = !_pendingTriggers.empty();
 }
 
 void Animator::Play(std::string_view state, float time) {
@@ -94,26 +96,31 @@ void Animator::Enter(const std::string& state, float time) {
     _time = time;
     ++_entries;
     _boundCount = 0;
-    _boundMore.clear();
+    _sameAsFirst = 0;
+    _firstBound = {};
+    _moreBound.clear();
     const auto it = _clips.find(_state);
     _current = it == _clips.end() ? nullptr : it->second.get();
     const AnimationClip* clip = _current;
     if (!clip) return;
-    for (const auto& track : clip->tracks) {
+    for (size_t i = 0; i < clip->tracks.size(); ++i) {
+        const AnimationTrack& track = clip->tracks[i];
         Node* node = track.path.empty() ? &GetNode() : GetNode().Find(track.path);
         if (!node && _warned.insert("path " + track.path).second)
             Log::Warning("Clip {} on {} animates missing node {}", clip->name, GetNode().Path(), track.path);
         const NodeHandle bound = node ? node->Handle() : NodeHandle{};
-        if (_boundCount < InlineBound)
-            _boundInline[_boundCount] = bound;
+        if (i == 0)
+            _firstBound = bound;
         else
-            _boundMore.push_back(bound);
-        ++_boundCount;
+            _moreBound.push_back(bound);
+        if (i >= 1 && i <= 8 && bound == _firstBound) _sameAsFirst |= uint8_t(1u << (i - 1));
+        if (_boundCount < UINT16_MAX) ++_boundCount;
     }
 }
 
 void Animator::OnEnable() {
     _pendingTriggers.clear();
+    _anyPending = false;
     if (!HasState(_entry)) return;
     Enter(_entry, 0.0f);
     Pose();
@@ -127,6 +134,7 @@ void Animator::Update() {
 }
 
 bool Animator::TakeTrigger() {
+    if (!_anyPending) return false;
     for (size_t i = 0; i < _pendingTriggers.size(); ++i) {
         const std::string& trigger = _pendingTriggers[i];
         const Transition* found = nullptr;
@@ -141,6 +149,7 @@ bool Animator::TakeTrigger() {
         if (!found) continue;
         const std::string to = found->to;
         _pendingTriggers.erase(_pendingTriggers.begin() + static_cast<std::ptrdiff_t>(i));
+        _anyPending = !_pendingTriggers.empty();
         Enter(to, 0.0f);
         return true;
     }
@@ -148,7 +157,6 @@ bool Animator::TakeTrigger() {
 }
 
 bool Animator::FireEvents(float from, float to, bool closed) {
-    const uint64_t entry = _entries;
     const AnimationClip* clip = Current();
     for (size_t i = 0; i < clip->events.size(); ++i) {
         const AnimationEvent& e = clip->events[i];
@@ -162,6 +170,7 @@ bool Animator::FireEvents(float from, float to, bool closed) {
             continue;
         }
         const std::function<void()> call = handler->second; // the handler may replace itself
+        const uint64_t entry = _entries;
         call();
         if (_entries != entry || !IsActiveAndEnabled()) return false;
     }

@@ -14,6 +14,7 @@
 #include "platform/Node.h"
 #include "platform/animation/AnimationClip.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,21 +84,23 @@ private:
     void Pose();
 
     // The nodes of the current clip's tracks, resolved on entering the state (a node destroyed since
-    // is skipped); a unit's clips have one or two tracks, so the first few are kept inline.
-    static constexpr size_t InlineBound = 3;
+    // is skipped). A unit's clips move one node, or two: whether a track moves the first track's node
+    // is kept as a bit, so that Update reads no more than its first cache line.
     NodeHandle Bound(size_t track) const {
-        return track < InlineBound ? _boundInline[track] : _boundMore[track - InlineBound];
+        return track == 0 || (track <= 8 && (_sameAsFirst >> (track - 1) & 1u)) ? _firstBound
+                                                                                 : _moreBound[track - 1];
     }
 
-    // What every Update reads comes first, in the first two cache lines.
-    const AnimationClip* _current = nullptr; // the clip of _state, held by _clips
     float _time = 0.0f;
+    const AnimationClip* _current = nullptr; // the clip of _state, held by _clips
     float _speed = 1.0f;
+    uint16_t _boundCount = 0; // tracks bound (a clip of more is posed in its first 65535)
+    uint8_t _sameAsFirst = 0; // bit t - 1: track t is bound to _firstBound
+    bool _anyPending = false; // _pendingTriggers is not empty
+    NodeHandle _firstBound;
+    std::vector<NodeHandle> _moreBound; // tracks from the second on
     uint64_t _entries = 0; // counts state entries, so a handler that switches states is noticed
-    size_t _boundCount = 0;
-    NodeHandle _boundInline[InlineBound];
     std::vector<std::string> _pendingTriggers;
-    std::vector<NodeHandle> _boundMore;
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> _clips;
     std::vector<Transition> _transitions;
     std::map<std::string, std::string, std::less<>> _onEnd;

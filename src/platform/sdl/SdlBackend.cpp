@@ -161,6 +161,7 @@ public:
         setenv("SDL_VIDEO_X11_WMCLASS", def.windowClass.c_str(), 0);
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", def.windowClass.c_str(), 0);
         SDL_SetHint(SDL_HINT_APP_NAME, def.title.c_str());
+        SkipSessionBusLaunchThatCannotWork();
         if (!_libraries.Start(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) return false;
         const std::string font = FontOf(def);
         if (error = SdlRenderer::CheckFont(font); !error.empty()) return false;
@@ -385,6 +386,23 @@ bool HasGraphicsCard(const std::string& devices) {
 #else
     (void)devices;
     return true;
+#endif
+}
+
+void SkipSessionBusLaunchThatCannotWork() {
+#ifdef __linux__
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    std::string_view folders = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (std::string folder = "/usr/bin";;) {
+        if (!folder.empty() && ::access((folder + "/dbus-launch").c_str(), X_OK) == 0) return;
+        if (folders.empty()) break;
+        const size_t end = std::min(folders.find(':'), folders.size());
+        folder = std::string(folders.substr(0, end));
+        folders.remove_prefix(std::min(end + 1, folders.size()));
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 #endif
 }
 

@@ -53,5 +53,10 @@ std::string CheckFont(const std::string& fontPath = {});
 /// Linux a DRI device under `devices` (or the vendor's own node) that this user may open, and
 /// LIBGL_ALWAYS_SOFTWARE unset; elsewhere always true.
 bool HasGraphicsCard(const std::string& devices = "/dev");
+/// SDL asks for the desktop's session bus as its video starts (the screensaver, input methods). With
+/// no bus address set and no bus where the desktop keeps it, the bus library would start dbus-launch,
+/// trying every folder of PATH: where it is nowhere, that can only fail, and costs a sixth of the
+/// window's start. Then this sets the address to "disabled:"; otherwise it changes nothing.
+void SkipSessionBusLaunchThatCannotWork();
 
 } // namespace lb

@@ -124,18 +124,6 @@ public:
     EnemyType GetEnemyType() const { return _enemyType; }
     const EntityDef& Def() const { return _def; }
 
-    EntityStatsss entityStats;
-    bool IsValidTarget = true;
-    bool PassRandomPoint = false;
-    bool CanPush = false;
-    lb::UnitType UnitType = lb::UnitType::Melee;
-    float speed = 0.0f;
-    float maxHealth = 0.0f;
-    EnemyState enemyState = EnemyState::Moving;
-
-    /// Slot in the driver's list of its side; kept by the driver (-1 when not listed).
-    int ListIndex = -1;
-
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -166,18 +154,29 @@ protected:
     /// Fetches this step's snapshot from the driver once; false when there is none for this unit.
     bool TakeStepPositions() const;
 
-    // What a step reads, of this unit and of the units aiming at it, comes first and together: with
-    // thousands of units each line of a unit read is a cache miss.
+    // What a step reads, of this unit and of the units aiming at it, comes first and together, what a
+    // foe reads at the very start: with thousands of units each line of a unit read is a cache miss.
+public:
+    /// Slot in the driver's list of its side; kept by the driver (-1 when not listed).
+    int ListIndex = -1;
+    bool IsValidTarget = true;
+    bool CanPush = false;
+    bool PassRandomPoint = false;
+
+protected:
+    bool _canMove = false;
     TypeEntity _typeEntity = TypeEntity::Own;
     float _bodySize = 0.0f; // the body collider's radius, read at binding
     ComponentRef<CircleCollider> _colliderBody;
+    ComponentRef<TargetPoint> _ownTargetPoint;
+    bool _stillInCastle = false;
+    bool _hasDebugText = false; // the health bar shows a debug label
     float _targetingRange = 1.5f;
     float _launchProgress = 0.0f;
     float _health = 0.0f;
-    bool _canMove = false;
-    bool _stillInCastle = false;
-    bool _hasDebugText = false; // the health bar shows a debug label
     int _layerOrder = std::numeric_limits<int>::min(); // last order written; none yet
+    ComponentRef<TargetPoint> _target;
+    ComponentRef<Rigidbody> _rigidbody;
     // The driver's snapshot for step _stepTaken (0: none), kept for the unit's many reads in a step.
     mutable uint64_t _stepTaken = 0;
     mutable Vec2 _stepPosition;
@@ -187,18 +186,27 @@ protected:
     // The model's scale as this unit last wrote it; only a hit flash's tween writes it besides.
     Vec2 _modelScale{std::numeric_limits<float>::quiet_NaN(), 0.0f};
     int _flashes = 0; // hit flashes scaling the model now
-    NodeHandle _model;
-    ComponentRef<TargetPoint> _target;
-    ComponentRef<Rigidbody> _rigidbody;
+
+public:
+    float speed = 0.0f;
+    EntityStatsss entityStats;
+
+protected:
     std::vector<NodeHandle> _amountEntityPush;
     ComponentRef<SortingGroup> _sortingLayer;
     ComponentRef<Canvas> _canvasWorld;
+    NodeHandle _model;
 
+public:
+    lb::UnitType UnitType = lb::UnitType::Melee;
+    float maxHealth = 0.0f;
+    EnemyState enemyState = EnemyState::Moving;
+
+protected:
     EntityDef _def;
     ComponentRef<Animator> animator;
     ComponentRef<HealthBar> healthBar;
     ComponentRef<TargetPoint> _targetCacheInAttack;
-    ComponentRef<TargetPoint> _ownTargetPoint;
     std::vector<ComponentRef<SpriteRenderer>> _visual;
     std::vector<ComponentRef<SpriteRenderer>> _visualColorChange;
     std::vector<Color> _colorVisualCache;

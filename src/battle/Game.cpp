@@ -30,6 +30,8 @@ namespace lb {
 
 namespace {
 
+constexpr size_t ReadAhead = 8; // units
+
 const std::vector<Entity*> NoEntities;
 StatCastleAndFood NoStats;
 
@@ -400,6 +402,8 @@ void Game::AddToList(std::vector<Entity*>& list, StepNodes& nodes, Entity& entit
     list.push_back(&entity);
     nodes.roots.push_back(&entity.GetNode());
     nodes.models.push_back(entity.ModelHandle());
+    const Node* model = LiveNode(GetScene(), entity.ModelHandle());
+    nodes.modelHints.push_back(model ? model : &entity.GetNode());
     nodes.at.push_back(entity.GetNode().Position());
     nodes.positions.PushBack(entity.GetModelPosition());
 }
@@ -416,6 +420,7 @@ void Game::RemoveFromList(std::vector<Entity*>& list, StepNodes& nodes, Entity& 
     };
     swapRemove(nodes.roots);
     swapRemove(nodes.models);
+    swapRemove(nodes.modelHints);
     swapRemove(nodes.at);
     list[slot]->ListIndex = i;
     list.pop_back();
@@ -440,7 +445,13 @@ const std::vector<Entity*>& Game::GetnemyEntity() {
 void Game::Refresh(StepNodes& nodes) {
     Scene& scene = GetScene();
     _positionScratch.clear();
-    for (size_t i = 0; i < nodes.roots.size(); ++i) {
+    const size_t count = nodes.roots.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The nodes are far apart: ask for those of a unit a few ahead while this one's are read.
+        if (i + ReadAhead < count) {
+            __builtin_prefetch(nodes.roots[i + ReadAhead]);
+            __builtin_prefetch(nodes.modelHints[i + ReadAhead]);
+        }
         nodes.at[i] = nodes.roots[i]->Position();
         const Node* model = LiveNode(scene, nodes.models[i]);
         _positionScratch.push_back(model ? model->Position() : nodes.at[i]);

@@ -197,6 +197,7 @@ private:
     struct StepNodes {
         std::vector<Node*> roots;
         std::vector<NodeHandle> models;
+        std::vector<const Node*> modelHints; // where each model was when listed; only read ahead
         std::vector<Vec2> at;  // each root's position
         PointIndex positions;  // each model's position, for the nearest-target search
     };

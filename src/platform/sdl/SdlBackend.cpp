@@ -193,13 +193,16 @@ public:
         }
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(_sdlRenderer, &info);
-        _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The software renderer lists vsync among what it can do, but a window's pixels are put on
+        // screen at once: the frame loop keeps to the display's pace itself.
+        _software = info.name && SDL_strcmp(info.name, "software") == 0;
+        _vsync = !_software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         // After the renderer, which may have made the window anew.
         SDL_SetWindowMinimumSize(_window, def.minWidth, def.minHeight);
         _iconPath = def.iconPath; // not needed for the first frame
         _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
         // Every frame is drawn anew; only the software renderer stretches art on the processor.
-        _renderer->KeepScaledCopies(RendererNameOf(_sdlRenderer) == "software");
+        _renderer->KeepScaledCopies(_software);
         SDL_StartTextInput();
         _last = SDL_GetPerformanceCounter();
         return true;
@@ -340,6 +343,7 @@ private:
     SDL_FingerID _finger = 0;
     bool _fingerDown = false;
     bool _vsync = false;
+    bool _software = false; // SDL's software renderer draws the window
     std::string _iconPath;
     int _polls = 0;
     std::string_view _softwareBecause; // empty: the card's renderer was asked for

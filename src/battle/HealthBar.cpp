@@ -27,6 +27,7 @@ void HealthBar::Update() {
         _timeHide -= GetTime().UnscaledDeltaTime();
         if (_timeHide <= 0.0f) DisableVisual();
     }
+    if (!_draining && _timeHide <= 0.0f) RestUpdate(); // nothing to do until the next value
 }
 
 void HealthBar::SetValue(float value) {
@@ -34,6 +35,7 @@ void HealthBar::SetValue(float value) {
     _draining = true;
     if (Node* visual = LiveNode(GetScene(), _def._visual)) visual->SetActive(true);
     _timeHide = 2.0f;
+    WakeUpdate();
 }
 
 void HealthBar::DebugText(const std::string& value) {

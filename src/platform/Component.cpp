@@ -115,6 +115,18 @@ void Component::StopRoutine(RoutineHandle handle) { GetScene().Routines().Stop(h
 
 void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
 
+void Component::RestUpdate() {
+    if (_updateResting || !(_hooks & UpdateBit)) return;
+    _updateResting = true;
+    _scene->SetResting(*this, true);
+}
+
+void Component::WakeUpdate() {
+    if (!_updateResting) return;
+    _updateResting = false;
+    _scene->SetResting(*this, false);
+}
+
 void Component::SetActive(NodeHandle node, bool active) const {
     if (Node* n = _scene->Get(node)) n->SetActive(active);
 }

@@ -67,6 +67,11 @@ protected:
     void SetActive(NodeHandle node, bool active) const;
     /// Whether `node` still exists and is itself active.
     bool IsActive(NodeHandle node) const;
+    /// Leaves this component out of the Update pass until WakeUpdate, keeping its place in the order:
+    /// one idle for long stretches then costs the frame nothing. From Awake on; either takes effect at
+    /// once, also in the middle of the pass.
+    void RestUpdate();
+    void WakeUpdate();
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -113,9 +118,10 @@ private:
     // Its node's ActiveInHierarchy and not IsDestroyPending, kept by the node whenever either changes:
     // the passes test every component each frame and need not visit its node for it.
     bool _nodeLive = false;
-    bool _startQueued = false; // in the scene's start queue
-    // Creation order in its scene, which starts follow; compared by difference, so it may wrap as long
-    // as fewer than 2^31 components are made between two that wait to start at once.
+    bool _startQueued : 1 = false;   // in the scene's start queue
+    bool _updateResting : 1 = false; // left out of the Update pass (RestUpdate)
+    // Creation order in its scene, which starts and passes follow; compared by difference, so it may
+    // wrap as long as a scene's living components were made fewer than 2^31 apart.
     uint32_t _sequence = 0;
 };
 

@@ -140,8 +140,9 @@ void Scene::Release() {
     const auto freed = [&](const Component* c) {
         return filter.test(bit(c)) && std::binary_search(gone.begin(), gone.end(), c);
     };
-    for (auto* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters, &_startQueue})
-        std::erase_if(*list, freed);
+    for (auto* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters})
+        std::erase_if(*list, [&](const Hooked& h) { return freed(h.component); });
+    std::erase_if(_startQueue, freed);
     for (Node* n : all) {
         const NodeHandle h = n->_handle;
         std::exchange(_slots[h.index].node, nullptr)->~Node();
@@ -160,13 +161,23 @@ void Scene::FlushDestroyed() {
     Release();
 }
 
-template <typename Hook> void Scene::ForEachStarted(const std::vector<Component*>& list, Hook hook) {
+template <typename Hook> void Scene::ForEachStarted(const std::vector<Hooked>& list, Hook hook) {
     // Components added during the pass have not started, so the pass ends with the first size.
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
+        if (list[i].resting) continue;
+        Component* c = list[i].component;
         if (c->_started && c->IsActiveAndEnabled()) hook(*c);
     }
+}
+
+void Scene::SetResting(Component& c, bool resting) {
+    // The list is in creation order: the entry is found by a search, never by a walk.
+    const auto at = std::lower_bound(_updaters.begin(), _updaters.end(), c._sequence,
+                                     [](const Hooked& h, uint32_t sequence) {
+                                         return static_cast<int32_t>(h.sequence - sequence) < 0;
+                                     });
+    if (at != _updaters.end() && at->component == &c) at->resting = resting;
 }
 
 void Scene::RunStarts() {

@@ -132,9 +132,9 @@ private:
     void Register(Component& c) {
         _hooksEverAdded |= c._hooks;
         c._sequence = ++_componentsMade;
-        if (c._hooks & Component::FixedUpdateBit) _fixedUpdaters.push_back(&c);
-        if (c._hooks & Component::UpdateBit) _updaters.push_back(&c);
-        if (c._hooks & Component::LateUpdateBit) _lateUpdaters.push_back(&c);
+        if (c._hooks & Component::FixedUpdateBit) _fixedUpdaters.push_back({&c, c._sequence});
+        if (c._hooks & Component::UpdateBit) _updaters.push_back({&c, c._sequence});
+        if (c._hooks & Component::LateUpdateBit) _lateUpdaters.push_back({&c, c._sequence});
         QueueStart(c);
     }
     /// `c` has not started and may have become able to: the next start pass looks at it.
@@ -146,7 +146,15 @@ private:
     static bool MadeBefore(const Component& x, const Component& y);
     void RunStarts();
     void RunFixedSteps();
-    template <typename Hook> void ForEachStarted(const std::vector<Component*>& list, Hook hook);
+    // An entry of a pass: the component, its creation order (the order of the pass) and whether it
+    // rests (Component::RestUpdate), so that resting ones are skipped without a visit.
+    struct Hooked {
+        Component* component;
+        uint32_t sequence;
+        bool resting = false;
+    };
+    template <typename Hook> void ForEachStarted(const std::vector<Hooked>& list, Hook hook);
+    void SetResting(Component& c, bool resting);
     void MarkPending(Node& node);
     void Free(Node& node);
     void Release();
@@ -162,9 +170,9 @@ private:
     std::vector<Node*> _roots;
     // The components whose class overrides FixedUpdate, Update or LateUpdate, each list in creation
     // order: the passes skip the empty hooks of the rest. Compacted when nodes are freed.
-    std::vector<Component*> _fixedUpdaters;
-    std::vector<Component*> _updaters;
-    std::vector<Component*> _lateUpdaters;
+    std::vector<Hooked> _fixedUpdaters;
+    std::vector<Hooked> _updaters;
+    std::vector<Hooked> _lateUpdaters;
     // Components that may have become able to start since the last start pass (Register, and
     // Node::Activate of one not yet started), in no order. A component that cannot start yet leaves
     // the queue and comes back with its next activation: the pass never reads those still waiting.

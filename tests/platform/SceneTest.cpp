@@ -170,6 +170,49 @@ TEST(SceneActivation, AStartWakingOthersStartsTheLaterMadeAtOnceAndTheEarlierNex
                         "l.LateUpdate"}));
 }
 
+// A component that may leave the Update pass and come back.
+class Rester : public Recorder {
+public:
+    using Recorder::Recorder;
+    using Component::RestUpdate;
+    using Component::WakeUpdate;
+};
+
+TEST(SceneHooks, ARestingComponentIsLeftOutAndAWokenOneRejoinsInItsPlace) {
+    Log log; // outlives the scene, whose teardown still calls hooks
+    Scene scene;
+    auto& a = scene.CreateNode("a").AddComponent<Rester>(log, "a");
+    auto& b = scene.CreateNode("b").AddComponent<Rester>(log, "b");
+    auto& c = scene.CreateNode("c").AddComponent<Rester>(log, "c");
+    const auto updates = [&] {
+        log.clear();
+        scene.RunFrame(0.005f); // no fixed step due
+        Log seen;
+        for (const std::string& line : log)
+            if (line.ends_with(".Update")) seen.push_back(line);
+        return seen;
+    };
+    b.onUpdate = [&] { b.RestUpdate(); };
+    EXPECT_EQ(updates(), (Log{"a.Update", "b.Update", "c.Update"}));
+    EXPECT_EQ(updates(), (Log{"a.Update", "c.Update"}));
+    a.onUpdate = [&] {
+        b.WakeUpdate(); // later in this pass: called in it
+        a.RestUpdate();
+        a.onUpdate = nullptr;
+    };
+    b.onUpdate = nullptr;
+    c.onUpdate = [&] {
+        a.WakeUpdate(); // earlier in this pass: called from the next frame on
+        c.onUpdate = nullptr;
+    };
+    EXPECT_EQ(updates(), (Log{"a.Update", "b.Update", "c.Update"}));
+    EXPECT_EQ(updates(), (Log{"a.Update", "b.Update", "c.Update"}));
+    scene.Destroy(b.GetNode());
+    scene.RunFrame(0.005f);
+    c.RestUpdate();
+    EXPECT_EQ(updates(), (Log{"a.Update"}));
+}
+
 TEST(SceneComponents, LookupThatMissedFindsAComponentAddedLater) {
     Log log; // outlives the scene, whose teardown still calls hooks
     Scene scene;

@@ -27,6 +27,8 @@ public:
     /// The component while its node lives and is not being destroyed; nullptr otherwise.
     T* Get() const { return _ptr && _scene->GetLive(_node) ? _ptr : nullptr; }
     NodeHandle Handle() const { return _node; }
+    /// The component bound, unchecked: only for reading ahead, never to be used.
+    const void* Hint() const { return _ptr; }
     bool operator==(const ComponentRef& o) const { return _node == o._node; }
 
 private:

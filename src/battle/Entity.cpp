@@ -185,7 +185,13 @@ void Entity::AdjustLayer(Vec2 model) {
     if (Canvas* c = _canvasWorld.Get()) c->SetSortingOrder(order);
 }
 
+void Entity::ReadAheadParts() const {
+    for (const void* part : {_rigidbody.Hint(), _target.Hint(), _sortingLayer.Hint(), _canvasWorld.Hint()})
+        if (part) __builtin_prefetch(part);
+}
+
 bool Entity::GameUpdate() {
+    Game::ReadAhead(*this);
     AdjustLayer(StepModelPosition());
     CanPush = !_amountEntityPush.empty();
     _launchProgress += entityStats.GetAttackSpeed() * GetTime().DeltaTime();

@@ -101,6 +101,8 @@ public:
     Vec2 GetModelPosition() const;
     /// The node every position test uses (see EntityDef::_model), once bound.
     NodeHandle ModelHandle() const { return _model; }
+    /// Asks the memory for the parts a step reads (see Game::ReadAhead).
+    void ReadAheadParts() const;
     /// Drops the positions kept from the driver's step; the driver calls it when it lists the unit.
     void ForgetStepPositions() { _stepTaken = 0; }
     TypeEntity GetTypeEntity() const { return _typeEntity; }

@@ -30,7 +30,7 @@ namespace lb {
 
 namespace {
 
-constexpr size_t ReadAhead = 8; // units
+constexpr size_t AheadUnits = 8;
 
 const std::vector<Entity*> NoEntities;
 StatCastleAndFood NoStats;
@@ -448,9 +448,9 @@ void Game::Refresh(StepNodes& nodes) {
     const size_t count = nodes.roots.size();
     for (size_t i = 0; i < count; ++i) {
         // The nodes are far apart: ask for those of a unit a few ahead while this one's are read.
-        if (i + ReadAhead < count) {
-            __builtin_prefetch(nodes.roots[i + ReadAhead]);
-            __builtin_prefetch(nodes.modelHints[i + ReadAhead]);
+        if (i + AheadUnits < count) {
+            __builtin_prefetch(nodes.roots[i + AheadUnits]);
+            __builtin_prefetch(nodes.modelHints[i + AheadUnits]);
         }
         nodes.at[i] = nodes.roots[i]->Position();
         const Node* model = LiveNode(scene, nodes.models[i]);
@@ -462,6 +462,21 @@ void Game::Refresh(StepNodes& nodes) {
 void Game::RefreshPositions() {
     Refresh(_ownNodes);
     Refresh(_enemyNodes);
+}
+
+void Game::ReadAhead(const Entity& entity) {
+    const Game* g = _instance;
+    const StepNodes* nodes = g ? g->ListedIn(entity) : nullptr;
+    if (!nodes) return;
+    const std::vector<Entity*>& list = nodes == &g->_ownNodes ? g->OwnEntities : g->EnemyEntities;
+    const auto i = static_cast<size_t>(entity.ListIndex);
+    // Two stages: a unit's own lines first, its parts once those have come.
+    if (i + 2 * AheadUnits < list.size()) {
+        const char* far = reinterpret_cast<const char*>(list[i + 2 * AheadUnits]);
+        for (int line = 0; line < 6; ++line)
+            __builtin_prefetch(far + 64 * line);
+    }
+    if (i + AheadUnits < list.size()) list[i + AheadUnits]->ReadAheadParts();
 }
 
 const Game::StepNodes* Game::ListedIn(const Entity& entity) const {

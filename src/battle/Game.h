@@ -87,6 +87,9 @@ public:
     /// A listed unit's node and model positions taken at the start of the step; false outside a
     /// step or for a unit not listed.
     static bool StepPositions(const Entity& entity, Vec2& at, Vec2& model);
+    /// Asks the memory for the units of the list that a step reaches after `entity`, and for the
+    /// parts they read, so that their misses overlap this unit's work. Changes nothing.
+    static void ReadAhead(const Entity& entity);
     /// The running scenario's waves: the one under way (1-based; 0 before the first, `total` once
     /// every wave is out) and how many there are over all its cycles (0 for a scenario that repeats
     /// for ever).

@@ -365,10 +365,8 @@ void PhysicsWorld::Impl::SyncOut() {
     for (BodyRecord& b : bodies) {
         if (!b.body || b.body->GetType() == b2_staticBody || !b.body->IsAwake()) continue;
         const b2Vec2 p = b.body->GetPosition();
-        PhysicsWorld::FollowBody(*b.node, {p.x, p.y}, b.body->GetAngle() * math::Rad2Deg);
-        // Read back, so that rounding in the node's parent transform is not taken for a move.
-        b.syncedPosition = b.node->Position();
-        b.syncedRotation = b.node->Rotation();
+        PhysicsWorld::FollowBody(*b.node, {p.x, p.y}, b.body->GetAngle() * math::Rad2Deg, b.syncedPosition,
+                                 b.syncedRotation);
     }
 }
 
@@ -587,13 +585,20 @@ void PhysicsWorld::ClearMoveNoted(Node& node) {
     node._moveNoted = false;
 }
 
-void PhysicsWorld::FollowBody(Node& node, Vec2 position, float degrees) {
+void PhysicsWorld::FollowBody(Node& node, Vec2 position, float degrees, Vec2& readPosition,
+                              float& readRotation) {
     // The body's own move needs no sync back into it; bodies further down do need one.
     const bool quiet = !node._bodyBelow && !node._moveNoted;
     if (quiet) node._moveNoted = true;
-    node.SetPosition(position);
-    node.SetRotation(degrees);
+    // SetPosition, SetRotation, Position and Rotation in one, the parent's transform taken once.
+    const Affine parentWorld = node.ParentWorld();
+    const float parentRotation = node._parent ? node._parent->Rotation() : 0.0f;
+    node.SetLocalPosition(parentWorld.ApplyInverse(position));
+    node.SetLocalRotation(degrees - parentRotation);
     if (quiet) node._moveNoted = false;
+    // Read back, so that rounding in the parent's transform is not taken for a move.
+    readPosition = parentWorld.Apply(node._localPosition);
+    readRotation = parentRotation + node._localRotation;
 }
 
 void PhysicsWorld::SetLayer(Node& node, int layer, bool includeChildren) {

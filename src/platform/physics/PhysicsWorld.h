@@ -85,7 +85,7 @@ private:
     static std::vector<NodeHandle>& MovedCarriers(Scene& scene);
     static bool BodyBelow(const Node& node);
     static void ClearMoveNoted(Node& node);
-    static void FollowBody(Node& node, Vec2 position, float degrees);
+    static void FollowBody(Node& node, Vec2 position, float degrees, Vec2& readPosition, float& readRotation);
 
     std::unique_ptr<Impl> _impl;
 };

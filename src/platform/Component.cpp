@@ -80,7 +80,7 @@ void* Component::operator new(std::size_t size) {
 void Component::operator delete(void* p, std::size_t size) {
     if (!p) return;
     if (!Pooled || size > LargestPooled) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     Pool& pool = ThePool();

@@ -42,9 +42,7 @@ public:
     static void* operator new(std::size_t size, std::align_val_t align) {
         return ::operator new(size, align);
     }
-    static void operator delete(void* p, std::size_t size, std::align_val_t align) {
-        ::operator delete(p, size, align);
-    }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) { ::operator delete(p, align); }
 
     /// The node this component is attached to; valid for the component's whole life.
     Node& GetNode() const { return *_node; }

@@ -362,7 +362,15 @@ void PhysicsWorld::Impl::CollectCarried(const Node& node) {
 }
 
 void PhysicsWorld::Impl::SyncOut() {
-    for (BodyRecord& b : bodies) {
+    // Bodies and their nodes lie far apart: ask for those a few places on while this one is read.
+    constexpr size_t Ahead = 8;
+    const size_t count = bodies.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count) {
+            __builtin_prefetch(bodies[i + Ahead].body);
+            __builtin_prefetch(bodies[i + Ahead].node);
+        }
+        BodyRecord& b = bodies[i];
         if (!b.body || b.body->GetType() == b2_staticBody || !b.body->IsAwake()) continue;
         const b2Vec2 p = b.body->GetPosition();
         PhysicsWorld::FollowBody(*b.node, {p.x, p.y}, b.body->GetAngle() * math::Rad2Deg, b.syncedPosition,

@@ -2,16 +2,19 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
 namespace lb {
 namespace {
 
+std::array<char, 4> BigEndian(uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
 void PutBigEndian(std::string& out, uint32_t v) {
-    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                           static_cast<char>(v)};
-    out.append(bytes, 4);
+    out.append(BigEndian(v).data(), 4);
 }
 
 // A chunk whose data are already at the end of `out`, `start` being where its type begins.
@@ -19,9 +22,7 @@ void CloseChunk(std::string& out, size_t start) {
     const size_t length = out.size() - start - 4;
     const auto* typeAndData = reinterpret_cast<const Bytef*>(out.data() + start);
     const uLong crc = crc32_z(crc32(0, Z_NULL, 0), typeAndData, length + 4);
-    const char bytes[4] = {static_cast<char>(length >> 24), static_cast<char>(length >> 16),
-                           static_cast<char>(length >> 8), static_cast<char>(length)};
-    out.replace(start - 4, 4, bytes, 4);
+    out.replace(start - 4, 4, BigEndian(static_cast<uint32_t>(length)).data(), 4);
     PutBigEndian(out, static_cast<uint32_t>(crc));
 }
 

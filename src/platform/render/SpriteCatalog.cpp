@@ -60,21 +60,22 @@ std::vector<float> Numbers(std::string_view text) {
     return out;
 }
 
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
 // The attributes of a tag's text after its name, in order; nullopt when they do not parse.
 std::optional<std::vector<std::pair<std::string_view, std::string_view>>> Attributes(std::string_view text) {
     std::vector<std::pair<std::string_view, std::string_view>> out;
-    const auto space = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
     size_t i = 0;
     for (;;) {
-        while (i < text.size() && space(text[i])) ++i;
+        while (i < text.size() && IsSpace(text[i])) ++i;
         if (i == text.size()) return out;
         const size_t name = i;
-        while (i < text.size() && text[i] != '=' && !space(text[i])) ++i;
+        while (i < text.size() && text[i] != '=' && !IsSpace(text[i])) ++i;
         const std::string_view key = text.substr(name, i - name);
-        while (i < text.size() && space(text[i])) ++i;
+        while (i < text.size() && IsSpace(text[i])) ++i;
         if (key.empty() || i == text.size() || text[i] != '=') return std::nullopt;
         ++i;
-        while (i < text.size() && space(text[i])) ++i;
+        while (i < text.size() && IsSpace(text[i])) ++i;
         if (i == text.size() || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
         const size_t end = text.find(text[i], i + 1);
         if (end == std::string_view::npos) return std::nullopt;
@@ -84,8 +85,8 @@ std::optional<std::vector<std::pair<std::string_view, std::string_view>>> Attrib
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
     return s;
 }
 

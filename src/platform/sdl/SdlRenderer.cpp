@@ -17,6 +17,15 @@ namespace {
 constexpr int64_t TextKeptFrames = 300; // rendered text unused this long is dropped
 constexpr int64_t ScaledKeptFrames = 60; // so is a scaled copy of art
 
+// Textures of a cache not drawn for `keptFrames` frames are destroyed.
+template <typename Cache> void DropUnusedIn(Cache& cache, int64_t frame, int64_t keptFrames) {
+    std::erase_if(cache, [&](const auto& entry) {
+        if (frame - entry.second.lastUsed <= keptFrames) return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
@@ -139,22 +148,8 @@ void SdlRenderer::BeginFrame(Color clear) {
 }
 
 void SdlRenderer::EndFrame() {
-    for (auto it = _texts.begin(); it != _texts.end();) {
-        if (_frame - it->second.lastUsed > TextKeptFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = _texts.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = _scaled.begin(); it != _scaled.end();) {
-        if (_frame - it->second.lastUsed > ScaledKeptFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = _scaled.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    DropUnusedIn(_texts, _frame, TextKeptFrames);
+    DropUnusedIn(_scaled, _frame, ScaledKeptFrames);
     SDL_RenderPresent(_renderer);
 }
 

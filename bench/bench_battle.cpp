@@ -9,14 +9,14 @@
 // walls off so that 1000 a side fit), walk them toward the other side, warm up for a second and
 // then measure the same number of 0.02 s frames, each with exactly one physics step.
 
-#include "app/BattleScene.h"
-#include "battle/Castle.h"
-#include "battle/Entity.h"
-#include "battle/Game.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "app/assembly/BattleScene.h"
+#include "battle/castles/Castle.h"
+#include "battle/units/Entity.h"
+#include "battle/step/Game.h"
+#include "platform/files/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -1,7 +1,7 @@
 // Engine core costs: one frame of a large scene, and raising a crowded event.
 
-#include "platform/Event.h"
-#include "platform/Scene.h"
+#include "platform/core/Event.h"
+#include "platform/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

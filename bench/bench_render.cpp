@@ -1,8 +1,8 @@
 // Offscreen frames: 2,000 sprites in the world, and a screen of 200 rich-text labels.
 
-#include "platform/Assets.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
+#include "platform/files/Assets.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"

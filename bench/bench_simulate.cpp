@@ -1,6 +1,6 @@
 // How much play the balance simulator gets through: game minutes a bot plays per second of real time,
 // from a new player's first battle on.
-#include "app/BalanceBot.h"
+#include "app/simulator/BalanceBot.h"
 
 #include <benchmark/benchmark.h>
 

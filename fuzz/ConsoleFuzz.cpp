@@ -8,15 +8,15 @@
 // rebuilds each input starts from the same record, time scale and random draws.
 
 #include "FuzzCheck.h"
-#include "app/GameScene.h"
-#include "app/ScriptRunner.h"
-#include "battle/Cheating.h"
+#include "app/assembly/GameScene.h"
+#include "app/session/ScriptRunner.h"
+#include "battle/step/Cheating.h"
 #include "config/Singleton.h"
 #include "console/CheatingConsole.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/scene/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/UiSystem.h"
 #include "save/DataManager.h"
 

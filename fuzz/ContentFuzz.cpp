@@ -2,12 +2,12 @@
 // one line naming the file. An input is the file's name on the first line, then its text.
 
 #include "FuzzCheck.h"
-#include "battle/BattleContent.h"
+#include "battle/waves/BattleContent.h"
 #include "config/ContentLoader.h"
 #include "missions/MissionContent.h"
-#include "platform/Assets.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "platform/files/Assets.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/core/Log.h"
 #include "platform/audio/SoundBank.h"
 
 #include <cstddef>

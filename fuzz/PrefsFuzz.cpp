@@ -2,9 +2,9 @@
 // opened again holds exactly what was saved, with nothing moved aside.
 
 #include "FuzzCheck.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/files/Prefs.h"
 
 #include <cstddef>
 #include <cstdint>

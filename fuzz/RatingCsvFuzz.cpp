@@ -4,7 +4,7 @@
 #include "FuzzCheck.h"
 #include "cards/CardsCommand.h"
 #include "config/ContentLoader.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <cstddef>
 #include <cstdint>

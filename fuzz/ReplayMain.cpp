@@ -1,7 +1,7 @@
 // Runs a fuzz target over the inputs named on the command line (files, or folders of files), once
 // each: the corpus replays as an ordinary test in builds without libFuzzer.
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <cstddef>
 #include <cstdint>

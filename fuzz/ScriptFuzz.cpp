@@ -2,7 +2,7 @@
 // reading never runs a frame, so a fuzzed script cannot hang the fuzzer.
 
 #include "FuzzCheck.h"
-#include "app/ScriptRunner.h"
+#include "app/session/ScriptRunner.h"
 
 #include <cstddef>
 #include <cstdint>

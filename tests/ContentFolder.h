@@ -2,7 +2,7 @@
 // A fresh copy of the shipped content folder for one test, unique to the test and the process (CTest
 // runs tests side by side), removed afterwards. Tests break or rewrite files in it freely.
 
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,27 +1,49 @@
 #!/usr/bin/env bash
-# Each folder under src/ may include only itself and the folders before it in this order; only
-# platform may include SDL or Box2D.
+# Each folder under src/ may include only itself and the folders before it in this order (a file
+# belongs to the longest folder of the list its path starts with); only platform may include SDL or
+# Box2D.
 set -euo pipefail
 src=${1:?usage: layering_check.sh SRC_DIR}
-order=(platform config save battle cards presentation missions services screens console app)
+order=(platform/core platform/files platform/scene platform/render platform/ui platform/tween
+  platform/audio platform/animation platform/physics platform/system platform/sdl
+  config save battle cards presentation missions services screens console
+  app/layouts app/assembly app/session app/simulator app)
+
+# The index in `order` of the folder a path (relative to src/) belongs to, or -1.
+rank_of() {
+  local path=$1 best=-1 best_len=0 i
+  for i in "${!order[@]}"; do
+    local folder=${order[$i]}
+    if [[ "$path" == "$folder/"* && ${#folder} -gt $best_len ]]; then
+      best=$i
+      best_len=${#folder}
+    fi
+  done
+  echo "$best"
+}
+
 status=0
-for i in "${!order[@]}"; do
-  folder=${order[$i]}
-  [[ -d "$src/$folder" ]] || continue
-  allowed=("${order[@]:0:$((i + 1))}")
-  while IFS=: read -r file line include; do
-    target=$(sed -E 's/.*#include *"([^/"]+)\/.*/\1/' <<<"$include")
-    if [[ " ${order[*]} " == *" $target "* && " ${allowed[*]} " != *" $target "* ]]; then
-      echo "$file:$line: $folder may not include $target" >&2
-      status=1
-    fi
-  done < <(grep -rnE '^#include *"[^/"]+/' "$src/$folder" || true)
-  if [[ "$folder" != platform ]]; then
-    if grep -rnE '^#include *<(SDL|box2d)' "$src/$folder"; then
-      echo "only src/platform may include SDL or Box2D" >&2
-      status=1
-    fi
+while IFS= read -r file; do
+  rel=${file#"$src"/}
+  own=$(rank_of "$rel")
+  if ((own < 0)); then
+    echo "$file: in no folder of the layering order" >&2
+    status=1
+    continue
   fi
-done
+  while IFS=: read -r line include; do
+    target=$(sed -E 's/.*#include *"([^"]+)".*/\1/' <<<"$include")
+    [[ -e "$src/$target" ]] || continue
+    rank=$(rank_of "$target")
+    if ((rank > own)); then
+      echo "$file:$line: ${order[$own]} may not include ${order[$rank]} ($target)" >&2
+      status=1
+    fi
+  done < <(grep -nE '^#include *"' "$file" || true)
+  if [[ "$rel" != platform/* ]] && grep -nE '^#include *<(SDL|box2d)' "$file"; then
+    echo "$file: only src/platform may include SDL or Box2D" >&2
+    status=1
+  fi
+done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 [[ $status -eq 0 ]] && echo "layering ok"
 exit $status

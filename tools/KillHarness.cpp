@@ -9,8 +9,8 @@
 // page, tapping the food and castle upgrades in turn. Each tap is a save, so a stored record is one
 // the game wrote exactly when its coins are the start's less the prices of the levels it holds.
 
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Log.h"
+#include "platform/files/Prefs.h"
 #include "save/DataGame.h"
 #include "save/DataManager.h"
 #include "screens/TutorialManager.h"

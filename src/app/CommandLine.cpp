@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/Version.h"
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 // The game's command line: the game's options, the `cards` authoring commands, the balance simulator,
 // help and version.
 
-#include "app/Simulator.h"
+#include "app/simulator/Simulator.h"
 #include "cards/CardsCommand.h"
 #include "platform/sdl/SdlBackend.h"
 

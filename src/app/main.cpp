@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
-#include "app/Simulator.h"
+#include "app/simulator/Simulator.h"
 #include "cards/CardsCommand.h"
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 #include "platform/sdl/SdlBackend.h"
 
 #include <fmt/format.h>

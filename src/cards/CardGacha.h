@@ -11,9 +11,9 @@
 
 #include "cards/ICardGacha.h"
 #include "config/CardTypes.h"
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Routine.h"
 #include "platform/tween/TweenSystem.h"
 
 #include <array>

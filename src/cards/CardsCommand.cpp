@@ -1,7 +1,7 @@
 #include "cards/CardsCommand.h"
 
 #include "config/ContentLoader.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <fmt/format.h>
 

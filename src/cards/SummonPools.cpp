@@ -1,6 +1,6 @@
 #include "cards/SummonPools.h"
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // One age of a timeline: its units, colours, castle, scenery and food and castle base values.
 
 #include "config/UnitConfig.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <array>
 #include <string>

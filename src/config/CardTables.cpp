@@ -1,6 +1,6 @@
 #include "config/CardTables.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace lb {
 

@@ -4,9 +4,9 @@
 
 #include "config/CardTypes.h"
 #include "config/UnitConfig.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "config/ContentReader.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/BoundedJson.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/BoundedJson.h"
 
 #include <fmt/format.h>
 

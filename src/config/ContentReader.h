@@ -2,7 +2,7 @@
 // Reading authored JSON content: every typed read carries the path of its field, so that a bad file
 // is reported once, as "file: field: reason", and the rest of the game can trust what was loaded.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 // implements its interface; the caller finds it on the node the registry names (or in the scene) and
 // does nothing when it is absent, so config and save never include the folders that come after them.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 
 #include "config/CardTables.h"
 #include "config/EvolveConfig.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // Scene singletons: components of which the scene holds one real instance, reached from anywhere by
 // type. The first instance to wake registers itself; a later one destroys its own node.
 
-#include "platform/Node.h"
-#include "platform/Scene.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 #include <string_view>
 

@@ -13,11 +13,11 @@
 //   node.AddComponent<Cheating>();
 //   node.AddComponent<CheatingConsole>(def); // def names the panel built by the console layout
 
-#include "battle/TypeEntity.h"
+#include "battle/core/TypeEntity.h"
 #include "config/UnitConfig.h"
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 #include <deque>
 #include <string>

@@ -7,7 +7,7 @@
 #include "config/ScriptTableObjectReference.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionUI.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "save/DataManager.h"
 
 #include <cmath>

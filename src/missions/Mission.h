@@ -8,8 +8,8 @@
 
 #include "config/Constant.h"
 #include "missions/MissionContent.h"
-#include "platform/Event.h"
-#include "platform/Node.h"
+#include "platform/core/Event.h"
+#include "platform/scene/Node.h"
 
 #include <functional>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "config/ScriptTableObjectReference.h"
 #include "missions/IMissionScreen.h"
 #include "missions/MissionUI.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "save/DataManager.h"
 
 namespace lb {

@@ -10,9 +10,9 @@
 #include "missions/IMissionManager.h"
 #include "missions/Mission.h"
 #include "missions/MissionContent.h"
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Routine.h"
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "missions/IMissionScreen.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

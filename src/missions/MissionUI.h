@@ -3,9 +3,9 @@
 // the gem reward, and the background in the not-done or done colour. A finished mission pulses until
 // the player taps the panel, which pays the gems through the gem burst and lets the manager move on.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Node.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "presentation/CoinCollectAnimation.h"
 
 #include "config/SceneReferences.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Image.h"
 #include "save/DataManager.h"

@@ -4,9 +4,9 @@
 // exactly the amount); the record is saved once the last one has landed. Runs on real time, so pausing
 // or speeding up the game does not change it.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Node.h"
 
 #include <functional>
 #include <memory>

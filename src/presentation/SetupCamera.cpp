@@ -1,6 +1,6 @@
 #include "presentation/SetupCamera.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
 
 #include <cmath>

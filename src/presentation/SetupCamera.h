@@ -1,8 +1,8 @@
 #pragma once
 // Fits the battle camera to the battlefield: the visible width is the distance between the castles.
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 
 namespace lb {
 

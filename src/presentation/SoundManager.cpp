@@ -1,6 +1,6 @@
 #include "presentation/SoundManager.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/audio/AudioPlayer.h"
 
 namespace lb {

@@ -3,7 +3,7 @@
 // clicks on the interface source. Plays through the scene's AudioPlayer; silent without one.
 
 #include "config/SceneServices.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <string>
 #include <string_view>

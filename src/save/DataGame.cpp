@@ -1,7 +1,7 @@
 #include "save/DataGame.h"
 
 #include "config/FloatJson.h"
-#include "platform/BoundedJson.h"
+#include "platform/files/BoundedJson.h"
 
 #include <fmt/format.h>
 

@@ -4,9 +4,9 @@
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
-#include "platform/Log.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // Nothing is saved on a timer or at shutdown; callers call SaveData at their save points.
 
 #include "config/SceneServices.h"
-#include "platform/AnalyticsClient.h"
-#include "platform/Clock.h"
-#include "platform/Component.h"
+#include "platform/system/AnalyticsClient.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/Component.h"
 #include "save/DataGame.h"
 
 #include <memory>

@@ -6,14 +6,14 @@
 //   5. missions, tutorial and the controls
 #include "screens/BattleUI.h"
 
-#include "battle/Castle.h"
-#include "battle/Cheating.h"
-#include "battle/Game.h"
+#include "battle/castles/Castle.h"
+#include "battle/step/Cheating.h"
+#include "battle/step/Game.h"
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
 #include "missions/IMissionManager.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

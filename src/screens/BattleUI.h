@@ -6,7 +6,7 @@
 //
 // Sections: definition · screen hooks · battle flow · battle choice and background sweep · controls
 
-#include "battle/IBattleScreen.h"
+#include "battle/core/IBattleScreen.h"
 #include "missions/IMissionScreen.h"
 #include "screens/UIStateBase.h"
 

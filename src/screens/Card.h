@@ -3,8 +3,8 @@
 // level and the upgrade-ready marker. A tap opens the card detail of the summon screen it sits in.
 
 #include "config/CardTypes.h"
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "save/DataGame.h"
 
 #include <string>

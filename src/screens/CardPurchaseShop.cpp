@@ -2,8 +2,8 @@
 
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"

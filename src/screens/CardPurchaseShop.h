@@ -3,8 +3,8 @@
 // ad offers) or a money offer (one of the store's packs). Gems are credited and saved first; the
 // shop's gem burst then only shows them arriving, so leaving or quitting mid-burst loses nothing.
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "services/ShopContent.h"
 
 #include <string>

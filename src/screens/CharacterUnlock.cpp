@@ -1,6 +1,6 @@
 #include "screens/CharacterUnlock.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 
 namespace lb {
 

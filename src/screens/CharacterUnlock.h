@@ -1,8 +1,8 @@
 #pragma once
 // One unit slot of the upgrade screen shown as locked (its unlock button) or unlocked (its content).
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 
 namespace lb {
 

@@ -1,6 +1,6 @@
 #include "screens/ClickHereHint.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace lb {

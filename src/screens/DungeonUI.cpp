@@ -1,9 +1,9 @@
 #include "screens/DungeonUI.h"
 
-#include "battle/Castle.h"
-#include "battle/Game.h"
+#include "battle/castles/Castle.h"
+#include "battle/step/Game.h"
 #include "config/SceneReferences.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "save/DataManager.h"

@@ -6,7 +6,7 @@
 // bar and the lane's battlefield back. It is the driver's dungeon screen. Opened from the bar's dungeon
 // tab once the tutorial is done.
 
-#include "battle/IDungeonScreen.h"
+#include "battle/core/IDungeonScreen.h"
 #include "screens/UIStateBase.h"
 
 #include <string>

@@ -6,13 +6,13 @@
 //   5. popups
 #include "screens/GachaUI.h"
 
-#include "battle/Game.h"
+#include "battle/step/Game.h"
 #include "cards/CardGacha.h"
 #include "cards/CardUpgrade.h"
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

@@ -2,7 +2,7 @@
 
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Label.h"
 #include "save/DataManager.h"
 

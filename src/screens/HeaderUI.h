@@ -3,8 +3,8 @@
 // every change; each screen that has a title writes it when entered.
 
 #include "config/SceneServices.h"
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 
 #include <string>
 

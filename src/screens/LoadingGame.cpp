@@ -1,7 +1,7 @@
 #include "screens/LoadingGame.h"
 
-#include "platform/Prefs.h"
-#include "platform/Scene.h"
+#include "platform/files/Prefs.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

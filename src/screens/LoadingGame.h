@@ -4,9 +4,9 @@
 // nothing; when the bar is full it punches, hides, and from the second launch on may open the rating
 // prompt. It also counts the launch in "Session" (1 on the first, 2 afterwards).
 
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Routine.h"
 
 #include <array>
 #include <string>

@@ -4,9 +4,9 @@
 // tutorial's own overrides (ForceClick..., Block). The bar shows a new selection at once; the screen
 // itself changes when the cover has closed.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Node.h"
 #include "screens/CurrentUI.h"
 
 #include <array>

@@ -5,8 +5,8 @@
 // paused by one of its own rules (the tutorial, the surrender dialog): that pause is left in force.
 // Quit asks once while a battle runs. Settings opens the settings page (SettingsPanel).
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 
 namespace lb {
 

@@ -4,9 +4,9 @@
 // again at its next occasion. One prompt is registered per scene; the screens reach it through the
 // IRatePrompt handles the scene assembly gives them.
 
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Routine.h"
 #include "screens/IRatePrompt.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "screens/SaveFailureNotice.h"
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 

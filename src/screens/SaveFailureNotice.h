@@ -2,8 +2,8 @@
 // The one notice the game shows when progress can no longer be stored: the player must know that
 // playing on keeps nothing. Shown at most once per run; the OK button hides it.
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 
 #include <string>
 

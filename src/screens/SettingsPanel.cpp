@@ -1,7 +1,7 @@
 #include "screens/SettingsPanel.h"
 
-#include "platform/Scene.h"
-#include "platform/engine/DesktopSettings.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/DesktopSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"

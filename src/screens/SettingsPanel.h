@@ -3,8 +3,8 @@
 // fullscreen. Every change goes to DesktopSettings at once (heard at once, saved at once); the page
 // shows what is in force, also when F11 or Alt+Enter changed it.
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 
 #include <array>
 

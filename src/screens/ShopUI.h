@@ -2,7 +2,7 @@
 // The shop screen. Its gem offers are separate components on the page; the screen itself sets the
 // title and looks after the shop tab's marker.
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 #include "screens/UIStateBase.h"
 
 #include <vector>

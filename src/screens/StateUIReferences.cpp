@@ -1,6 +1,6 @@
 #include "screens/StateUIReferences.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "screens/UIStateBase.h"
 
 namespace lb {

@@ -2,8 +2,8 @@
 // Where the five screens are found: other parts reach a screen through the machine's StateReferences
 // (the battle driver reaches the battle screen as StateReferences.Battle).
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "screens/CurrentUI.h"
 
 namespace lb {

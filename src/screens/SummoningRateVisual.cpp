@@ -4,7 +4,7 @@
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"

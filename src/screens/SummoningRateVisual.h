@@ -3,8 +3,8 @@
 // player's level and paged through all ten, wrapping at both ends.
 
 #include "config/CardTypes.h"
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "screens/TitlePage.h"
 
 #include "config/SceneReferences.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "screens/HeaderUI.h"
 #include "screens/UIManager.h"
 

@@ -3,10 +3,10 @@
 // the player's units for food, and a button grants extra food for a rewarded advertisement. Food lives
 // only for one battle and is never saved.
 
-#include "battle/TypeEntity.h"
+#include "battle/core/TypeEntity.h"
 #include "config/UnitConfig.h"
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #include "screens/TransitionCover.h"
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/UIManager.h"
 

@@ -2,8 +2,8 @@
 
 #include "config/SceneReferences.h"
 #include "missions/IMissionManager.h"
-#include "platform/Prefs.h"
-#include "platform/Scene.h"
+#include "platform/files/Prefs.h"
+#include "platform/scene/Scene.h"
 #include "screens/IRatePrompt.h"
 
 #include <algorithm>

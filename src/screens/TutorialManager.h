@@ -4,9 +4,9 @@
 
 #include "config/SceneServices.h"
 #include "missions/IMissionScreen.h"
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Routine.h"
 
 #include <array>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "screens/TxtPriceIap.h"
 
-#include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Label.h"
 #include "services/IAPControl.h"
 

@@ -2,8 +2,8 @@
 // A price label that shows the store's own, localised price of a product once the store knows it;
 // until then it keeps the price it was written with and asks again at its next enabling.
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 
 #include <string>
 

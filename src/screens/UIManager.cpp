@@ -2,9 +2,9 @@
 
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/render/Drawable.h"
 #include "save/DataManager.h"
 #include "screens/GetPriceUnlockCharacter.h"

@@ -7,10 +7,10 @@
 // Sections: definition · the machine · transition · navigation bar · markers and hint
 
 #include "config/SceneServices.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Routine.h"
 
 #include <array>
 #include <functional>

@@ -3,8 +3,8 @@
 // leaves it. A screen's node is active exactly while the screen is current (the start screen aside,
 // which the scene must build active).
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 
 #include <functional>
 

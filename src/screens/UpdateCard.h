@@ -3,8 +3,8 @@
 // of each effect with the next level's beside it when an upgrade is possible. Its upgrade button
 // spends the pieces on as many levels as they pay for, then closes the popup.
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "save/DataGame.h"
 
 #include <string>

@@ -7,11 +7,11 @@
 //   6. animations: evolve, travel, the return to the overlay
 #include "screens/UpgradeUI.h"
 
-#include "battle/Game.h"
+#include "battle/step/Game.h"
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -7,8 +7,8 @@
 //
 // Sections: definition · screen hooks · purchases · evolve and travel · refreshes · animations
 
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Routine.h"
 #include "screens/UIStateBase.h"
 
 #include <array>

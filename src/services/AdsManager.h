@@ -7,9 +7,9 @@
 //
 // Sections: start-up · interstitial · rewarded · interval · banner · impression revenue
 
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Routine.h"
 #include "services/AdsSdk.h"
 #include "services/ServiceSettings.h"
 #include "services/TrackerController.h"

@@ -2,7 +2,7 @@
 // The analytics client with the dependency check of its platform, and the attribution client. Both
 // stand-ins append one JSON line per event to a file in the data folder (EventLogFiles.h).
 
-#include "platform/AnalyticsClient.h"
+#include "platform/system/AnalyticsClient.h"
 #include "services/DependencyStatus.h"
 
 #include <functional>

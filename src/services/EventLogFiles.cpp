@@ -1,6 +1,6 @@
 #include "services/EventLogFiles.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
 

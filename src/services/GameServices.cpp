@@ -1,7 +1,7 @@
 #include "services/GameServices.h"
 
 #include "config/SceneReferences.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "save/DataManager.h"
 #include "services/AdsManager.h"
 #include "services/EventLogFiles.h"

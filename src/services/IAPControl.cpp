@@ -1,7 +1,7 @@
 #include "services/IAPControl.h"
 
 #include "config/SceneReferences.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "save/DataManager.h"
 #include "services/AnalyticsService.h"
 

@@ -5,9 +5,9 @@
 // video closed before that pays nothing. The banner is a strip at the bottom of the screen.
 // Lifecycle per format: not loaded → loading → ready → showing → hidden.
 
-#include "platform/Component.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Routine.h"
 #include "services/AdsSdk.h"
 #include "services/ServiceSettings.h"
 

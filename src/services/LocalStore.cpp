@@ -1,9 +1,9 @@
 #include "services/LocalStore.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

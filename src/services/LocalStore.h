@@ -5,8 +5,8 @@
 // the data folder) until the game reports it complete, and is delivered again at the next start
 // until then, as real stores do with consumables.
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "services/ServiceSettings.h"
 #include "services/StoreClient.h"
 

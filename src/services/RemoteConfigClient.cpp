@@ -1,6 +1,6 @@
 #include "services/RemoteConfigClient.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 // the service cannot be reached. Tests inject the dependency status and the next fetch's outcome.
 // Completions arrive on the main thread (the stand-in calls them before returning).
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "services/DependencyStatus.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "services/RemoteConfigControl.h"
 
 #include "config/SceneReferences.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "save/DataManager.h"
 #include "services/AdsManager.h"
 #include "services/TrackerController.h"

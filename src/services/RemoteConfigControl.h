@@ -5,7 +5,7 @@
 // Readers read the fields when they need them; there is no change notification.
 
 #include "config/SceneServices.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "services/RemoteConfigClient.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "services/ServiceSettings.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/core/Log.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "services/TrackerController.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace lb::Analytics {
 namespace {

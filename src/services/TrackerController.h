@@ -3,7 +3,7 @@
 // becomes a parameter, in declaration order; the first collected value names the event. The one
 // record of the game is the advertisement status.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "services/AnalyticsService.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 #include <array>

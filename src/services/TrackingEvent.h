@@ -2,7 +2,7 @@
 // Milestone events: persistent counts of closed interstitials and of rewarded milestones, and the
 // battle levels, each turning chosen counts into one named event.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace lb {
 

@@ -1,6 +1,6 @@
 #include "platform/animation/Animator.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // five-card tables: summons, their reveal and its guards, the card detail's upgrade, the odds popup,
 // the tutorial's summon step and the battle multipliers refreshed on leaving.
 
-#include "app/GachaLayout.h"
+#include "app/layouts/GachaLayout.h"
 #include "cards/CardGacha.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFactory.h"

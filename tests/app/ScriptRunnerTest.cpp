@@ -1,9 +1,9 @@
-#include "app/ScriptRunner.h"
+#include "app/session/ScriptRunner.h"
 
 #include "config/SceneReferences.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"

@@ -1,5 +1,5 @@
 // The balance report's arithmetic and the simulate command's line.
-#include "app/Simulator.h"
+#include "app/simulator/Simulator.h"
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>

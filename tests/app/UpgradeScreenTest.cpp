@@ -1,6 +1,6 @@
 // The upgrade screen as the game lays it out, on the small battlefield of the battle tests: two
 // timelines of six ages, the tutorial flags, the screen machine and a rating prompt that counts.
-#include "app/UpgradeLayout.h"
+#include "app/layouts/UpgradeLayout.h"
 
 #include "battle/BattleFixture.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/LateAudioBackend.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 

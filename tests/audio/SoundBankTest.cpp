@@ -1,5 +1,5 @@
 #include "platform/audio/SoundBank.h"
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
-#include "battle/Cheating.h"
-#include "platform/Scene.h"
+#include "battle/step/Cheating.h"
+#include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

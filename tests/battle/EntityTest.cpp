@@ -1,6 +1,6 @@
 #include "BattleFixture.h"
 
-#include "battle/AdjustLayerOrder.h"
+#include "battle/units/AdjustLayerOrder.h"
 
 #include <gtest/gtest.h>
 

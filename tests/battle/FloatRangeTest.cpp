@@ -1,4 +1,4 @@
-#include "battle/FloatRange.h"
+#include "battle/core/FloatRange.h"
 
 #include <gtest/gtest.h>
 

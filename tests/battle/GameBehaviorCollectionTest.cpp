@@ -1,5 +1,5 @@
-#include "battle/GameBehaviorCollection.h"
-#include "platform/Scene.h"
+#include "battle/core/GameBehaviorCollection.h"
+#include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

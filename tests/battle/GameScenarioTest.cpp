@@ -1,4 +1,4 @@
-#include "battle/GameScenario.h"
+#include "battle/waves/GameScenario.h"
 
 #include <gtest/gtest.h>
 

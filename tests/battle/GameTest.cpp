@@ -1,7 +1,7 @@
 #include "BattleFixture.h"
 
-#include "battle/Cheating.h"
-#include "platform/Log.h"
+#include "battle/step/Cheating.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 

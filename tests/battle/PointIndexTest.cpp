@@ -1,4 +1,4 @@
-#include "battle/PointIndex.h"
+#include "battle/step/PointIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "battle/StatCastleAndFood.h"
+#include "battle/core/StatCastleAndFood.h"
 #include "config/ScriptTableObjectReference.h"
 #include "save/DataGame.h"
 

@@ -1,7 +1,7 @@
 #include "BattleFixture.h"
 
-#include "battle/Arc.h"
-#include "battle/Cheating.h"
+#include "battle/core/Arc.h"
+#include "battle/step/Cheating.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "cards/CardGacha.h"
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFactory.h"

@@ -1,7 +1,7 @@
 #include "cards/CardsCommand.h"
 #include "config/ContentLoader.h"
-#include "platform/Assets.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/Assets.h"
+#include "platform/files/AtomicFile.h"
 
 #include "ContentFolder.h"
 

@@ -1,6 +1,6 @@
 #include "cards/CardUpgrade.h"
 #include "cards/SummonPools.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 #include "CardTablesFixture.h"
 

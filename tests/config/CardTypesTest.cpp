@@ -1,6 +1,6 @@
 #include "config/CardTypes.h"
 #include "config/CardTables.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 

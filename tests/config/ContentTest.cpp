@@ -1,6 +1,6 @@
 #include "config/ContentLoader.h"
-#include "platform/Assets.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/Assets.h"
+#include "platform/files/AtomicFile.h"
 
 #include "ContentFolder.h"
 

@@ -1,9 +1,9 @@
 // The battle content files: a broken file stops the start with one line naming the file and the field;
 // the command line refuses bad battle options.
-#include "battle/BattleContent.h"
+#include "battle/waves/BattleContent.h"
 #include "app/RunGame.h"
 #include "config/ContentLoader.h"
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 
 #include "ContentFolder.h"
 

@@ -1,16 +1,16 @@
 #pragma once
 // A whole battle as `lanekeep --battle N` builds it, run headless in-process at 60 frames a second.
 
-#include "app/BattleScene.h"
-#include "app/BattleWatch.h"
-#include "battle/Castle.h"
-#include "battle/CoinFall.h"
-#include "battle/Game.h"
+#include "app/assembly/BattleScene.h"
+#include "app/session/BattleWatch.h"
+#include "battle/castles/Castle.h"
+#include "battle/war/CoinFall.h"
+#include "battle/step/Game.h"
 #include "config/ScriptTableObjectReference.h"
 #include "config/Singleton.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/scene/Input.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
 #include "save/DataManager.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // Whole battles on the game's own battlefield, content and templates.
 #include "e2e/BattleFixture.h"
 
-#include "battle/Cheating.h"
-#include "battle/Entity.h"
+#include "battle/step/Cheating.h"
+#include "battle/units/Entity.h"
 #include "config/SceneReferences.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Recorded sessions replay to the same player record and preferences, and a replay that does not
 // (here: the content changed under it) names the first difference.
 #include "app/RunGame.h"
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 
 #include "ContentFolder.h"
 

@@ -2,7 +2,7 @@
 // preferences that once crashed or hung the start, a second instance, and a medium that refuses every
 // save. Each start must succeed (or refuse with one line) and keep what it could not use.
 
-#include "platform/InstanceLock.h"
+#include "platform/files/InstanceLock.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/WindowControl.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/WindowControl.h"
 #include "platform/audio/AudioPlayer.h"
-#include "platform/engine/DesktopSettings.h"
+#include "platform/system/DesktopSettings.h"
 
 #include <gtest/gtest.h>
 

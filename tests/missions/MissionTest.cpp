@@ -8,7 +8,7 @@
 #include "missions/IMissionScreen.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionUI.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

@@ -1,5 +1,5 @@
 #include "PhysicsTestKit.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Small scene fixture for the physics tests: bodies, colliders and a component that writes down
 // every physics callback it receives as "<receiver> <Kind><Phase> <other node>".
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -1,4 +1,4 @@
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/Log.h"
-#include "platform/SettingsFile.h"
+#include "platform/core/Log.h"
+#include "platform/files/SettingsFile.h"
 
 #include <gtest/gtest.h>
 

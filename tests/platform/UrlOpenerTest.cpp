@@ -1,5 +1,5 @@
-#include "platform/Log.h"
-#include "platform/UrlOpener.h"
+#include "platform/core/Log.h"
+#include "platform/system/UrlOpener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "RecordingRenderer.h"
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
+#include "platform/scene/Input.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderSystem.h"

@@ -1,7 +1,7 @@
 #include "save/DataManager.h"
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 // The loading overlay's timing and texts, and the rating prompt's pages, stars and store address.
 
 #include "config/SceneReferences.h"
-#include "platform/Scene.h"
-#include "platform/UrlOpener.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/UrlOpener.h"
 #include "screens/IRatePrompt.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

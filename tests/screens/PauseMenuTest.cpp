@@ -1,6 +1,6 @@
 #include "ScreenFixture.h"
 
-#include "platform/Input.h"
+#include "platform/scene/Input.h"
 #include "screens/PauseMenu.h"
 #include "screens/SettingsPanel.h"
 

@@ -3,7 +3,7 @@
 // the screen machine, the advertisement stand-in, and the screen with a bare node for each control.
 
 #include "battle/BattleFixture.h"
-#include "battle/Cheating.h"
+#include "battle/step/Cheating.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

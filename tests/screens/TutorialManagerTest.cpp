@@ -1,7 +1,7 @@
 #include "screens/TutorialManager.h"
 
 #include "config/SceneReferences.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "screens/IRatePrompt.h"
 
 #include <gtest/gtest.h>

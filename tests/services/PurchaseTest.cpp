@@ -1,6 +1,6 @@
 #include "ServicesFixture.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "services/IAPControl.h"
 #include "services/LocalStore.h"
 

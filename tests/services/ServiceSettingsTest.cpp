@@ -1,6 +1,6 @@
-#include "platform/Assets.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "platform/files/Assets.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/core/Log.h"
 #include "services/ServiceSettings.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // A scene with the save game and the services under test, on recording clients.
 
 #include "config/SceneReferences.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "save/DataManager.h"
 #include "services/AnalyticsService.h"
 

@@ -1,5 +1,5 @@
 #include "ContentFolder.h"
-#include "platform/Assets.h"
+#include "platform/files/Assets.h"
 #include "services/ShopContent.h"
 
 #include <gtest/gtest.h>

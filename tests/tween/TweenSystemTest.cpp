@@ -1,6 +1,6 @@
 #include "platform/tween/TweenSystem.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Clips: tracks of keyframes on nodes below an Animator, and named events at marked times.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <string>
 #include <vector>

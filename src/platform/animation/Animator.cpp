@@ -1,7 +1,7 @@
 #include "platform/animation/Animator.h"
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 

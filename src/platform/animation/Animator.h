@@ -10,8 +10,8 @@
 // A handler may set triggers, play states, or destroy and deactivate nodes; playback goes on from
 // the state it leaves behind and stops when the Animator is no longer active.
 
-#include "platform/Component.h"
-#include "platform/Node.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 #include "platform/animation/AnimationClip.h"
 
 #include <cstdint>

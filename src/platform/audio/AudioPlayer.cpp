@@ -1,7 +1,7 @@
 #include "platform/audio/AudioPlayer.h"
 
-#include "platform/Log.h"
-#include "platform/Math.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
 
 namespace lb {
 

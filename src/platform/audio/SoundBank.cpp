@@ -1,6 +1,6 @@
 #include "platform/audio/SoundBank.h"
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace lb {

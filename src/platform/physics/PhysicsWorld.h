@@ -13,9 +13,9 @@
 // Callbacks may create, disable and destroy nodes freely: events are collected first and each
 // receiver is checked (active, enabled, not being destroyed) right before it is called.
 
-#include "platform/Math.h"
-#include "platform/Node.h"
-#include "platform/SceneSystem.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/SceneSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionMatrix.h"
 

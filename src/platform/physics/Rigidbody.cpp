@@ -1,7 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
-#include "platform/Node.h"
-#include "platform/Scene.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace lb {

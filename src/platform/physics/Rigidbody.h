@@ -2,8 +2,8 @@
 // A body in the physics world carried by a node: colliders on the node and below join it. Moving the
 // node teleports the body before the next step; a dynamic or kinematic body moves its node after it.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
 
 #include <cstdint>
 

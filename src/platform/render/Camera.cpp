@@ -1,6 +1,6 @@
 #include "platform/render/Camera.h"
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 
 namespace lb {
 

@@ -5,8 +5,8 @@
 // Spaces: world (units, y up) -> viewport (0..1 from the bottom-left of the view) -> screen (reference
 // canvas units, y up, 1080 x 1920) -> output pixels (through the letterbox).
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Renderer.h"
 

@@ -3,8 +3,8 @@
 // RenderSystem.h) and canvas layers (the interface toolkit's canvases). DrawContext carries the target,
 // the mapping from the current space to output pixels, the clip and the inherited alpha.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 

@@ -1,7 +1,7 @@
 #include "platform/render/ParticleBurst.h"
 
-#include "platform/Node.h"
-#include "platform/Time.h"
+#include "platform/scene/Node.h"
+#include "platform/core/Time.h"
 #include "platform/render/TextureCache.h"
 
 #include <algorithm>

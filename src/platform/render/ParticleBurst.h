@@ -2,7 +2,7 @@
 // Simple particle bursts: Play throws Count particles from the node at once; each flies with gravity,
 // shrinks and fades over its life. When the last one has died the burst raises Stopped.
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 #include "platform/render/Drawable.h"
 
 #include <random>

@@ -9,7 +9,7 @@
 //   3. screen-space canvases over the world, by sorting order (ties keep scene order).
 // Nothing is drawn outside the reference canvas.
 
-#include "platform/SceneSystem.h"
+#include "platform/scene/SceneSystem.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteCatalog.h"

@@ -4,7 +4,7 @@
 //
 // Sections: pixel geometry · text metrics · Renderer · letterbox of the reference canvas
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 // is how rich-text labels refer to inline icons. The catalog knows each picture's natural size; the
 // texture cache rasterises them for the renderer.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <map>
 #include <optional>

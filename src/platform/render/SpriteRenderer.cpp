@@ -1,6 +1,6 @@
 #include "platform/render/SpriteRenderer.h"
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 #include "platform/render/SpriteCatalog.h"
 #include "platform/render/TextureCache.h"
 

@@ -1,6 +1,6 @@
 #include "platform/render/TextureCache.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/WindowControl.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/scene/Input.h"
+#include "platform/core/Log.h"
+#include "platform/system/WindowControl.h"
 #include "platform/render/PngFile.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SdlRenderer.h"

@@ -2,7 +2,7 @@
 // The SDL backends: a window (portrait, resizable, the reference canvas letterboxed into it; mouse and
 // touch as the pointer) and an offscreen software target for screenshots, which needs no display.
 
-#include "platform/SettingsFile.h"
+#include "platform/files/SettingsFile.h"
 #include "platform/render/Backend.h"
 
 #include <memory>

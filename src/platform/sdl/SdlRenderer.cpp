@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/SdlLibrary.h"
 
 #include <SDL.h>

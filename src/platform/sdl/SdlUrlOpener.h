@@ -1,7 +1,7 @@
 #pragma once
 // Addresses opened by the desktop's handler through SDL (an argument list, never a shell).
 
-#include "platform/UrlOpener.h"
+#include "platform/system/UrlOpener.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A smooth curve through a list of points (Catmull-Rom segments), walked at an even speed.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "platform/tween/Ease.h"
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/tween/TweenSystem.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/CubicPath.h"
 
 #include <algorithm>

@@ -21,9 +21,9 @@
 // the tween is dropped without its completion, and KillTarget stops every tween of one node. Tweens
 // keep running on inactive nodes; a screen that hides a node kills its tweens when it must.
 
-#include "platform/Math.h"
-#include "platform/Node.h"
-#include "platform/SceneSystem.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/SceneSystem.h"
 #include "platform/tween/Ease.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // The interface and sprite tweens of TweenSystem: accessors that reach a component of the target node.
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"

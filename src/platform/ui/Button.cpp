@@ -1,6 +1,6 @@
 #include "platform/ui/Button.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"

@@ -2,8 +2,8 @@
 // Pointer targets of the interface: buttons, scroll views and the single-line text field. UiSystem
 // routes the pointer to them (see UiSystem.h).
 
-#include "platform/Event.h"
-#include "platform/Node.h"
+#include "platform/core/Event.h"
+#include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
 
 #include <string>

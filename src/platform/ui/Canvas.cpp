@@ -1,6 +1,6 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
 

@@ -7,7 +7,7 @@
 // the reverse order: the last drawn is the topmost.
 
 #include "platform/render/Drawable.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace lb {
 

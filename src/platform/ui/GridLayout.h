@@ -5,8 +5,8 @@
 // rows (the content of a scroll view), or centres the rows in its height and shows a lone child
 // larger (a reveal of one reward).
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
 
 namespace lb {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/RectTransform.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/Label.h"
 
-#include "platform/Node.h"
-#include "platform/Scene.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/SpriteCatalog.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/RectTransform.h"

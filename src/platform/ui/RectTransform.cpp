@@ -1,6 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
 
 namespace lb {

@@ -5,7 +5,7 @@
 // the sprite catalog as tall as the font size), <voffset=Nem> ... </voffset> (raises the text by N font
 // sizes). Anything else in angle brackets is shown as written.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "platform/render/Renderer.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "platform/ui/UiFactory.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

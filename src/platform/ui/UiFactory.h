@@ -2,7 +2,7 @@
 // Building interface nodes: one definition struct per widget and a factory that makes the nodes under
 // a parent. The scene owns what is made; keep NodeHandles to it.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RichText.h"
 

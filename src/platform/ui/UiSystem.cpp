@@ -1,7 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
-#include "platform/Input.h"
-#include "platform/Scene.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"

@@ -9,9 +9,9 @@
 // scroll view scrolls it instead. Inactive nodes, canvas groups that do not block raycasts and points
 // outside a RectMask are passed over; a canvas group that is not interactable disables its targets.
 
-#include "platform/Math.h"
-#include "platform/Node.h"
-#include "platform/SceneSystem.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/SceneSystem.h"
 
 namespace lb {
 

@@ -1,0 +1,69 @@
+#include "app/layouts/LayoutKit.h"
+
+#include "platform/scene/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "presentation/ButtonAnimation.h"
+#include "presentation/CoinCollectAnimation.h"
+
+#include <fmt/format.h>
+
+namespace lb::layout {
+
+Label& Text(Node& parent, RectDef rect, std::string text, float size, Color color, TextAlign align) {
+    return CreateLabel(parent, {std::move(rect), std::move(text), size, color, align});
+}
+
+Image& Picture(Node& parent, RectDef rect, std::string sprite, Color color, bool raycast) {
+    return CreateImage(parent, {std::move(rect), std::move(sprite), color, 1.0f, raycast});
+}
+
+DipButton MakeDipButton(Node& parent, RectDef rect, const char* outerSprite, const char* innerSprite,
+                        Vec2 innerSize, Tint tint, bool animate) {
+    Image& outer = CreateImage(parent, {rect, outerSprite, tint.outer});
+    Node& node = outer.GetNode();
+    node.AddComponent<Button>();
+    Image& inner = Picture(node, Centre("Inner", innerSize, {0, 6}), innerSprite, tint.inner);
+    if (animate)
+        node.AddComponent<ButtonAnimation>(ButtonAnimationDef{inner.GetNode().Handle(), 6.0f, -12.0f, {}});
+    return {&node, &inner.GetNode()};
+}
+
+DipButton WideButton(Node& parent, RectDef rect, Tint tint, std::string caption, float fontSize) {
+    DipButton b = MakeDipButton(parent, rect, "battleui/button_popup", "battleui/inner_popup",
+                                {rect.size.x - 40, rect.size.y - 56}, tint);
+    Text(*b.face, RectDef::Fill("Text"), std::move(caption), fontSize);
+    return b;
+}
+
+Node& PictureButton(Node& parent, RectDef rect, const char* sprite, Color color) {
+    Image& image = CreateImage(parent, {std::move(rect), sprite, color});
+    image.GetNode().AddComponent<Button>();
+    return image.GetNode();
+}
+
+Node& Dimmer(Node& parent, const char* name, Color color) {
+    return CreateImage(parent, {RectDef::Fill(name), "", color, 1.0f, true}).GetNode();
+}
+
+NodeHandle IconBurst(Scene& scene, const char* canvasName, int sortingOrder, RectDef rect, const char* sprite,
+                     float iconSize, NodeHandle target) {
+    Node& canvas = CreateCanvas(scene, canvasName, CanvasMode::ScreenSpace, sortingOrder).GetNode();
+    Node& panel = CreateRect(canvas, std::move(rect));
+    CoinCollectAnimationDef burst;
+    for (int i = 0; i < 10; ++i) {
+        Image& icon = Picture(panel, Centre(fmt::format("{}{}", sprite, i), {iconSize, iconSize}), sprite,
+                              Color::White().WithAlpha(0.0f));
+        icon.GetNode().SetLocalScale({0.0f, 0.0f});
+        burst.CoinVisual.push_back(icon.GetNode().Handle());
+    }
+    burst._coinSpawnSound = "coin_spawn";
+    burst._coinCollectSound = "coin_collect";
+    burst._targetEndingPosition = target;
+    panel.AddComponent<CoinCollectAnimation>(std::move(burst));
+    panel.SetActive(false);
+    return panel.Handle();
+}
+
+} // namespace lb::layout

@@ -1,0 +1,68 @@
+#pragma once
+// The widgets the screen layouts share: the palette of the battle screen's art, placement helpers on the
+// 1080 x 1920 canvas, labels, pictures and the dipping buttons of the game's style.
+
+#include "platform/core/Math.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/UiFactory.h"
+
+#include <string>
+
+namespace lb {
+class Image;
+class Label;
+class Scene;
+} // namespace lb
+
+namespace lb::layout {
+
+inline constexpr Color Ink = Color::FromRgba8(29, 36, 64);
+inline constexpr Color Gold = Color::FromRgba8(242, 182, 50);
+inline constexpr Color Cream = Color::FromRgba8(255, 243, 214);
+inline constexpr Color Dim = Color::FromRgba8(8, 10, 26, 170);
+inline constexpr Color Brown = Color::FromRgba8(110, 84, 50);
+
+/// A button's outer and inner colours.
+struct Tint {
+    Color outer, inner;
+};
+inline constexpr Tint Orange{Color::FromRgba8(235, 128, 30), Color::FromRgba8(255, 186, 72)};
+inline constexpr Tint Green{Color::FromRgba8(46, 150, 60), Color::FromRgba8(104, 210, 96)};
+inline constexpr Tint Blue{Color::FromRgba8(40, 96, 196), Color::FromRgba8(86, 156, 246)};
+inline constexpr Tint Red{Color::FromRgba8(190, 52, 48), Color::FromRgba8(240, 96, 84)};
+inline constexpr Tint Violet{Color::FromRgba8(104, 64, 190), Color::FromRgba8(152, 112, 240)};
+
+/// Pinned to `anchor` of the parent, centred on `position` from it.
+inline RectDef At(std::string name, Vec2 anchor, Vec2 size, Vec2 position) {
+    return {std::move(name), anchor, anchor, {0.5f, 0.5f}, size, position};
+}
+inline RectDef Centre(std::string name, Vec2 size, Vec2 position = {}) {
+    return At(std::move(name), {0.5f, 0.5f}, size, position);
+}
+
+Label& Text(Node& parent, RectDef rect, std::string text, float size, Color color = Color::White(),
+            TextAlign align = TextAlign::Center);
+Image& Picture(Node& parent, RectDef rect, std::string sprite, Color color = Color::White(),
+               bool raycast = false);
+
+/// A button whose inner face dips when pressed (ButtonAnimation on the node); `face` is the inner part.
+struct DipButton {
+    Node* node;
+    Node* face;
+};
+/// `animate` false leaves the ButtonAnimation to the caller (a unit card adds its overlay first).
+DipButton MakeDipButton(Node& parent, RectDef rect, const char* outerSprite, const char* innerSprite,
+                        Vec2 innerSize, Tint tint, bool animate = true);
+/// The popups' wide button with one caption.
+DipButton WideButton(Node& parent, RectDef rect, Tint tint, std::string caption, float fontSize);
+/// A plain button drawn by one picture (arrows): no dip.
+Node& PictureButton(Node& parent, RectDef rect, const char* sprite, Color color);
+/// Full screen and a raycast target: the game below takes no taps while it shows.
+Node& Dimmer(Node& parent, const char* name, Color color = Dim);
+
+/// Ten `sprite` icons (`iconSize` square) that a CoinCollectAnimation springs out of `rect` and flies to
+/// `target`, on a screen-space canvas of their own drawn at `sortingOrder`; built inactive.
+NodeHandle IconBurst(Scene& scene, const char* canvasName, int sortingOrder, RectDef rect, const char* sprite,
+                     float iconSize, NodeHandle target);
+
+} // namespace lb::layout

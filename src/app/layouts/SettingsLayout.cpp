@@ -1,0 +1,72 @@
+#include "app/layouts/SettingsLayout.h"
+
+#include "app/layouts/LayoutKit.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "screens/SettingsPanel.h"
+
+#include <string>
+
+namespace lb {
+namespace {
+
+using namespace layout;
+
+constexpr float RowWidth = 820;
+
+VolumeRow BuildVolumeRow(Node& card, const std::string& field, const char* caption, float y) {
+    VolumeRow row;
+    Node& r = CreateRect(card, Centre(field, {RowWidth, 190}, {0, y}));
+    Text(r, At("Caption", {0, 1}, {560, 64}, {280, -32}), caption, 50, Ink, TextAlign::Left);
+    row.text = Text(r, At("_text", {1, 1}, {200, 64}, {-100, -32}), "100%", 50, Ink, TextAlign::Right)
+                   .GetNode()
+                   .Handle();
+    auto step = [&](const char* name, float x, const char* sign) {
+        DipButton b = MakeDipButton(r, At(name, {0.5f, 0}, {120, 120}, {x, 60}), "battleui/button_square",
+                                    "battleui/inner_square", {96, 84}, Blue);
+        Text(*b.face, RectDef::Fill("Text"), sign, 72);
+        return b.node->Handle();
+    };
+    row.down = step("_down", -340, "\u2212");
+    row.up = step("_up", 340, "+");
+    Image& trough = Picture(r, At("Level", {0.5f, 0}, {520, 56}, {0, 60}), "battleui/bar_back");
+    row.fill = Picture(trough.GetNode(), RectDef::Fill("_fill"), "battleui/bar_fill").GetNode().Handle();
+    return row;
+}
+
+SwitchRow BuildSwitchRow(Node& card, const std::string& field, const char* caption, float y) {
+    SwitchRow row;
+    Node& r = CreateRect(card, Centre(field, {RowWidth, 120}, {0, y}));
+    Text(r, At("Caption", {0, 0.5f}, {560, 64}, {280, 0}), caption, 50, Ink, TextAlign::Left);
+    Image& pill = Picture(r, At("_switch", {1, 0.5f}, {220, 96}, {-110, 0}), "battleui/pill_button", Color::White(), true);
+    pill.GetNode().AddComponent<Button>();
+    row.button = pill.GetNode().Handle();
+    row.text = Text(pill.GetNode(), RectDef::Fill("_text"), "OFF", 50).GetNode().Handle();
+    return row;
+}
+
+} // namespace
+
+NodeHandle BuildSettingsPage(Node& parent) {
+    Node& holder = CreateRect(parent, RectDef::Fill("SettingsUI"));
+    Node& page = Dimmer(holder, "_panel");
+    Node& card = Picture(page, Centre("Panel", {960, 1560}), "battleui/dialog", Color::White(), true).GetNode();
+    Text(card, Centre("Title", {760, 120}, {0, 660}), "Settings", 96, Ink);
+
+    SettingsPanelDef d;
+    d._panel = page.Handle();
+    d._masterVolume = BuildVolumeRow(card, "_masterVolume", "Master volume", 450);
+    d._musicVolume = BuildVolumeRow(card, "_musicVolume", "Music", 240);
+    d._soundVolume = BuildVolumeRow(card, "_soundVolume", "Sound", 30);
+    d._mute = BuildSwitchRow(card, "_mute", "Mute", -150);
+    d._muteWhenUnfocused = BuildSwitchRow(card, "_muteWhenUnfocused", "Mute in the background", -290);
+    d._fullscreen = BuildSwitchRow(card, "_fullscreen", "Fullscreen (F11)", -430);
+    d._backBtn = WideButton(card, Centre("_backBtn", {520, 160}, {0, -620}), Blue, "Back", 60).node->Handle();
+    page.SetActive(false);
+    holder.AddComponent<SettingsPanel>(d);
+    return holder.Handle();
+}
+
+} // namespace lb

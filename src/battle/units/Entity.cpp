@@ -1,0 +1,415 @@
+#include "battle/units/Entity.h"
+
+#include "battle/units/AdjustLayerOrder.h"
+#include "battle/castles/Castle.h"
+#include "battle/step/Cheating.h"
+#include "battle/war/CoinFall.h"
+#include "battle/war/EffectEntity.h"
+#include "battle/units/EntityFactory.h"
+#include "battle/step/Game.h"
+#include "battle/units/HealthBar.h"
+#include "battle/war/InstanceVisualEntity.h"
+#include "battle/units/TargetPoint.h"
+#include "config/Constant.h"
+#include "config/EvolveConfig.h"
+#include "config/SceneReferences.h"
+#include "platform/core/Random.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/Canvas.h"
+#include "save/DataGame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lb {
+
+namespace {
+
+constexpr float ModelScale = 0.25f;
+
+Constant* ConstantOf(Scene& scene) {
+    SceneReferences* refs = Game::References(scene);
+    return refs ? refs->Get<Constant>(refs->Constant) : nullptr;
+}
+
+const char* BoolText(bool b) {
+    return b ? "True" : "False";
+}
+
+} // namespace
+
+void Entity::BindNodes() {
+    if (_bound) return;
+    _bound = true;
+    Scene& scene = GetScene();
+    Node& self = GetNode();
+    _visual.clear();
+    _visualColorChange.clear();
+    animator.Bind(self.GetComponentInChildren<Animator>(true));
+    healthBar.Bind(scene, _def.healthBar);
+    _canvasWorld.Bind(scene, _def._canvasWorld);
+    _rigidbody.Bind(scene, _def._rigidbody ? _def._rigidbody : self.Handle());
+    _sortingLayer.Bind(scene, _def._sortingLayer ? _def._sortingLayer : self.Handle());
+    _colliderBody.Bind(scene, _def._colliderBody ? _def._colliderBody : self.Handle());
+    _model = _def._model ? _def._model : self.Handle();
+    for (NodeHandle h : _def._visual)
+        _visual.emplace_back().Bind(scene, h);
+    for (NodeHandle h : _def._visualColorChange)
+        _visualColorChange.emplace_back().Bind(scene, h);
+    _ownTargetPoint.Bind(self.GetComponentInChildren<TargetPoint>(true));
+    const CircleCollider* body = _colliderBody.Get();
+    _bodySize = body ? body->Radius() : 0.0f;
+    const HealthBar* bar = healthBar.Get();
+    _hasDebugText = bar && bar->HasDebugText();
+    _layerOrder = std::numeric_limits<int>::min();
+}
+
+void Entity::Rebind() {
+    _bound = false;
+    BindNodes();
+}
+
+void Entity::Awake() {
+    _typeEntity = _def._typeEntity;
+    entityStats = _def.entityStats;
+    BindNodes();
+}
+
+void Entity::Create() {
+    if (_created) return;
+    _created = true;
+    Rebind(); // the template is complete now
+    enemyState = EnemyState::Moving;
+    PassRandomPoint = false;
+    if (!_def._useArtifactTesting)
+        _targetPointMoveTo =
+            _typeEntity != TypeEntity::Own ? Game::GetRandomPointEnemy() : Game::GetRandomPointOwn();
+    _targetPointMoveTo.y += Random::Range(-0.1f, 0.1f);
+    if (Animator* a = animator.Get()) {
+        a->SetHandler("EnabledMove", [this] { EnabledMove(); });
+        a->SetHandler("DisabledMove", [this] { DisabledMove(); });
+        a->SetHandler("LaunchAttack", [this] { LaunchAttack(); });
+        a->SetHandler("PrepareIntro", [this] { PrepareIntro(); });
+        a->SetHandler("EnabledTargetPointCollider", [this] { EnabledTargetPointCollider(); });
+    }
+}
+
+void Entity::Initialize(float /*scale*/, float walkSpeed) {
+    speed = walkSpeed;
+    _canMove = false;
+    _launchProgress = 1.0f;
+}
+
+void Entity::ApplyCacheScale() {
+    _modelScale = _cacheScale;
+    if (Node* model = LiveNode(GetScene(), _model)) model->SetLocalScale(_cacheScale);
+}
+
+void Entity::TintAll(const std::vector<ComponentRef<SpriteRenderer>>& sprites, Color c) {
+    for (const auto& ref : sprites)
+        if (SpriteRenderer* s = ref.Get()) s->SetColor(c);
+}
+
+void Entity::InitStat(float health, float damage, float attackSpeed, float targetingRange, Color colorEntity,
+                      TypeEntity typeEntity, lb::UnitType unitType, EnemyType enemyType) {
+    BindNodes();
+    _health = maxHealth = health;
+    _enemyType = enemyType;
+    UnitType = unitType;
+    _typeEntity = typeEntity;
+    entityStats.attackSpeed = 1.0f / attackSpeed;
+    entityStats.attackDamage = damage;
+    _targetingRange = targetingRange * 0.25f;
+    PhysicsWorld::Of(GetScene()).SetLayer(GetNode(), typeEntity == TypeEntity::Own ? 8 : 9, true);
+    _cacheScale = {typeEntity == TypeEntity::Own ? ModelScale : -ModelScale, ModelScale};
+    ApplyCacheScale();
+    TintAll(_visualColorChange, colorEntity);
+    _colorVisualCache.clear();
+    for (const auto& ref : _visual) {
+        const SpriteRenderer* s = ref.Get();
+        _colorVisualCache.push_back(s ? s->GetColor() : Color::White());
+    }
+    if (HealthBar* bar = healthBar.Get()) bar->DisableVisual();
+}
+
+void Entity::SpawnOn(Vec2 position) {
+    GetNode().SetPosition(position);
+}
+
+Vec2 Entity::GetModelPosition() const {
+    const Node* model = LiveNode(GetScene(), _model);
+    return model ? model->Position() : GetNode().Position();
+}
+
+bool Entity::TakeStepPositions() const {
+    const uint64_t step = ListIndex >= 0 ? Game::StepNumber() : 0;
+    if (step == 0) return false;
+    if (_stepTaken != step && !Game::StepPositions(*this, _stepPosition, _stepModel)) return false;
+    _stepTaken = step;
+    return true;
+}
+
+Vec2 Entity::StepPosition() const {
+    return TakeStepPositions() ? _stepPosition : GetNode().Position();
+}
+
+Vec2 Entity::StepModelPosition() const {
+    return TakeStepPositions() ? _stepModel : GetModelPosition();
+}
+
+float Entity::BodySize() const {
+    return _colliderBody.Get() ? _bodySize : 0.0f;
+}
+
+void Entity::SetTargetPoint(TargetPoint* target) {
+    _target.Bind(target);
+}
+
+void Entity::EnabledMove() {
+    enemyState = EnemyState::Moving;
+    _canMove = true;
+    IsValidTarget = true;
+}
+
+void Entity::AdjustLayer(Vec2 model) {
+    const int order = AdjustLayerOrder::Order(model.y);
+    if (order == _layerOrder) return; // nothing else writes a unit's order
+    _layerOrder = order;
+    if (SortingGroup* g = _sortingLayer.Get()) g->SetSortingOrder(order);
+    if (Canvas* c = _canvasWorld.Get()) c->SetSortingOrder(order);
+}
+
+void Entity::ReadAheadParts() const {
+    for (const void* part : {_rigidbody.Hint(), _target.Hint(), _sortingLayer.Hint(), _canvasWorld.Hint()})
+        if (part) __builtin_prefetch(part);
+}
+
+bool Entity::GameUpdate() {
+    Game::ReadAhead(*this);
+    AdjustLayer(StepModelPosition());
+    CanPush = !_amountEntityPush.empty();
+    _launchProgress += entityStats.GetAttackSpeed() * GetTime().DeltaTime();
+    Reach chosen;
+    bool tested = false;
+    AcquireTargetEntity(_target, _typeEntity == TypeEntity::Own ? TypeEntity::Enemy : TypeEntity::Own, &chosen,
+                        &tested);
+    if (_launchProgress >= 1.0f) {
+        if (tested ? Walk(chosen) : TrackTargetEntity(_target)) {
+            Attack();
+            _launchProgress -= 1.0f;
+            return true; // no death test in a frame that attacks
+        }
+        _launchProgress = 0.999f; // ready: fires on the first frame a target is in reach
+    }
+    if (_health > 0.0f) return true;
+
+    IsValidTarget = false;
+    TweenSystem::Of(GetScene()).KillTarget(GetNode().Handle());
+    _canMove = false;
+    const Vec2 at = StepModelPosition();
+    if (EffectEntity* fx = Game::SpawnEffectDie()) fx->Initialize(at, 1);
+    if (_typeEntity == TypeEntity::Castle) return false;
+    if (InstanceVisualEntity* mark = Game::SpawnDie()) mark->Initialize(at);
+
+    Game* game = Game::Instance();
+    if (_typeEntity != TypeEntity::Enemy || Game::InDungeonBattle() || !game) return false;
+    const EvolveConfig* timeline = game->Timeline();
+    const DataGame* data = game->Data();
+    if (!timeline || !data) return false;
+    const std::vector<float>* perKill[] = {&timeline->CoinPerKillUnitOne, &timeline->CoinPerKillUnitTwo,
+                                           &timeline->CoinPerKillUnitThree};
+    const float value = (*perKill[static_cast<int>(_enemyType)])[static_cast<size_t>(data->CurrentAge)];
+    if (Constant* constant = ConstantOf(GetScene())) constant->EventOnKillUnit.Raise(UnitType);
+    if (CoinFall* coin = Game::SpawnCoinFall()) {
+        if (SceneReferences* refs = Game::References(GetScene()))
+            if (Node* parent = LiveNode(GetScene(), refs->CoinFallParent)) coin->GetNode().SetParent(parent);
+        const float tx = (at.x > 0.0f ? -1.0f : 1.0f) + at.x + Random::Range(-0.1f, 0.1f);
+        const float ty = (at.y > 0.0f ? 1.1f : -1.1f) + Random::Range(-0.05f, 0.05f);
+        coin->Initialize(at, {tx, ty}, value * Game::GetStatCastleAndFood().GoldGainedMultiplier);
+    }
+    return false;
+}
+
+bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType, Reach* chosen,
+                                 bool* tested) {
+    if (GetNode().IsDestroyPending()) {
+        target.Reset();
+        return false;
+    }
+    const bool dungeon = Game::InDungeonBattle();
+    auto castlePoint = [](int which) -> TargetPoint* {
+        Castle* castle = Game::GetCastle(which);
+        return castle ? castle->GetTargetPoint() : nullptr;
+    };
+    if (_stillInCastle) {
+        if (_typeEntity == TypeEntity::Enemy)
+            target.Bind(castlePoint(1));
+        else if (_typeEntity == TypeEntity::Own && !dungeon)
+            target.Bind(castlePoint(2));
+        return target.Get() != nullptr;
+    }
+    TargetPoint* nearest = TargetPoint::GetBuffered(StepModelPosition(), targetEntityType);
+    if (nearest) {
+        target.Bind(nearest);
+        TargetPoint* opposing = nullptr;
+        if (_typeEntity == TypeEntity::Own && !dungeon)
+            opposing = castlePoint(2);
+        else if (_typeEntity == TypeEntity::Enemy)
+            opposing = castlePoint(1);
+        ComponentRef<TargetPoint> castleRef;
+        castleRef.Bind(opposing);
+        const Reach toNearest = ReachOf(target), toCastle = ReachOf(castleRef);
+        const bool nearestInReach = Walk(toNearest);
+        const bool castleInReach = Walk(toCastle);
+        if (HealthBar* bar = _hasDebugText ? healthBar.Get() : nullptr; bar && bar->HasDebugText())
+            bar->DebugText(std::string(BoolText(nearestInReach)) + ", " + BoolText(castleInReach));
+        const bool toTheCastle = !nearestInReach && castleInReach;
+        if (toTheCastle) target = castleRef;
+        if (chosen) *chosen = toTheCastle ? toCastle : toNearest;
+        if (tested) *tested = true;
+        return true;
+    }
+    // No unit of the other side: head for its castle, if it still stands; else keep the last target.
+    TargetPoint* castle = nullptr;
+    if (_typeEntity == TypeEntity::Own && !dungeon)
+        castle = castlePoint(2);
+    else if (_typeEntity == TypeEntity::Enemy)
+        castle = castlePoint(1);
+    if (castle) target.Bind(castle);
+    return target.Get() != nullptr;
+}
+
+Entity::Reach Entity::ReachOf(const ComponentRef<TargetPoint>& target) const {
+    TargetPoint* point = target.Get();
+    lb::Entity* other = point ? point->Entity() : nullptr;
+    if (!other || !other->IsValidTarget) return {};
+    const float r = _targetingRange;
+    const float b = BodySize() * 0.25f;
+    const Vec2 model = StepModelPosition();
+    const Vec2 at = point->Position();
+    const bool castle = other->GetTypeEntity() == TypeEntity::Castle;
+    if (castle && std::fabs(model.x - at.x) < r + b + 0.2f) return {true, true};
+    const float reach = castle ? r + b + 0.2f : r + b + other->BodySize() * 0.25f;
+    const Vec2 d = model - at;
+    return {true, !(d.x * d.x + d.y * d.y > reach * reach)};
+}
+
+void Entity::Attack() {
+    if (Animator* a = animator.Get()) a->SetTrigger("Attack");
+    _targetCacheInAttack = _target;
+    _canMove = false;
+}
+
+void Entity::PlayAttackSound() {
+    if (Cheating::UsingTestingScene() || _def._attackSound.empty()) return;
+    if (auto* audio = GetScene().GetSystem<AudioPlayer>())
+        audio->PlayOneShot(AudioSource::Gameplay, _def._attackSound);
+}
+
+void Entity::LaunchAttack() {
+    PlayAttackSound();
+    TargetPoint* point = _target.Get();
+    if (!point || !(_target == _targetCacheInAttack)) return; // the target changed during the swing
+    const Vec2 at = point->Position();
+    EffectEntity* fx = Cheating::UsingTestingScene() ? Cheating::SpawnEffect(_def._effectHitIndex)
+                                                     : Game::SpawnEffect(_def._effectHitIndex);
+    if (fx) fx->Initialize(at, (GetModelPosition() - at).x > 0.0f ? -1 : 1);
+    if (lb::Entity* other = point->Entity()) other->ApplyDamage(entityStats.GetAttackDamage(), this);
+}
+
+void Entity::FlashHit(Color tint, float scale) {
+    TintAll(_visual, tint);
+    Node* model = LiveNode(GetScene(), _model);
+    if (!model) return;
+    ++_flashes;
+    TweenSystem::Of(GetScene())
+        .Scale(model->Handle(), _cacheScale * scale,
+               {.duration = 0.1f, .ease = Ease::InOutSine, .onComplete = [this] {
+                    --_flashes;
+                    ApplyCacheScale();
+                    for (size_t i = 0; i < _visual.size() && i < _colorVisualCache.size(); ++i)
+                        if (SpriteRenderer* s = _visual[i].Get()) s->SetColor(_colorVisualCache[i]);
+                }});
+}
+
+void Entity::ApplyDamage(float damage, Entity* source) {
+    if (!source || source->_health <= 0.0f) return; // a dead shooter's projectile deals nothing
+    const Constant* constant = ConstantOf(GetScene());
+    FlashHit(constant ? constant->RedColor : Color{1, 0, 0, 1}, 1.1f);
+    _health -= damage;
+    if (HealthBar* bar = healthBar.Get()) bar->SetValue(_health / maxHealth);
+}
+
+bool Entity::GameFixedUpdate() {
+    Rigidbody* body = _rigidbody.Get();
+    TargetPoint* point = _target.Get();
+    if (_canMove && point && body) {
+        const Vec2 at = point->Position();
+        const Vec2 model = StepModelPosition();
+        const Vec2 goal = (Vec2::Distance(at, model) > 2.0f && !PassRandomPoint) ? _targetPointMoveTo : at;
+        const Vec2 diff = goal - StepPosition();
+        _cacheScale = {diff.x > 0.0f ? ModelScale : -ModelScale, ModelScale};
+        // Unless a flash scales the model, it already holds an unchanged scale: leave its node unread.
+        if (_flashes > 0 || !(_cacheScale == _modelScale)) ApplyCacheScale();
+        const float length = diff.Length();
+        const Vec2 direction = length > 1e-5f ? diff / length : Vec2{};
+        const float timeScale = GetTime().TimeScale();
+        body->AddForce(direction * speed * timeScale);
+        const float limit = 0.25f * timeScale;
+        const Vec2 v = body->Velocity();
+        const float vl = v.Length();
+        if (vl > limit) body->SetVelocity(v * (limit / vl));
+    }
+    if (!_canMove && !CanPush && body) body->SetVelocity({});
+    return true;
+}
+
+void Entity::AddingPushEntity(Entity& entity) {
+    const NodeHandle h = entity.GetNode().Handle();
+    if (std::find(_amountEntityPush.begin(), _amountEntityPush.end(), h) == _amountEntityPush.end())
+        _amountEntityPush.push_back(h);
+}
+
+void Entity::RemovePushEntity(Entity& entity) {
+    auto it = std::find(_amountEntityPush.begin(), _amountEntityPush.end(), entity.GetNode().Handle());
+    if (it == _amountEntityPush.end()) return;
+    *it = _amountEntityPush.back();
+    _amountEntityPush.pop_back();
+}
+
+void Entity::OnTriggerStay(Collider& other) {
+    if (UnitType == lb::UnitType::Ranged && other.GetNode().GetComponentInParent<Entity>())
+        _stillInCastle = true;
+}
+
+void Entity::OnTriggerExit(Collider& other) {
+    if (UnitType == lb::UnitType::Ranged && other.GetNode().GetComponentInParent<Entity>())
+        _stillInCastle = false;
+}
+
+void Entity::Recycle() {
+    if (_typeEntity == TypeEntity::Enemy)
+        Game::RecycleEntityEnemy(*this);
+    else if (_typeEntity == TypeEntity::Own)
+        Game::RecycleEntityOwn(*this);
+    if (HealthBar* bar = healthBar.Get()) GetScene().Destroy(bar->GetNode());
+    if (_originFactory)
+        _originFactory->Reclaim(*this);
+    else
+        GetScene().Destroy(GetNode());
+}
+
+void Entity::OnDestroy() {
+    // Destroyed without Recycle (a cleared scene): never leave a dangling pointer in the driver's lists.
+    if (ListIndex < 0) return;
+    Game::RecycleEntityOwn(*this);
+    Game::RecycleEntityEnemy(*this);
+}
+
+} // namespace lb

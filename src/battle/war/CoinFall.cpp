@@ -1,0 +1,95 @@
+#include "battle/war/CoinFall.h"
+
+#include "battle/core/Arc.h"
+#include "platform/scene/ComponentRef.h"
+#include "battle/step/Game.h"
+#include "battle/core/IBattleScreen.h"
+#include "config/Constant.h"
+#include "config/SceneReferences.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/RectTransform.h"
+
+namespace lb {
+
+namespace {
+
+void PlaySound(Scene& scene, const std::string& name) {
+    if (name.empty()) return;
+    if (auto* audio = scene.GetSystem<AudioPlayer>()) audio->PlayOneShot(AudioSource::Gameplay, name);
+}
+
+Vec2 CanvasSize(Scene& scene) {
+    SceneReferences* refs = Game::References(scene);
+    RectTransform* rect = refs ? refs->Get<RectTransform>(refs->CanvasUI) : nullptr;
+    return rect ? rect->Size() : Vec2{1080.0f, 1920.0f};
+}
+
+} // namespace
+
+Vec2 CoinFall::ToCanvas(Vec2 world) const {
+    const Camera* camera = RenderSystem::MainCamera(GetScene());
+    const Vec2 viewport = camera ? camera->WorldToViewportPoint(world) : world;
+    return Vec2::Scale(viewport, CanvasSize(GetScene()));
+}
+
+void CoinFall::Initialize(Vec2 launchPoint, Vec2 targetPoint, float coinAdding) {
+    _falling = true;
+    _done = false;
+    _coinAdding = coinAdding;
+    _cacheWorldPosition = launchPoint;
+    _signDirection = launchPoint.x < targetPoint.x ? 1 : -1;
+    GetNode().SetPosition(ToCanvas(launchPoint));
+    _launchPoint = launchPoint;
+    _targetPointPosition = targetPoint;
+    PlaySound(GetScene(), _def._coinCollectInit);
+}
+
+bool CoinFall::GameUpdate() {
+    if (_falling) {
+        const float x = Arc::MoveTowards(_cacheWorldPosition.x, _targetPointPosition.x,
+                                         _def._speed * GetTime().DeltaTime());
+        const float y =
+            Arc::Y(x, _launchPoint.x, _targetPointPosition.x, _launchPoint.y, _targetPointPosition.y, -0.5f);
+        _cacheWorldPosition = {x, y};
+        const Vec2 anchored = ToCanvas(_cacheWorldPosition) - CanvasSize(GetScene()) * 0.5f;
+        if (auto* rect = GetNode().GetComponent<RectTransform>())
+            rect->SetAnchoredPosition(anchored);
+        else
+            GetNode().SetLocalPosition(anchored);
+        if (Vec2::Distance(_cacheWorldPosition, _targetPointPosition) < 0.2f) Land();
+        return true;
+    }
+    if (!_done) return true; // hopping or flying to the counter
+    PlaySound(GetScene(), _def._coinCollectedSound);
+    Game::AddCoinToCollect(_coinAdding);
+    SceneReferences* refs = Game::References(GetScene());
+    if (Constant* constant = refs ? refs->Get<Constant>(refs->Constant) : nullptr)
+        constant->EventOnEarnCoin.Raise(_coinAdding);
+    return false;
+}
+
+void CoinFall::Land() {
+    _falling = false;
+    Node& node = GetNode();
+    const Vec2 at = node.Position();
+    const NodeHandle self = node.Handle();
+    TweenDef hop{.duration = 0.8f, .curve = _def.curve, .realTime = true};
+    hop.onComplete = [this, self] {
+        Game* game = Game::Instance();
+        const IBattleScreen* screen = game ? game->GetBattleScreen() : nullptr;
+        Node* me = LiveNode(GetScene(), self);
+        if (!me) return;
+        const Vec2 counter = screen ? screen->CoinCollectPlaceHolderPosition() : me->Position();
+        TweenSystem::Of(GetScene())
+            .Move(self, counter, {.duration = 1.0f, .delay = 0.5f, .realTime = true, .onComplete = [this] {
+                                      _done = true;
+                                  }});
+    };
+    TweenSystem::Of(GetScene())
+        .Jump(self, {at.x + 60.0f * static_cast<float>(_signDirection), at.y}, 15.0f, 2, hop);
+}
+
+} // namespace lb

@@ -1,0 +1,80 @@
+#include "platform/core/Log.h"
+
+#include <fmt/chrono.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace lb {
+namespace {
+
+struct LogState {
+    LogLevel stderrLevel = LogLevel::Info;
+    std::ofstream file;
+    std::vector<LogCapture*> captures;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+constexpr const char* LevelName(LogLevel level) {
+    constexpr const char* names[] = {"debug", "info", "warning", "error"};
+    return names[static_cast<int>(level)];
+}
+
+// Local time to the millisecond: "2026-12-24 00:51:02.123".
+std::string Timestamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return fmt::format("{:%Y-%m-%d %H:%M:%S}.{:03}", local, millis);
+}
+
+} // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    for (LogCapture* c : s.captures) c->_lines.push_back({level, std::string(message)});
+    if (s.captures.empty() && level >= s.stderrLevel)
+        fmt::print(stderr, "[{}] {}\n", LevelName(level), message);
+    if (s.file.is_open()) {
+        s.file << Timestamp() << " [" << LevelName(level) << "] " << message << '\n';
+        s.file.flush();
+    }
+}
+
+void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
+
+bool Log::OpenFile(const std::string& path) {
+    LogState& s = State();
+    if (s.file.is_open()) s.file.close();
+    if (path.empty()) return true;
+    // One generation: the previous run's file becomes path.1, replacing the one before it.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
+    s.file.open(path, std::ios::trunc);
+    return s.file.is_open();
+}
+
+LogCapture::LogCapture() { State().captures.push_back(this); }
+
+LogCapture::~LogCapture() {
+    auto& c = State().captures;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    return std::any_of(_lines.begin(), _lines.end(),
+                       [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+}
+
+} // namespace lb

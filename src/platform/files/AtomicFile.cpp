@@ -1,0 +1,150 @@
+#include "platform/files/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lb {
+namespace {
+
+std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool WriteAll(int fd, const std::string& content) {
+    const char* p = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error,
+                         const BeforeRenameHook& beforeRename) {
+    // Renaming over a device or FIFO would replace it, and writing through it would report nothing.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (error) *error = path + " is not a regular file";
+        return false;
+    }
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = Reason("cannot create " + temp);
+        return false;
+    }
+    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    const std::string writeError = written ? "" : Reason("cannot write " + temp);
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.c_str());
+        if (error) *error = writeError;
+        return false;
+    }
+    if (beforeRename && !beforeRename(temp)) {
+        if (error) *error = "write of " + path + " abandoned before the rename";
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        if (error) *error = Reason("cannot replace " + path);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(std::filesystem::path(path).parent_path());
+    return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::string& error, size_t maxBytes) {
+    // Non-blocking, so that opening a FIFO with no writer returns at once instead of waiting.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = Reason("cannot open " + path);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &info) != 0) {
+        error = Reason("cannot examine " + path);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = path + " is not a regular file";
+    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        error = path + " is larger than " + std::to_string(maxBytes >> 20) + " MB";
+    } else {
+        std::string content;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = Reason("cannot read " + path);
+                break;
+            }
+            if (n == 0) {
+                text = std::move(content);
+                break;
+            }
+            content.append(buffer, static_cast<size_t>(n));
+            if (content.size() > maxBytes) {
+                error = path + " is larger than " + std::to_string(maxBytes >> 20) + " MB";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+std::string AsideName(const std::string& path) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const std::string stem =
+        path + ".unreadable-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    std::string aside = stem;
+    std::error_code ec;
+    for (int i = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++i)
+        aside = stem + "-" + std::to_string(i);
+    return aside;
+}
+
+std::string PrepareWritableFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot create data folder " + folder + ": " + ec.message();
+    const std::string probe = (std::filesystem::path(folder) / ".write-check").string();
+    std::string error;
+    if (!WriteFileAtomically(probe, "ok\n", &error)) return "data folder " + folder + " is not writable: " + error;
+    std::filesystem::remove(probe, ec);
+    return {};
+}
+
+} // namespace lb

@@ -1,0 +1,32 @@
+#include "platform/files/InstanceLock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace lb {
+
+std::optional<InstanceLock> InstanceLock::Acquire(const std::string& folder, std::string& error) {
+    const std::string path = folder + "/" + FileName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        error = "cannot open the lock file " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd);
+        error = why == EWOULDBLOCK ? "another instance of the game is already using the data folder " + folder
+                                   : "cannot lock the data folder " + folder + ": " + std::strerror(why);
+        return std::nullopt;
+    }
+    return InstanceLock(fd);
+}
+
+InstanceLock::~InstanceLock() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+} // namespace lb

@@ -1,0 +1,42 @@
+#pragma once
+// The player's desktop settings at work: the volumes and mutes reach the audio player, fullscreen the
+// window (Alt+Enter and F11 toggle it), and the window's place and size go back to the settings file
+// once the player stops moving it. A scene system, added after Input; it finds the AudioPlayer itself,
+// so it may come before it.
+
+#include "platform/scene/SceneSystem.h"
+#include "platform/files/SettingsFile.h"
+
+#include <optional>
+
+namespace lb {
+
+class WindowControl;
+
+class DesktopSettings : public SceneSystem {
+public:
+    /// `window` may be null (headless runs: fullscreen is then only remembered); it must outlive this.
+    DesktopSettings(SettingsFile file, WindowControl* window);
+    /// Keeps the last placement of the window that was not saved yet.
+    ~DesktopSettings() override;
+
+    const Settings& Get() const { return _file.Get(); }
+    /// Applies `settings` (sound at once, fullscreen on the window) and saves them.
+    void Change(Settings settings);
+    void ToggleFullscreen();
+    const SettingsFile& File() const { return _file; }
+
+    void OnInput(Scene& scene) override;
+
+private:
+    void TrackPlacement();
+
+    SettingsFile _file;
+    WindowControl* _window;
+    bool _focused = true;
+    bool _altHeld = false;
+    std::optional<WindowPlacement> _pending;
+    int _pendingFrames = 0;
+};
+
+} // namespace lb

@@ -44,7 +44,7 @@ public:
         using namespace std::chrono_literals;
         for (int i = 0, first = 500 + static_cast<int>(getpid() % 400); i < 40 && _name.empty(); ++i)
             if (const int n = first + i; !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-                _name = ":" + std::to_string(n);
+                _name = std::string(":").append(std::to_string(n));
         if (_name.empty()) return;
         _pid = Spawn({"Xvfb", _name, "-screen", "0", "540x960x24", "-nolisten", "tcp"}, true);
         const std::string socket = "/tmp/.X11-unix/X" + _name.substr(1);

@@ -29,7 +29,7 @@ std::pair<int, std::string> Shell(const std::string& command) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) { return std::string("'").append(p.string()).append("'"); }
 
 class Install : public testing::Test {
 protected:

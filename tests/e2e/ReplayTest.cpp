@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(_dir); }
 
-    std::string Quoted(const fs::path& p) const { return "'" + p.string() + "'"; }
+    std::string Quoted(const fs::path& p) const { return std::string("'").append(p.string()).append("'"); }
 
     /// A newcomer's first battle: start it, send units by a tap on the first card (as a person taps,
     /// by canvas point) and by its path, press a key, leave the window and come back, win and collect.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each folder under src/ may include only itself and the folders before it in this order (a file
-# belongs to the longest folder of the list its path starts with); only platform may include SDL or
-# Box2D.
+# belongs to the longest folder of the list its path starts with); only platform/sdl may include SDL
+# and only platform/physics Box2D.
 set -euo pipefail
 src=${1:?usage: layering_check.sh SRC_DIR}
 order=(platform/core platform/files platform/scene platform/render platform/ui platform/tween
@@ -40,8 +40,13 @@ while IFS= read -r file; do
       status=1
     fi
   done < <(grep -nE '^#include *"' "$file" || true)
-  if [[ "$rel" != platform/* ]] && grep -nE '^#include *<(SDL|box2d)' "$file"; then
-    echo "$file: only src/platform may include SDL or Box2D" >&2
+  # The backends are the only doors to SDL and Box2D: the rest of the engine sees their interfaces.
+  if [[ "$rel" != platform/sdl/* ]] && grep -nE '^#include *<SDL' "$file"; then
+    echo "$file: only src/platform/sdl may include SDL" >&2
+    status=1
+  fi
+  if [[ "$rel" != platform/physics/* ]] && grep -nE '^#include *<box2d' "$file"; then
+    echo "$file: only src/platform/physics may include Box2D" >&2
     status=1
   fi
 done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)

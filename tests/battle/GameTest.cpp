@@ -160,15 +160,15 @@ TEST(BattleDriver, NearestTargetIsTheEarlierOneOnATie) {
     Entity& a = f.SpawnEnemyAt({1, 0});
     Entity& b = f.SpawnEnemyAt({-1, 0});
     f.SpawnEnemyAt({3, 0});
-    EXPECT_EQ(TargetPoint::GetBuffered({0, 0}, TypeEntity::Enemy), a.OwnTargetPoint());
-    EXPECT_EQ(TargetPoint::GetBuffered({-0.5f, 0}, TypeEntity::Enemy), b.OwnTargetPoint());
-    EXPECT_EQ(TargetPoint::GetBuffered({0, 0}, TypeEntity::Own), nullptr);
-    EXPECT_EQ(TargetPoint::GetBuffered({0, 0}, TypeEntity::Castle), nullptr);
+    EXPECT_EQ(Game::NearestTarget({0, 0}, TypeEntity::Enemy), a.OwnTargetPoint());
+    EXPECT_EQ(Game::NearestTarget({-0.5f, 0}, TypeEntity::Enemy), b.OwnTargetPoint());
+    EXPECT_EQ(Game::NearestTarget({0, 0}, TypeEntity::Own), nullptr);
+    EXPECT_EQ(Game::NearestTarget({0, 0}, TypeEntity::Castle), nullptr);
     a.SetHealth(0.0f);
     f.Frames(1); // a leaves; the last one moves into its slot
     ASSERT_EQ(Game::GetnemyEntity().size(), 2u);
     EXPECT_EQ(Game::GetnemyEntity()[0]->ListIndex, 0);
-    EXPECT_EQ(TargetPoint::GetBuffered({0.9f, 0}, TypeEntity::Enemy), b.OwnTargetPoint());
+    EXPECT_EQ(Game::NearestTarget({0.9f, 0}, TypeEntity::Enemy), b.OwnTargetPoint());
 }
 
 } // namespace

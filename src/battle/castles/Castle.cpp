@@ -2,8 +2,8 @@
 
 #include "battle/core/CanvasWorldSpace.h"
 #include "battle/castles/CastleVisualData.h"
-#include "battle/war/CoinFall.h"
-#include "battle/step/Game.h"
+#include "battle/core/BattleWorld.h"
+#include "battle/core/StatCastleAndFood.h"
 #include "battle/units/TargetPoint.h"
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
@@ -60,15 +60,14 @@ void Castle::Reset(bool active) {
     Scene& scene = GetScene();
     SetLiveActive(scene, _castle._healthPlaceholder, active);
     float health = 0.0f;
-    Game* game = Game::Instance();
-    const DataGame* data = game ? game->Data() : nullptr;
+    const DataGame* data = _world ? _world->Data() : nullptr;
     if (_castle._typeCastle == TypeCastle::EnemyCastle) {
         const int n = data ? data->CurrentBattle : 1;
         const int t = data ? data->CurrentTimeline : 0;
         health = 500.0f * std::pow(3.0f, static_cast<float>(n - 1));
         if (t != 0) health *= std::pow(1.2f, static_cast<float>(t - 1));
     } else {
-        const StatCastleAndFood& stats = Game::GetStatCastleAndFood();
+        const StatCastleAndFood stats = _world ? _world->Stats() : StatCastleAndFood{};
         health = stats.CurrentHealth * stats.StrongholdHealth;
     }
     _health = maxHealth = health;
@@ -92,10 +91,10 @@ bool Castle::GameUpdate() {
         if (!_castle._castleDestroySound.empty())
             if (auto* audio = scene.GetSystem<AudioPlayer>())
                 audio->PlayOneShot(AudioSource::Gameplay, _castle._castleDestroySound);
-        if (Game::InDungeonBattle())
-            Game::DoneGameDungeon(true);
-        else
-            Game::DoneGame(_castle._typeCastle);
+        if (_world && _world->InDungeonBattle())
+            _world->DoneGameDungeon(true);
+        else if (_world)
+            _world->DoneGame(_castle._typeCastle);
         PlayAnimationDestroy();
     }
     return true;
@@ -103,28 +102,25 @@ bool Castle::GameUpdate() {
 
 void Castle::ApplyDamage(float damage, Entity* source) {
     if (!source || source->Health() <= 0.0f) return;
-    Scene& scene = GetScene();
-    SceneReferences* refs = Game::References(scene);
+    SceneReferences* refs = _world ? _world->References() : nullptr;
     const Constant* constant = refs ? refs->Get<Constant>(refs->Constant) : nullptr;
     FlashHit(constant ? constant->GreyColor : Color{0.5f, 0.5f, 0.5f, 1}, 1.02f);
     _health -= damage;
     SetValue(_health / maxHealth);
-    if (_castle._typeCastle != TypeCastle::EnemyCastle) return;
-    CoinFall* coin = Game::SpawnCoinFall();
-    if (!coin) return;
-    if (refs)
-        if (Node* parent = LiveNode(scene, refs->CoinFallParent)) coin->GetNode().SetParent(parent);
-    const Vec2 at = GetModelPosition();
-    const float tx = (at.x > 0.0f ? -1.0f : 1.0f) + at.x + Random::Range(-1.0f, 1.0f);
-    const float side = Random::Range(0.0f, 1.0f) > 0.5f ? 1.1f : -1.1f;
-    const float ty = side + Random::Range(-0.2f, 0.2f);
-    coin->Initialize(at, {tx, ty}, damage); // every hit pays what it took
+    if (_castle._typeCastle != TypeCastle::EnemyCastle || !_world) return;
+    // Every hit pays what it took.
+    _world->SpawnCoinFall(GetModelPosition(), damage, [](Vec2 at) -> Vec2 {
+        const float tx = (at.x > 0.0f ? -1.0f : 1.0f) + at.x + Random::Range(-1.0f, 1.0f);
+        const float side = Random::Range(0.0f, 1.0f) > 0.5f ? 1.1f : -1.1f;
+        const float ty = side + Random::Range(-0.2f, 0.2f);
+        return {tx, ty};
+    });
 }
 
 TargetPoint* Castle::GetTargetPoint() {
     if (_health <= 0.0f) return nullptr;
     if (TargetPoint* p = _ownTargetPoint.Get()) return p;
-    _ownTargetPoint.Bind(GetNode().GetComponentInChildren<TargetPoint>(true));
+    BindOwnTargetPoint(GetNode().GetComponentInChildren<TargetPoint>(true));
     return _ownTargetPoint.Get();
 }
 

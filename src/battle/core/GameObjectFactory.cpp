@@ -8,6 +8,10 @@ namespace lb {
 
 Node* GameObjectFactory::Container() const { return _scene->Get(_container); }
 
+void GameObjectFactory::Reclaim(Node& instance) {
+    _scene->Destroy(instance);
+}
+
 Node& GameObjectFactory::CreateGameObjectInstance(std::string_view templateName) {
     Node* container = Container();
     if (!container || container->IsDestroyPending()) {

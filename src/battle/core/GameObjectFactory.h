@@ -23,6 +23,8 @@ public:
     Node& CreateGameObjectInstance(std::string_view templateName);
     /// The container node, or nullptr before the first instance.
     Node* Container() const;
+    /// Takes back an instance it made: destroys it.
+    void Reclaim(Node& instance);
 
 protected:
     Scene& GetScene() const { return *_scene; }

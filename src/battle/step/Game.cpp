@@ -30,8 +30,6 @@ namespace lb {
 
 namespace {
 
-constexpr size_t AheadUnits = 8;
-
 const std::vector<Entity*> NoEntities;
 StatCastleAndFood NoStats;
 
@@ -55,7 +53,10 @@ Game::Game(GameDef def) : _def(std::move(def)) {
 // --- life
 
 void Game::Awake() {
-    if (!GetNode().GetComponent<BattleStatsRefresh>()) GetNode().AddComponent<BattleStatsRefresh>();
+    if (!GetNode().GetComponent<BattleStatsRefresh>())
+        GetNode().AddComponent<BattleStatsRefresh>([] { UpdateStatFoodAndCastle(); });
+    CastleAt(_def.OwnCastle);
+    CastleAt(_def.EnemyCastle);
 }
 
 void Game::OnEnable() {
@@ -64,6 +65,18 @@ void Game::OnEnable() {
 
 void Game::OnDestroy() {
     if (_instance == this) _instance = nullptr;
+    // What was handed the world may outlive the driver: none of it reaches the world after this.
+    for (const TypeEntity side : {TypeEntity::Own, TypeEntity::Enemy})
+        for (Entity* entity : _lists.Of(side)) {
+            entity->ListIndex = -1;
+            entity->BindWorld(nullptr);
+        }
+    _lists = {};
+    for (const ComponentRef<Castle>& kept : _castles)
+        if (Castle* castle = kept.Get()) castle->BindWorld(nullptr);
+    for (const GameBehaviorCollection* collection : {&_entitiesOwn, &_entitiesEnemy, &_nonEntity})
+        for (size_t i = 0; i < collection->Count(); ++i)
+            if (GameBehavior* behavior = collection->At(i)) behavior->BindWorld(nullptr);
 }
 
 void Game::Start() {
@@ -103,14 +116,17 @@ const EvolveConfig* Game::Timeline() const {
     return index < tables->TimelineEvolveConfig.size() ? &tables->TimelineEvolveConfig[index] : nullptr;
 }
 
-Castle* Game::CastleAt(NodeHandle handle) const {
+Castle* Game::CastleAt(NodeHandle handle) {
     // Every unit looks up a castle each step: the last one found is kept while its node lives.
     for (const ComponentRef<Castle>& kept : _castles)
         if (kept.Handle() == handle)
             if (Castle* castle = kept.Get()) return castle;
     Node* node = LiveNode(GetScene(), handle);
     Castle* castle = node ? node->GetComponent<Castle>() : nullptr;
-    if (castle) _castles[handle == _def.OwnCastle ? 0 : 1].Bind(castle);
+    if (castle) {
+        _castles[handle == _def.OwnCastle ? 0 : 1].Bind(castle);
+        castle->BindWorld(&_world);
+    }
     return castle;
 }
 
@@ -190,13 +206,12 @@ Routine Game::ResetLoopScenario() {
 
 void Game::Update() {
     _inStep = true;
-    ++_stepNumber;
-    RefreshPositions();
+    _lists.Refresh(GetScene());
     if (_beginGame) {
         if (_beginScenario) {
             if (!_scenarioSpent)
                 _scenarioSpent = !_activeScenario.Progress(GetTime().DeltaTime(), _spawnEnemy);
-            if (_scenarioSpent && EnemyEntities.empty()) {
+            if (_scenarioSpent && _lists.Of(TypeEntity::Enemy).empty()) {
                 Log::Info("Victory!");
                 _beginScenario = false;
                 if (_dungeonBattle)
@@ -228,8 +243,11 @@ void Game::StopBattle() {
 }
 
 void Game::DoneGame(TypeCastle typeCastle) {
-    Game* g = _instance;
-    if (!g) return;
+    if (_instance) _instance->_world.DoneGame(typeCastle);
+}
+
+void Game::World::DoneGame(TypeCastle typeCastle) {
+    Game* g = &_game;
     g->StopBattle();
     if (Castle* own = g->CastleAt(g->_def.OwnCastle)) own->DoneGame();
     if (Castle* enemy = g->CastleAt(g->_def.EnemyCastle)) enemy->DoneGame();
@@ -247,8 +265,11 @@ Routine Game::IEDoneGame(TypeCastle typeCastle) {
 }
 
 void Game::DoneGameDungeon(bool victory) {
-    Game* g = _instance;
-    if (!g) return;
+    if (_instance) _instance->_world.DoneGameDungeon(victory);
+}
+
+void Game::World::DoneGameDungeon(bool victory) {
+    Game* g = &_game;
     g->StopBattle();
     if (Castle* own = g->CastleAt(g->_def.OwnCastle)) own->DoneGame();
     (victory ? g->_entitiesEnemy : g->_entitiesOwn).Clear();
@@ -302,7 +323,7 @@ void Game::SpawnOwn(EnemyType type, TypeEntity /*typeEntity*/) {
     if (!data || !timeline) return;
     const AgeConfig& age = timeline->AgeConfigs[static_cast<size_t>(data->CurrentAge)];
     const UnitConfig& unit = age.Units[static_cast<size_t>(type)];
-    Entity* entity = g->_def._ownEntityFactory->GetByPrefab(unit.UnitPrefab, EnemyType::Small);
+    Entity* entity = g->_def._ownEntityFactory->GetByPrefab(g->_world, unit.UnitPrefab, EnemyType::Small);
     if (!entity) return;
     Vec2 at;
     if (Castle* own = g->CastleAt(g->_def.OwnCastle))
@@ -317,7 +338,7 @@ void Game::SpawnOwn(EnemyType type, TypeEntity /*typeEntity*/) {
     entity->InitStat(unit.Hp * c * m.UnitHealthMultiplier, unit.Damage * m.UnitDamageMultiplier,
                      unit.AttackDuration * age.BuffOwnEntity, unit.AttackRange, age.PlayerUnitColor,
                      TypeEntity::Own, unit.UnitType, type);
-    g->AddToList(g->OwnEntities, g->_ownNodes, *entity);
+    g->_lists.Add(g->GetScene(), TypeEntity::Own, *entity);
     g->_entitiesOwn.Add(*entity);
     if (Constant* constant = ConstantOf(g->GetScene())) constant->EventOnSpawnUnit.Raise(type);
 }
@@ -345,7 +366,7 @@ void Game::SpawnEnemyNow(EntityFactory* factory, EnemyType type) {
     }
     const AgeConfig& age = timeline->AgeConfigs[static_cast<size_t>(data->CurrentBattle - 1)];
     const UnitConfig& unit = age.Units[static_cast<size_t>(type)];
-    Entity* entity = factory->GetByPrefab(unit.UnitPrefab, EnemyType::Small);
+    Entity* entity = factory->GetByPrefab(_world, unit.UnitPrefab, EnemyType::Small);
     if (!entity) return;
 
     const int t = data->CurrentTimeline;
@@ -355,12 +376,15 @@ void Game::SpawnEnemyNow(EntityFactory* factory, EnemyType type) {
     entity->SpawnOn(at + Vec2{0.0f, jitter});
     entity->InitStat(unit.Hp * h, unit.Damage * g * k, unit.AttackDuration, unit.AttackRange,
                      age.EnemyUnitColor, TypeEntity::Enemy, unit.UnitType, type);
-    AddToList(EnemyEntities, _enemyNodes, *entity);
+    _lists.Add(GetScene(), TypeEntity::Enemy, *entity);
     _entitiesEnemy.Add(*entity);
 }
 
 template <typename T> T* Game::Track(T* behavior) {
-    if (behavior) _nonEntity.Add(*behavior);
+    if (behavior) {
+        behavior->BindWorld(&_world);
+        _nonEntity.Add(*behavior);
+    }
     return behavior;
 }
 
@@ -396,115 +420,23 @@ InstanceVisualEntity* Game::SpawnDie() {
 
 // --- lists
 
-void Game::AddToList(std::vector<Entity*>& list, StepNodes& nodes, Entity& entity) {
-    entity.ListIndex = static_cast<int>(list.size());
-    entity.ForgetStepPositions(); // a unit may come back from its pool within one step
-    list.push_back(&entity);
-    nodes.roots.push_back(&entity.GetNode());
-    nodes.models.push_back(entity.ModelHandle());
-    const Node* model = LiveNode(GetScene(), entity.ModelHandle());
-    nodes.modelHints.push_back(model ? model : &entity.GetNode());
-    nodes.at.push_back(entity.GetNode().Position());
-    nodes.positions.PushBack(entity.GetModelPosition());
-}
-
-void Game::RemoveFromList(std::vector<Entity*>& list, StepNodes& nodes, Entity& entity) {
-    const int i = entity.ListIndex;
-    if (i < 0 || static_cast<size_t>(i) >= list.size() || list[static_cast<size_t>(i)] != &entity) return;
-    const auto slot = static_cast<size_t>(i);
-    list[slot] = list.back();
-    nodes.positions.SwapRemove(slot);
-    auto swapRemove = [slot](auto& v) {
-        v[slot] = v.back();
-        v.pop_back();
-    };
-    swapRemove(nodes.roots);
-    swapRemove(nodes.models);
-    swapRemove(nodes.modelHints);
-    swapRemove(nodes.at);
-    list[slot]->ListIndex = i;
-    list.pop_back();
-    entity.ListIndex = -1;
-}
-
 void Game::RecycleEntityOwn(Entity& entity) {
-    if (_instance) _instance->RemoveFromList(_instance->OwnEntities, _instance->_ownNodes, entity);
+    if (_instance) _instance->_lists.Remove(TypeEntity::Own, entity);
 }
 
 void Game::RecycleEntityEnemy(Entity& entity) {
-    if (_instance) _instance->RemoveFromList(_instance->EnemyEntities, _instance->_enemyNodes, entity);
+    if (_instance) _instance->_lists.Remove(TypeEntity::Enemy, entity);
 }
 
 const std::vector<Entity*>& Game::GetOwnEntity() {
-    return _instance ? _instance->OwnEntities : NoEntities;
+    return _instance ? _instance->_lists.Of(TypeEntity::Own) : NoEntities;
 }
 const std::vector<Entity*>& Game::GetnemyEntity() {
-    return _instance ? _instance->EnemyEntities : NoEntities;
-}
-
-void Game::Refresh(StepNodes& nodes) {
-    Scene& scene = GetScene();
-    _positionScratch.clear();
-    const size_t count = nodes.roots.size();
-    for (size_t i = 0; i < count; ++i) {
-        // The nodes are far apart: ask for those of a unit a few ahead while this one's are read.
-        if (i + AheadUnits < count) {
-            __builtin_prefetch(nodes.roots[i + AheadUnits]);
-            __builtin_prefetch(nodes.modelHints[i + AheadUnits]);
-        }
-        nodes.at[i] = nodes.roots[i]->Position();
-        const Node* model = LiveNode(scene, nodes.models[i]);
-        _positionScratch.push_back(model ? model->Position() : nodes.at[i]);
-    }
-    nodes.positions.Assign(_positionScratch);
-}
-
-void Game::RefreshPositions() {
-    Refresh(_ownNodes);
-    Refresh(_enemyNodes);
-}
-
-void Game::ReadAhead(const Entity& entity) {
-    const Game* g = _instance;
-    const StepNodes* nodes = g ? g->ListedIn(entity) : nullptr;
-    if (!nodes) return;
-    const std::vector<Entity*>& list = nodes == &g->_ownNodes ? g->OwnEntities : g->EnemyEntities;
-    const auto i = static_cast<size_t>(entity.ListIndex);
-    // Two stages: a unit's own lines first, its parts once those have come.
-    if (i + 2 * AheadUnits < list.size()) {
-        const char* far = reinterpret_cast<const char*>(list[i + 2 * AheadUnits]);
-        for (int line = 0; line < 6; ++line)
-            __builtin_prefetch(far + 64 * line);
-    }
-    if (i + AheadUnits < list.size()) list[i + AheadUnits]->ReadAheadParts();
-}
-
-const Game::StepNodes* Game::ListedIn(const Entity& entity) const {
-    const auto i = static_cast<size_t>(entity.ListIndex);
-    if (entity.ListIndex < 0) return nullptr;
-    if (i < OwnEntities.size() && OwnEntities[i] == &entity) return &_ownNodes;
-    if (i < EnemyEntities.size() && EnemyEntities[i] == &entity) return &_enemyNodes;
-    return nullptr;
-}
-
-bool Game::StepPositions(const Entity& entity, Vec2& at, Vec2& model) {
-    const Game* g = _instance;
-    const StepNodes* nodes = g && g->_inStep ? g->ListedIn(entity) : nullptr;
-    if (!nodes) return false;
-    const auto i = static_cast<size_t>(entity.ListIndex);
-    at = nodes->at[i];
-    model = nodes->positions.At(i);
-    return true;
+    return _instance ? _instance->_lists.Of(TypeEntity::Enemy) : NoEntities;
 }
 
 TargetPoint* Game::NearestTarget(Vec2 position, TypeEntity side) {
-    Game* g = _instance;
-    if (!g || side == TypeEntity::Castle) return nullptr;
-    const std::vector<Entity*>& list = side == TypeEntity::Own ? g->OwnEntities : g->EnemyEntities;
-    StepNodes& nodes = side == TypeEntity::Own ? g->_ownNodes : g->_enemyNodes;
-    if (!g->_inStep) g->Refresh(nodes); // between steps anything may have moved
-    const size_t best = nodes.positions.Nearest(position);
-    return best != PointIndex::None ? list[best]->OwnTargetPoint() : nullptr;
+    return _instance ? _instance->_world.NearestTarget(position, side) : nullptr;
 }
 
 Vec2 Game::PointOf(const Game& game, const std::vector<NodeHandle>& points) {
@@ -525,7 +457,7 @@ Vec2 Game::GetRandomPointEnemy() {
 // --- coins, castles, stats and looks
 
 void Game::AddCoinToCollect(float amount) {
-    if (_instance) _instance->_coinCollected += std::floor(amount);
+    if (_instance) _instance->_world.AddCoinToCollect(amount);
 }
 
 float Game::GetCoinCollected() {
@@ -609,6 +541,86 @@ void Game::UpdateCastleVisual() {
     };
     apply(GetCastle(1), data->CurrentAge);
     apply(GetCastle(2), data->CurrentBattle - 1);
+}
+
+// --- the world handed to units, castles and war objects
+
+void Game::World::SpawnEffect(int index, Vec2 at, int direction) {
+    WarFactory* war = _game._def._warFactory;
+    // The test scene's hit effects come from its own factory.
+    EffectEntity* fx = Cheating::UsingTestingScene() ? Cheating::SpawnEffect(index)
+                       : war                        ? _game.Track(war->EffectEntity(index))
+                                                    : nullptr;
+    if (fx) fx->Initialize(at, direction);
+}
+
+void Game::World::SpawnEffectDie(Vec2 at) {
+    WarFactory* war = _game._def._warFactory;
+    if (EffectEntity* fx = war ? _game.Track(war->EffectEntityDie()) : nullptr) fx->Initialize(at, 1);
+}
+
+void Game::World::SpawnDie(Vec2 at) {
+    WarFactory* war = _game._def._warFactory;
+    if (InstanceVisualEntity* mark = war ? _game.Track(war->Die()) : nullptr) mark->Initialize(at);
+}
+
+void Game::World::SpawnArtifact(const ShotDef& shot) {
+    WarFactory* war = _game._def._warFactory;
+    ArtifactEntity* artifact = shot.testScene ? Cheating::SpawnArtifact(shot.index)
+                               : war          ? _game.Track(war->ArtifactEntity(shot.index))
+                                              : nullptr;
+    if (!artifact) return;
+    artifact->BindWorld(this); // the test scene's too: its hit effect follows the test-scene mode
+    artifact->Initialize(shot.from, shot.to, shot.damage, shot.effectHitIndex, shot.target, shot.source);
+}
+
+void Game::World::SpawnCoinFall(Vec2 at, float value, Vec2 (*landing)(Vec2 at)) {
+    WarFactory* war = _game._def._warFactory;
+    CoinFall* coin = war ? _game.Track(war->CoinFall()) : nullptr;
+    if (!coin) return;
+    if (SceneReferences* refs = References())
+        if (Node* parent = LiveNode(_game.GetScene(), refs->CoinFallParent)) coin->GetNode().SetParent(parent);
+    coin->Initialize(at, landing(at), value);
+}
+
+void Game::World::Unlist(Entity& entity) {
+    _game._lists.Remove(TypeEntity::Own, entity);
+    _game._lists.Remove(TypeEntity::Enemy, entity);
+}
+
+TargetPoint* Game::World::CastlePoint(int type) {
+    Castle* castle = type == 1 ? _game.CastleAt(_game._def.OwnCastle)
+                     : type == 2 ? _game.CastleAt(_game._def.EnemyCastle)
+                                 : nullptr;
+    return castle ? castle->GetTargetPoint() : nullptr;
+}
+
+bool Game::World::TestScene() const {
+    return Cheating::UsingTestingScene();
+}
+
+Vec2 Game::World::RandomPoint(TypeEntity side) {
+    return PointOf(_game, side != TypeEntity::Own ? _game._def._randomInitPositionEnemy
+                                                  : _game._def._randomInitPositionOwn);
+}
+
+SceneReferences* Game::World::References() const {
+    return Game::References(_game.GetScene());
+}
+
+void Game::World::AddCoinToCollect(float amount) {
+    _game._coinCollected += std::floor(amount);
+}
+
+bool Game::World::StepPositions(const Entity& entity, Vec2& at, Vec2& model) const {
+    return _game._inStep && _game._lists.Positions(entity, at, model);
+}
+
+TargetPoint* Game::World::NearestTarget(Vec2 position, TypeEntity side) {
+    if (side == TypeEntity::Castle) return nullptr;
+    if (!_game._inStep) _game._lists.Refresh(_game.GetScene(), side); // between steps anything may have moved
+    Entity* nearest = _game._lists.Nearest(side, position);
+    return nearest ? nearest->OwnTargetPoint() : nullptr;
 }
 
 } // namespace lb

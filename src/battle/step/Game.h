@@ -2,16 +2,18 @@
 // The battle driver, one per scene. It owns the running battle: the two lists of living units, the
 // three behaviour collections it ticks every frame, the enemy scenario's progress, the battle stats and
 // the coins picked up. Its operations are class-level and act on the live driver (none: they do
-// nothing and return empty values).
+// nothing and return empty values); the units, castles and war objects reach it through the world it
+// hands them instead (see BattleWorld).
 //
 // Contents: GameDef (authored references); class-level operations (battle, spawning, lists and
 // lookups, stats and looks); the per-frame step (Update): scenario, castles, unit collections, then
 // the collection of everything else, which runs also between battles.
 
 #include "platform/scene/ComponentRef.h"
+#include "battle/core/BattleWorld.h"
 #include "battle/core/GameBehaviorCollection.h"
 #include "battle/waves/GameScenario.h"
-#include "battle/step/PointIndex.h"
+#include "battle/step/UnitLists.h"
 #include "battle/core/StatCastleAndFood.h"
 #include "battle/core/TypeCastle.h"
 #include "battle/core/TypeEntity.h"
@@ -19,7 +21,6 @@
 #include "platform/scene/Component.h"
 #include "platform/core/Math.h"
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -82,14 +83,6 @@ public:
     static bool InDungeonBattle();
     /// The driver is stepping the battle (its Update runs).
     static bool InStep() { return _instance && _instance->_inStep; }
-    /// Numbers the driver's steps from 1; 0 while none runs.
-    static uint64_t StepNumber() { return _instance && _instance->_inStep ? _instance->_stepNumber : 0; }
-    /// A listed unit's node and model positions taken at the start of the step; false outside a
-    /// step or for a unit not listed.
-    static bool StepPositions(const Entity& entity, Vec2& at, Vec2& model);
-    /// Asks the memory for the units of the list that a step reaches after `entity`, and for the
-    /// parts they read, so that their misses overlap this unit's work. Changes nothing.
-    static void ReadAhead(const Entity& entity);
     /// The running scenario's waves: the one under way (1-based; 0 before the first, `total` once
     /// every wave is out) and how many there are over all its cycles (0 for a scenario that repeats
     /// for ever).
@@ -128,7 +121,7 @@ public:
     static bool GetNoFood();
     /// Toggles NoFood (for a control; nothing in the game calls it).
     void SetupNoFood() { NoFood = !NoFood; }
-    /// The nearest unit of `side` (see TargetPoint::GetBuffered).
+    /// The target point of the nearest unit of `side` (see BattleWorld::NearestTarget).
     static TargetPoint* NearestTarget(Vec2 position, TypeEntity side);
 
     // --- stats and looks
@@ -142,6 +135,9 @@ public:
 
     /// The live driver, or nullptr.
     static Game* Instance() { return _instance; }
+    /// The world this driver hands the units it spawns, the castles it finds and the war objects it
+    /// spawns; it lives as long as the driver, which unbinds them when it goes.
+    BattleWorld& GetWorld() { return _world; }
     /// The player record and the tables through the scene registry (nullptr when absent).
     const DataGame* Data() const;
     const AuthoredTables* Tables() const;
@@ -168,6 +164,36 @@ protected:
     void Update() override;
 
 private:
+    class World final : public BattleWorld {
+    public:
+        explicit World(Game& game) : _game(game) {}
+
+        void SpawnEffect(int index, Vec2 at, int direction) override;
+        void SpawnEffectDie(Vec2 at) override;
+        void SpawnDie(Vec2 at) override;
+        void SpawnArtifact(const ShotDef& shot) override;
+        void SpawnCoinFall(Vec2 at, float value, Vec2 (*landing)(Vec2 at)) override;
+        void Unlist(Entity& entity) override;
+        TargetPoint* CastlePoint(int type) override;
+        bool InDungeonBattle() const override { return _game._dungeonBattle; }
+        bool TestScene() const override;
+        Vec2 RandomPoint(TypeEntity side) override;
+        const StatCastleAndFood& Stats() const override { return _game._statCastleAndFood; }
+        const DataGame* Data() const override { return _game.Data(); }
+        const EvolveConfig* Timeline() const override { return _game.Timeline(); }
+        SceneReferences* References() const override;
+        IBattleScreen* BattleScreen() const override { return _game.GetBattleScreen(); }
+        void AddCoinToCollect(float amount) override;
+        void DoneGame(TypeCastle fallen) override;
+        void DoneGameDungeon(bool victory) override;
+        bool StepPositions(const Entity& entity, Vec2& at, Vec2& model) const override;
+        void ReadAhead(const Entity& entity) const override { _game._lists.ReadAhead(entity); }
+        TargetPoint* NearestTarget(Vec2 position, TypeEntity side) override;
+
+    private:
+        Game& _game;
+    };
+
     Routine IEStart();
     Routine IEPlayGame();
     Routine ResetLoopScenario();
@@ -177,36 +203,18 @@ private:
     void PlayGameNow(bool dungeonBattle);
     void SpawnEnemyNow(EntityFactory* factory, EnemyType type);
     void StopBattle();
-    struct StepNodes;
-    void AddToList(std::vector<Entity*>& list, StepNodes& nodes, Entity& entity);
-    void RemoveFromList(std::vector<Entity*>& list, StepNodes& nodes, Entity& entity);
-    void RefreshPositions();
-    void Refresh(StepNodes& nodes);
-    /// The list and step nodes the unit is listed in at ListIndex; nullptr when it is not.
-    const StepNodes* ListedIn(const Entity& entity) const;
     const GameScenario* Scenario() const;
-    Castle* CastleAt(NodeHandle handle) const;
+    /// The castle on `handle`'s node, bound to the world.
+    Castle* CastleAt(NodeHandle handle);
     template <typename T> T* Track(T* behavior);
     static Vec2 PointOf(const Game& game, const std::vector<NodeHandle>& points);
 
     static inline Game* _instance = nullptr;
 
     GameDef _def;
-    mutable ComponentRef<Castle> _castles[2]; // the castles found last (see CastleAt)
-    std::vector<Entity*> OwnEntities;
-    std::vector<Entity*> EnemyEntities;
-    // What a step reads of the listed units' nodes, slot by slot beside the lists: the snapshot at a
-    // step's start then visits the nodes and no unit, and a unit reads its positions from here.
-    struct StepNodes {
-        std::vector<Node*> roots;
-        std::vector<NodeHandle> models;
-        std::vector<const Node*> modelHints; // where each model was when listed; only read ahead
-        std::vector<Vec2> at;  // each root's position
-        PointIndex positions;  // each model's position, for the nearest-target search
-    };
-    StepNodes _ownNodes;
-    StepNodes _enemyNodes;
-    std::vector<Vec2> _positionScratch;
+    World _world{*this};
+    ComponentRef<Castle> _castles[2]; // the castles found last (see CastleAt)
+    UnitLists _lists;
     StatCastleAndFood _statCastleAndFood;
     GameBehaviorCollection _entitiesOwn;
     GameBehaviorCollection _entitiesEnemy;
@@ -219,7 +227,6 @@ private:
     float _coinCollected = 0.0f;
     int _indexScenario = 0;
     bool _inStep = false;        // positions are fresh while the step runs
-    uint64_t _stepNumber = 0;
     bool _scenarioSpent = false; // Progress reported the last cycle spent; it is not advanced again
 };
 

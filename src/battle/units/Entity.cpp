@@ -1,14 +1,10 @@
 #include "battle/units/Entity.h"
 
 #include "battle/units/AdjustLayerOrder.h"
-#include "battle/castles/Castle.h"
-#include "battle/step/Cheating.h"
-#include "battle/war/CoinFall.h"
-#include "battle/war/EffectEntity.h"
-#include "battle/units/EntityFactory.h"
-#include "battle/step/Game.h"
+#include "battle/core/BattleWorld.h"
+#include "battle/core/StatCastleAndFood.h"
+#include "battle/core/GameObjectFactory.h"
 #include "battle/units/HealthBar.h"
-#include "battle/war/InstanceVisualEntity.h"
 #include "battle/units/TargetPoint.h"
 #include "config/Constant.h"
 #include "config/EvolveConfig.h"
@@ -32,11 +28,6 @@ namespace lb {
 namespace {
 
 constexpr float ModelScale = 0.25f;
-
-Constant* ConstantOf(Scene& scene) {
-    SceneReferences* refs = Game::References(scene);
-    return refs ? refs->Get<Constant>(refs->Constant) : nullptr;
-}
 
 const char* BoolText(bool b) {
     return b ? "True" : "False";
@@ -62,12 +53,17 @@ void Entity::BindNodes() {
         _visual.emplace_back().Bind(scene, h);
     for (NodeHandle h : _def._visualColorChange)
         _visualColorChange.emplace_back().Bind(scene, h);
-    _ownTargetPoint.Bind(self.GetComponentInChildren<TargetPoint>(true));
+    BindOwnTargetPoint(self.GetComponentInChildren<TargetPoint>(true));
     const CircleCollider* body = _colliderBody.Get();
     _bodySize = body ? body->Radius() : 0.0f;
     const HealthBar* bar = healthBar.Get();
     _hasDebugText = bar && bar->HasDebugText();
     _layerOrder = std::numeric_limits<int>::min();
+}
+
+void Entity::BindOwnTargetPoint(TargetPoint* point) {
+    _ownTargetPoint.Bind(point);
+    if (point) point->_entity.Bind(this);
 }
 
 void Entity::Rebind() {
@@ -87,9 +83,7 @@ void Entity::Create() {
     Rebind(); // the template is complete now
     enemyState = EnemyState::Moving;
     PassRandomPoint = false;
-    if (!_def._useArtifactTesting)
-        _targetPointMoveTo =
-            _typeEntity != TypeEntity::Own ? Game::GetRandomPointEnemy() : Game::GetRandomPointOwn();
+    if (!_def._useArtifactTesting) _targetPointMoveTo = _world ? _world->RandomPoint(_typeEntity) : Vec2{};
     _targetPointMoveTo.y += Random::Range(-0.1f, 0.1f);
     if (Animator* a = animator.Get()) {
         a->SetHandler("EnabledMove", [this] { EnabledMove(); });
@@ -147,20 +141,21 @@ Vec2 Entity::GetModelPosition() const {
     return model ? model->Position() : GetNode().Position();
 }
 
-bool Entity::TakeStepPositions() const {
-    const uint64_t step = ListIndex >= 0 ? Game::StepNumber() : 0;
-    if (step == 0) return false;
-    if (_stepTaken != step && !Game::StepPositions(*this, _stepPosition, _stepModel)) return false;
-    _stepTaken = step;
-    return true;
-}
-
 Vec2 Entity::StepPosition() const {
-    return TakeStepPositions() ? _stepPosition : GetNode().Position();
+    Vec2 at, model;
+    if (ListIndex >= 0 && _world && _world->StepPositions(*this, at, model)) return at;
+    return GetNode().Position();
 }
 
 Vec2 Entity::StepModelPosition() const {
-    return TakeStepPositions() ? _stepModel : GetModelPosition();
+    Vec2 at, model;
+    if (ListIndex >= 0 && _world && _world->StepPositions(*this, at, model)) return model;
+    return GetModelPosition();
+}
+
+Constant* Entity::ConstantOf() const {
+    SceneReferences* refs = _world ? _world->References() : nullptr;
+    return refs ? refs->Get<Constant>(refs->Constant) : nullptr;
 }
 
 float Entity::BodySize() const {
@@ -185,13 +180,9 @@ void Entity::AdjustLayer(Vec2 model) {
     if (Canvas* c = _canvasWorld.Get()) c->SetSortingOrder(order);
 }
 
-void Entity::ReadAheadParts() const {
-    for (const void* part : {_rigidbody.Hint(), _target.Hint(), _sortingLayer.Hint(), _canvasWorld.Hint()})
-        if (part) __builtin_prefetch(part);
-}
-
 bool Entity::GameUpdate() {
-    Game::ReadAhead(*this);
+    BattleWorld* world = _world;
+    if (world) world->ReadAhead(*this);
     AdjustLayer(StepModelPosition());
     CanPush = !_amountEntityPush.empty();
     _launchProgress += entityStats.GetAttackSpeed() * GetTime().DeltaTime();
@@ -212,27 +203,25 @@ bool Entity::GameUpdate() {
     IsValidTarget = false;
     TweenSystem::Of(GetScene()).KillTarget(GetNode().Handle());
     _canMove = false;
+    if (!world) return false;
     const Vec2 at = StepModelPosition();
-    if (EffectEntity* fx = Game::SpawnEffectDie()) fx->Initialize(at, 1);
+    world->SpawnEffectDie(at);
     if (_typeEntity == TypeEntity::Castle) return false;
-    if (InstanceVisualEntity* mark = Game::SpawnDie()) mark->Initialize(at);
+    world->SpawnDie(at);
 
-    Game* game = Game::Instance();
-    if (_typeEntity != TypeEntity::Enemy || Game::InDungeonBattle() || !game) return false;
-    const EvolveConfig* timeline = game->Timeline();
-    const DataGame* data = game->Data();
+    if (_typeEntity != TypeEntity::Enemy || world->InDungeonBattle()) return false;
+    const EvolveConfig* timeline = world->Timeline();
+    const DataGame* data = world->Data();
     if (!timeline || !data) return false;
     const std::vector<float>* perKill[] = {&timeline->CoinPerKillUnitOne, &timeline->CoinPerKillUnitTwo,
                                            &timeline->CoinPerKillUnitThree};
     const float value = (*perKill[static_cast<int>(_enemyType)])[static_cast<size_t>(data->CurrentAge)];
-    if (Constant* constant = ConstantOf(GetScene())) constant->EventOnKillUnit.Raise(UnitType);
-    if (CoinFall* coin = Game::SpawnCoinFall()) {
-        if (SceneReferences* refs = Game::References(GetScene()))
-            if (Node* parent = LiveNode(GetScene(), refs->CoinFallParent)) coin->GetNode().SetParent(parent);
-        const float tx = (at.x > 0.0f ? -1.0f : 1.0f) + at.x + Random::Range(-0.1f, 0.1f);
-        const float ty = (at.y > 0.0f ? 1.1f : -1.1f) + Random::Range(-0.05f, 0.05f);
-        coin->Initialize(at, {tx, ty}, value * Game::GetStatCastleAndFood().GoldGainedMultiplier);
-    }
+    if (Constant* constant = ConstantOf()) constant->EventOnKillUnit.Raise(UnitType);
+    world->SpawnCoinFall(at, value * world->Stats().GoldGainedMultiplier, [](Vec2 from) -> Vec2 {
+        const float tx = (from.x > 0.0f ? -1.0f : 1.0f) + from.x + Random::Range(-0.1f, 0.1f);
+        const float ty = (from.y > 0.0f ? 1.1f : -1.1f) + Random::Range(-0.05f, 0.05f);
+        return {tx, ty};
+    });
     return false;
 }
 
@@ -242,11 +231,9 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
         target.Reset();
         return false;
     }
-    const bool dungeon = Game::InDungeonBattle();
-    auto castlePoint = [](int which) -> TargetPoint* {
-        Castle* castle = Game::GetCastle(which);
-        return castle ? castle->GetTargetPoint() : nullptr;
-    };
+    BattleWorld* world = _world;
+    const bool dungeon = world && world->InDungeonBattle();
+    auto castlePoint = [world](int which) { return world ? world->CastlePoint(which) : nullptr; };
     if (_stillInCastle) {
         if (_typeEntity == TypeEntity::Enemy)
             target.Bind(castlePoint(1));
@@ -254,7 +241,7 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
             target.Bind(castlePoint(2));
         return target.Get() != nullptr;
     }
-    TargetPoint* nearest = TargetPoint::GetBuffered(StepModelPosition(), targetEntityType);
+    TargetPoint* nearest = world ? world->NearestTarget(StepModelPosition(), targetEntityType) : nullptr;
     if (nearest) {
         target.Bind(nearest);
         TargetPoint* opposing = nullptr;
@@ -307,7 +294,7 @@ void Entity::Attack() {
 }
 
 void Entity::PlayAttackSound() {
-    if (Cheating::UsingTestingScene() || _def._attackSound.empty()) return;
+    if ((_world && _world->TestScene()) || _def._attackSound.empty()) return;
     if (auto* audio = GetScene().GetSystem<AudioPlayer>())
         audio->PlayOneShot(AudioSource::Gameplay, _def._attackSound);
 }
@@ -317,9 +304,7 @@ void Entity::LaunchAttack() {
     TargetPoint* point = _target.Get();
     if (!point || !(_target == _targetCacheInAttack)) return; // the target changed during the swing
     const Vec2 at = point->Position();
-    EffectEntity* fx = Cheating::UsingTestingScene() ? Cheating::SpawnEffect(_def._effectHitIndex)
-                                                     : Game::SpawnEffect(_def._effectHitIndex);
-    if (fx) fx->Initialize(at, (GetModelPosition() - at).x > 0.0f ? -1 : 1);
+    if (_world) _world->SpawnEffect(_def._effectHitIndex, at, (GetModelPosition() - at).x > 0.0f ? -1 : 1);
     if (lb::Entity* other = point->Entity()) other->ApplyDamage(entityStats.GetAttackDamage(), this);
 }
 
@@ -340,7 +325,7 @@ void Entity::FlashHit(Color tint, float scale) {
 
 void Entity::ApplyDamage(float damage, Entity* source) {
     if (!source || source->_health <= 0.0f) return; // a dead shooter's projectile deals nothing
-    const Constant* constant = ConstantOf(GetScene());
+    const Constant* constant = ConstantOf();
     FlashHit(constant ? constant->RedColor : Color{1, 0, 0, 1}, 1.1f);
     _health -= damage;
     if (HealthBar* bar = healthBar.Get()) bar->SetValue(_health / maxHealth);
@@ -394,22 +379,17 @@ void Entity::OnTriggerExit(Collider& other) {
 }
 
 void Entity::Recycle() {
-    if (_typeEntity == TypeEntity::Enemy)
-        Game::RecycleEntityEnemy(*this);
-    else if (_typeEntity == TypeEntity::Own)
-        Game::RecycleEntityOwn(*this);
+    if (_world) _world->Unlist(*this);
     if (HealthBar* bar = healthBar.Get()) GetScene().Destroy(bar->GetNode());
     if (_originFactory)
-        _originFactory->Reclaim(*this);
+        _originFactory->Reclaim(GetNode());
     else
         GetScene().Destroy(GetNode());
 }
 
 void Entity::OnDestroy() {
-    // Destroyed without Recycle (a cleared scene): never leave a dangling pointer in the driver's lists.
-    if (ListIndex < 0) return;
-    Game::RecycleEntityOwn(*this);
-    Game::RecycleEntityEnemy(*this);
+    // Destroyed without Recycle (a cleared scene): never leave a dangling pointer in the world's lists.
+    if (ListIndex >= 0 && _world) _world->Unlist(*this);
 }
 
 } // namespace lb

@@ -18,7 +18,7 @@
 #include "config/UnitConfig.h"
 #include "platform/core/Math.h"
 
-#include <cstdint>
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -28,7 +28,8 @@ namespace lb {
 class Animator;
 class Canvas;
 class CircleCollider;
-class EntityFactory;
+class Constant;
+class GameObjectFactory;
 class HealthBar;
 class Rigidbody;
 class SortingGroup;
@@ -61,7 +62,8 @@ public:
     /// Leaves its side's list, destroys its health bar and goes back to its factory (destroyed).
     void Recycle() override;
 
-    /// The creation step; the factory runs it right after instancing (it runs once).
+    /// The creation step; the factory runs it right after instancing and binding the world (it runs
+    /// once).
     virtual void Create();
     /// `speed` is the walking force; the unit does not walk until its entry clip calls EnabledMove.
     virtual void Initialize(float scale, float speed);
@@ -101,17 +103,17 @@ public:
     Vec2 GetModelPosition() const;
     /// The node every position test uses (see EntityDef::_model), once bound.
     NodeHandle ModelHandle() const { return _model; }
-    /// Asks the memory for the parts a step reads (see Game::ReadAhead).
-    void ReadAheadParts() const;
-    /// Drops the positions kept from the driver's step; the driver calls it when it lists the unit.
-    void ForgetStepPositions() { _stepTaken = 0; }
+    /// Where the parts a step reads of this unit are (null for those unbound); only for reading ahead.
+    std::array<const void*, 4> StepParts() const {
+        return {_rigidbody.Hint(), _target.Hint(), _sortingLayer.Hint(), _canvasWorld.Hint()};
+    }
     TypeEntity GetTypeEntity() const { return _typeEntity; }
     float BodySize() const;
     /// The TargetPoint found on this unit at its creation step.
     TargetPoint* OwnTargetPoint() const { return _ownTargetPoint.Get(); }
     TargetPoint* CurrentTarget() const { return _target.Get(); }
-    EntityFactory* OriginFactory() const { return _originFactory; }
-    void SetOriginFactory(EntityFactory* factory) { _originFactory = factory; }
+    GameObjectFactory* OriginFactory() const { return _originFactory; }
+    void SetOriginFactory(GameObjectFactory* factory) { _originFactory = factory; }
     /// The side the template stands for; only before the creation step.
     void SetAuthoredSide(TypeEntity side) { _def._typeEntity = _typeEntity = side; }
     float Health() const { return _health; }
@@ -137,6 +139,8 @@ protected:
     /// Tints the `_visual` sprites, punches the model's scale by `scale`, and restores both.
     void FlashHit(Color tint, float scale);
     void BindNodes();
+    /// Binds `point` as this unit's own target point, and this unit as the one it stands for.
+    void BindOwnTargetPoint(TargetPoint* point);
     /// Binds the named nodes again (the template may have gained components since Awake).
     void Rebind();
     void TintAll(const std::vector<ComponentRef<SpriteRenderer>>& sprites, Color c);
@@ -149,17 +153,17 @@ protected:
     }
     /// Writes `_cacheScale` to the model.
     void ApplyCacheScale();
-    /// The node's and the model's positions: the driver's snapshot while it steps a listed unit
+    /// The node's and the model's positions: the world's snapshot while it steps a listed unit
     /// (nothing moves a unit during the step), read from the nodes otherwise.
     Vec2 StepPosition() const;
     Vec2 StepModelPosition() const;
-    /// Fetches this step's snapshot from the driver once; false when there is none for this unit.
-    bool TakeStepPositions() const;
+    /// The registry's Constant, through the world; nullptr when absent.
+    Constant* ConstantOf() const;
 
     // What a step reads, of this unit and of the units aiming at it, comes first and together, what a
     // foe reads at the very start: with thousands of units each line of a unit read is a cache miss.
 public:
-    /// Slot in the driver's list of its side; kept by the driver (-1 when not listed).
+    /// Slot in the world's list of its side; kept by the world (-1 when not listed).
     int ListIndex = -1;
     bool IsValidTarget = true;
     bool CanPush = false;
@@ -179,10 +183,6 @@ protected:
     int _layerOrder = std::numeric_limits<int>::min(); // last order written; none yet
     ComponentRef<TargetPoint> _target;
     ComponentRef<Rigidbody> _rigidbody;
-    // The driver's snapshot for step _stepTaken (0: none), kept for the unit's many reads in a step.
-    mutable uint64_t _stepTaken = 0;
-    mutable Vec2 _stepPosition;
-    mutable Vec2 _stepModel;
     Vec2 _targetPointMoveTo;
     Vec2 _cacheScale{0.25f, 0.25f};
     // The model's scale as this unit last wrote it; only a hit flash's tween writes it besides.
@@ -213,7 +213,7 @@ protected:
     std::vector<ComponentRef<SpriteRenderer>> _visualColorChange;
     std::vector<Color> _colorVisualCache;
     EnemyType _enemyType = EnemyType::Small;
-    EntityFactory* _originFactory = nullptr;
+    GameObjectFactory* _originFactory = nullptr;
     bool _bound = false;
     bool _created = false;
 };

@@ -1,8 +1,6 @@
 #include "battle/units/EntityArcher.h"
 
-#include "battle/war/ArtifactEntity.h"
-#include "battle/step/Cheating.h"
-#include "battle/step/Game.h"
+#include "battle/core/BattleWorld.h"
 #include "battle/units/TargetPoint.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -22,13 +20,16 @@ void EntityArcher::LaunchAttack() {
     TargetPoint* point = _target.Get();
     if (!point || !(_target == _targetCacheInAttack)) return;
     PlayAttackSound();
-    ArtifactEntity* shot = _def._useArtifactTesting ? Cheating::SpawnArtifact(_archer._artifactIndex)
-                                                    : Game::SpawnArtifact(_archer._artifactIndex);
-    if (!shot) return;
+    if (!_world) return;
     const Node* from = LiveNode(GetScene(), _archer._attackPoint);
-    const Vec2 at = point->Position();
-    shot->Initialize(from ? from->Position() : GetModelPosition(), at, entityStats.GetAttackDamage(),
-                     _def._effectHitIndex, point, this);
+    _world->SpawnArtifact({.index = _archer._artifactIndex,
+                           .testScene = _def._useArtifactTesting,
+                           .from = from ? from->Position() : GetModelPosition(),
+                           .to = point->Position(),
+                           .damage = entityStats.GetAttackDamage(),
+                           .effectHitIndex = _def._effectHitIndex,
+                           .target = point,
+                           .source = this});
 }
 
 } // namespace lb

@@ -18,7 +18,7 @@ EntityFactory::EnemyConfig* EntityFactory::GetConfig(EnemyType type) {
     return nullptr;
 }
 
-Entity* EntityFactory::GetByPrefab(std::string_view unitTemplate, EnemyType type) {
+Entity* EntityFactory::GetByPrefab(BattleWorld& world, std::string_view unitTemplate, EnemyType type) {
     EnemyConfig* config = GetConfig(type);
     if (!config) return nullptr;
     Node& node = CreateGameObjectInstance(unitTemplate);
@@ -30,6 +30,7 @@ Entity* EntityFactory::GetByPrefab(std::string_view unitTemplate, EnemyType type
     }
     entity->SetOriginFactory(this);
     entity->SetAuthoredSide(side);
+    entity->BindWorld(&world);
     entity->Create();
     const float scale = config->scale.RandomValueInRange();
     const float speed = config->speed.RandomValueInRange();
@@ -37,13 +38,9 @@ Entity* EntityFactory::GetByPrefab(std::string_view unitTemplate, EnemyType type
     return entity;
 }
 
-Entity* EntityFactory::Get(EnemyType type) {
+Entity* EntityFactory::Get(BattleWorld& world, EnemyType type) {
     EnemyConfig* config = GetConfig(type);
-    return config ? GetByPrefab(config->prefab, type) : nullptr;
-}
-
-void EntityFactory::Reclaim(Entity& entity) {
-    GetScene().Destroy(entity.GetNode());
+    return config ? GetByPrefab(world, config->prefab, type) : nullptr;
 }
 
 } // namespace lb

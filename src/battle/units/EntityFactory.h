@@ -12,6 +12,7 @@
 
 namespace lb {
 
+class BattleWorld;
 class Entity;
 
 class EntityFactory : public GameObjectFactory {
@@ -32,15 +33,13 @@ public:
     /// The side its templates are authored with: a unit's creation step draws its waypoint from it.
     TypeEntity side = TypeEntity::Own;
 
-    /// An instance of `unitTemplate` (its root carries an Entity), created and initialised with the
-    /// kind's scale and speed draws.
-    Entity* GetByPrefab(std::string_view unitTemplate, EnemyType type);
+    /// An instance of `unitTemplate` (its root carries an Entity) acting in `world`, created and
+    /// initialised with the kind's scale and speed draws. The world must outlive the unit.
+    Entity* GetByPrefab(BattleWorld& world, std::string_view unitTemplate, EnemyType type);
     /// The same with the kind's own prefab.
-    Entity* Get(EnemyType type);
+    Entity* Get(BattleWorld& world, EnemyType type);
     /// nullptr for a value that names no kind.
     EnemyConfig* GetConfig(EnemyType type);
-    /// Destroys the unit's node.
-    void Reclaim(Entity& entity);
 };
 
 } // namespace lb

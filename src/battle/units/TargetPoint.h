@@ -2,7 +2,6 @@
 // The point a unit aims at, on a unit or a castle.
 
 #include "platform/scene/ComponentRef.h"
-#include "battle/core/TypeEntity.h"
 #include "platform/scene/Component.h"
 #include "platform/core/Math.h"
 
@@ -12,14 +11,13 @@ class Entity;
 
 class TargetPoint : public Component {
 public:
-    /// The Entity on this node or its nearest ancestor that has one (found once, then held).
-    lb::Entity* Entity();
+    /// The unit or castle it stands for, which binds itself here when it binds its nodes; nullptr
+    /// before that and once that one is gone.
+    lb::Entity* Entity() const { return _entity.Get(); }
     Vec2 Position() const;
-    /// The nearest living unit of `side` to `position` (the earlier in its list on equal distance);
-    /// nullptr for an empty list or the castle side.
-    static TargetPoint* GetBuffered(Vec2 position, TypeEntity side);
 
 private:
+    friend class lb::Entity;
     ComponentRef<lb::Entity> _entity;
 };
 

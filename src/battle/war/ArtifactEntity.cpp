@@ -1,10 +1,8 @@
 #include "battle/war/ArtifactEntity.h"
 
 #include "battle/core/Arc.h"
-#include "battle/step/Cheating.h"
-#include "battle/war/EffectEntity.h"
+#include "battle/core/BattleWorld.h"
 #include "battle/units/Entity.h"
-#include "battle/step/Game.h"
 #include "battle/units/TargetPoint.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -62,11 +60,8 @@ bool ArtifactEntity::GameUpdate() {
         break;
     }
     if (Vec2::Distance(node.Position(), goal) >= 0.1f) return true;
-    if (_effectHitIndex != -1) {
-        EffectEntity* fx = Cheating::UsingTestingScene() ? Cheating::SpawnEffect(_effectHitIndex)
-                                                         : Game::SpawnEffect(_effectHitIndex);
-        if (fx) fx->Initialize(goal, (_launchPoint - goal).x > 0.0f ? -1 : 1);
-    }
+    if (_effectHitIndex != -1 && _world)
+        _world->SpawnEffect(_effectHitIndex, goal, (_launchPoint - goal).x > 0.0f ? -1 : 1);
     if (Entity* unit = target->Entity()) unit->ApplyDamage(_damage, _source.Get());
     return false;
 }

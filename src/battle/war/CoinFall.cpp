@@ -2,7 +2,7 @@
 
 #include "battle/core/Arc.h"
 #include "platform/scene/ComponentRef.h"
-#include "battle/step/Game.h"
+#include "battle/core/BattleWorld.h"
 #include "battle/core/IBattleScreen.h"
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
@@ -21,8 +21,7 @@ void PlaySound(Scene& scene, const std::string& name) {
     if (auto* audio = scene.GetSystem<AudioPlayer>()) audio->PlayOneShot(AudioSource::Gameplay, name);
 }
 
-Vec2 CanvasSize(Scene& scene) {
-    SceneReferences* refs = Game::References(scene);
+Vec2 CanvasSize(SceneReferences* refs) {
     RectTransform* rect = refs ? refs->Get<RectTransform>(refs->CanvasUI) : nullptr;
     return rect ? rect->Size() : Vec2{1080.0f, 1920.0f};
 }
@@ -32,7 +31,7 @@ Vec2 CanvasSize(Scene& scene) {
 Vec2 CoinFall::ToCanvas(Vec2 world) const {
     const Camera* camera = RenderSystem::MainCamera(GetScene());
     const Vec2 viewport = camera ? camera->WorldToViewportPoint(world) : world;
-    return Vec2::Scale(viewport, CanvasSize(GetScene()));
+    return Vec2::Scale(viewport, CanvasSize(_world ? _world->References() : nullptr));
 }
 
 void CoinFall::Initialize(Vec2 launchPoint, Vec2 targetPoint, float coinAdding) {
@@ -54,7 +53,8 @@ bool CoinFall::GameUpdate() {
         const float y =
             Arc::Y(x, _launchPoint.x, _targetPointPosition.x, _launchPoint.y, _targetPointPosition.y, -0.5f);
         _cacheWorldPosition = {x, y};
-        const Vec2 anchored = ToCanvas(_cacheWorldPosition) - CanvasSize(GetScene()) * 0.5f;
+        const Vec2 anchored =
+            ToCanvas(_cacheWorldPosition) - CanvasSize(_world ? _world->References() : nullptr) * 0.5f;
         if (auto* rect = GetNode().GetComponent<RectTransform>())
             rect->SetAnchoredPosition(anchored);
         else
@@ -64,8 +64,9 @@ bool CoinFall::GameUpdate() {
     }
     if (!_done) return true; // hopping or flying to the counter
     PlaySound(GetScene(), _def._coinCollectedSound);
-    Game::AddCoinToCollect(_coinAdding);
-    SceneReferences* refs = Game::References(GetScene());
+    if (!_world) return false;
+    _world->AddCoinToCollect(_coinAdding);
+    SceneReferences* refs = _world->References();
     if (Constant* constant = refs ? refs->Get<Constant>(refs->Constant) : nullptr)
         constant->EventOnEarnCoin.Raise(_coinAdding);
     return false;
@@ -77,11 +78,11 @@ void CoinFall::Land() {
     const Vec2 at = node.Position();
     const NodeHandle self = node.Handle();
     TweenDef hop{.duration = 0.8f, .curve = _def.curve, .realTime = true};
-    hop.onComplete = [this, self] {
-        Game* game = Game::Instance();
-        const IBattleScreen* screen = game ? game->GetBattleScreen() : nullptr;
-        Node* me = LiveNode(GetScene(), self);
+    Scene& scene = GetScene();
+    hop.onComplete = [this, &scene, self] {
+        Node* me = LiveNode(scene, self);
         if (!me) return;
+        const IBattleScreen* screen = _world ? _world->BattleScreen() : nullptr;
         const Vec2 counter = screen ? screen->CoinCollectPlaceHolderPosition() : me->Position();
         TweenSystem::Of(GetScene())
             .Move(self, counter, {.duration = 1.0f, .delay = 0.5f, .realTime = true, .onComplete = [this] {

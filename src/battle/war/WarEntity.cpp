@@ -1,13 +1,13 @@
 #include "battle/war/WarEntity.h"
 
-#include "battle/war/WarFactory.h"
+#include "battle/core/GameObjectFactory.h"
 #include "platform/scene/Scene.h"
 
 namespace lb {
 
 void WarEntity::Recycle() {
     if (originFactory)
-        originFactory->Reclaim(*this);
+        originFactory->Reclaim(GetNode());
     else
         GetScene().Destroy(GetNode());
 }

@@ -6,17 +6,17 @@
 
 namespace lb {
 
-class WarFactory;
+class GameObjectFactory;
 
 class WarEntity : public GameBehavior {
 public:
-    WarFactory* OriginFactory() const { return originFactory; }
-    void SetOriginFactory(WarFactory* factory) { originFactory = factory; }
+    GameObjectFactory* OriginFactory() const { return originFactory; }
+    void SetOriginFactory(GameObjectFactory* factory) { originFactory = factory; }
     /// Destroys the object through its factory (its node alone when it has none).
     void Recycle() override;
 
 protected:
-    WarFactory* originFactory = nullptr;
+    GameObjectFactory* originFactory = nullptr;
 };
 
 } // namespace lb

@@ -58,10 +58,6 @@ lb::InstanceVisualEntity* WarFactory::Die() {
     return Get<lb::InstanceVisualEntity>(_def.instanceVisualEntity);
 }
 
-void WarFactory::Reclaim(WarEntity& entity) {
-    GetScene().Destroy(entity.GetNode());
-}
-
 template lb::Shell* WarFactory::Get<lb::Shell>(const std::string&);
 template lb::ArtifactEntity* WarFactory::Get<lb::ArtifactEntity>(const std::string&);
 template lb::EffectEntity* WarFactory::Get<lb::EffectEntity>(const std::string&);

@@ -40,7 +40,6 @@ public:
     lb::InstanceVisualEntity* Die();
     /// Instantiates `templateName` and returns its T with OriginFactory set (nullptr when it has none).
     template <typename T> T* Get(const std::string& templateName);
-    void Reclaim(WarEntity& entity);
 
     const WarFactoryDef& Def() const { return _def; }
 

@@ -6,7 +6,8 @@ set -euo pipefail
 src=${1:?usage: layering_check.sh SRC_DIR}
 order=(platform/core platform/files platform/scene platform/render platform/ui platform/tween
   platform/audio platform/animation platform/physics platform/system platform/sdl
-  config save battle cards presentation missions services screens console
+  config save battle/core battle/units battle/war battle/castles battle/waves battle/step
+  cards presentation missions services screens console
   app/layouts app/assembly app/session app/simulator app)
 
 # The index in `order` of the folder a path (relative to src/) belongs to, or -1.

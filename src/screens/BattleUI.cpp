@@ -190,7 +190,7 @@ void BattleUI::EnterState(UIManager& stateMachine) {
     }
     if (collect && !(gacha && summon) && nav) {
         nav->Reload();
-        nav->ForceClickGachaTab();
+        nav->ForceClick(CurrentUI::Gacha);
     }
     if (spawn && !(level && upgrade)) {
         // A player who left during the first battle still gets its coins, once.
@@ -204,7 +204,7 @@ void BattleUI::EnterState(UIManager& stateMachine) {
         if (missions) missions->InitBeginerMission();
         if (nav) {
             nav->Reload();
-            nav->ForceClickUpgradeTab();
+            nav->ForceClick(CurrentUI::Upgrade);
         }
     }
     if (data) {
@@ -371,7 +371,7 @@ void BattleUI::BackToMain(int index, bool moreCoin) {
     if (refs && !refs->InitClickUpgrade()) {
         if (NavigationBar* nav = Navigation()) {
             nav->Reload();
-            nav->ForceClickUpgradeTab();
+            nav->ForceClick(CurrentUI::Upgrade);
         }
         if (TutorialManager* tutorial = Tutorial()) tutorial->GetRewardAfterDoneBattleDone();
         TopUpHandOverCoins();
@@ -554,7 +554,7 @@ void BattleUI::UpdateTutorialGacha() {
     if (!refs || !refs->InitClickCollectReward() || refs->InitClickGacha()) return;
     if (NavigationBar* nav = Navigation()) {
         nav->Reload();
-        nav->ForceClickGachaTab();
+        nav->ForceClick(CurrentUI::Gacha);
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The screen the navigation bar shows as selected.
+// The screen the navigation bar shows as selected: one value a row of the tab table (screens/Tabs.h).
 
 #include <cstdint>
 
@@ -11,7 +11,7 @@ enum class CurrentUI : int32_t {
     Gacha = 2,
     Shop = 3,
     Dungeon = 4,
-    Transition = 5, // never assigned; every tab refuses to open while it is selected
+    Transition, // never assigned; every tab refuses to open while it is selected
 };
 
 } // namespace lb

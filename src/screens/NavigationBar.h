@@ -1,13 +1,14 @@
 #pragma once
-// The bottom tab bar: five tabs (battle, upgrade, gacha, shop, dungeon) whose presses switch screens
+// The bottom tab bar: one tab a row of the tab table (screens/Tabs.h), whose presses switch screens
 // behind the cover transition. Which tabs answer follows the tutorial's progress (Reload) and the
-// tutorial's own overrides (ForceClick..., Block). The bar shows a new selection at once; the screen
+// tutorial's own overrides (ForceClick, Block). The bar shows a new selection at once; the screen
 // itself changes when the cover has closed.
 
 #include "platform/scene/Component.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Node.h"
 #include "screens/CurrentUI.h"
+#include "screens/Tabs.h"
 
 #include <array>
 
@@ -24,9 +25,9 @@ struct NavigationTab {
     NodeHandle icon;
 };
 
-/// The tabs in the order of CurrentUI: battle, upgrade, gacha, shop, dungeon.
+/// The tabs in the order of the tab table.
 struct NavigationBarDef {
-    std::array<NavigationTab, 5> tabs{};
+    std::array<NavigationTab, TabCount> tabs{};
 };
 
 /// Scene component on the node SceneReferences::NavigationBar names; reaches the machine, the tutorial,
@@ -37,60 +38,44 @@ public:
     static constexpr float SelectedHeight = 300.0f;
     static constexpr float ResizeSeconds = 0.2f;
 
-    explicit NavigationBar(const NavigationBarDef& def);
-
-    // Field names as the scene knows them.
-    NodeHandle _battleUIBtn, _upgradeBtn, _gachaBtn, _shopBtn, _dungeonBtn;
-    NodeHandle _battleUIHighlight, _upgradeHighlight, _gachaHighlight, _shopHighlight, _dungeonHighlight;
-    NodeHandle _battleUIHidden, _upgradeHidden, _gachaHidden, _shopHidden, _dungeonHidden;
-    NodeHandle _battleUIIcon, _upgradeIcon, _gachaIcon, _shopIcon, _dungeonIcon;
+    explicit NavigationBar(const NavigationBarDef& def) : _tabs(def.tabs) {}
 
     /// The selected tab.
     lb::CurrentUI CurrentUI = lb::CurrentUI::Battle;
 
-    // Tab permissions; false at creation, a forbidden tab ignores presses.
-    bool _ableClickBattle = false;
-    bool _ableClickUpgrade = false;
-    bool _ableClickGacha = false;
-    bool _ableClickShop = false;
-    bool _ableClickDungeon = false;
-
+    /// The nodes of a tab (all empty for Transition).
+    NavigationTab Tab(lb::CurrentUI tab) const;
+    /// Whether presses on the tab answer; false at creation and for Transition.
+    bool IsAllowed(lb::CurrentUI tab) const;
+    /// Opens or closes the tab's presses; ignored for Transition.
+    void SetAllowed(lb::CurrentUI tab, bool allowed);
     /// Select the tab and switch screens; ignored for the selected tab, during Transition, or when the
     /// tab is forbidden.
-    void OpenBattleUI() { Open(lb::CurrentUI::Battle); }
-    void OpenUpgradeUI() { Open(lb::CurrentUI::Upgrade); }
-    void OpenGachaUI() { Open(lb::CurrentUI::Gacha); }
-    void OpenShopUI() { Open(lb::CurrentUI::Shop); }
-    void OpenDungeonUI() { Open(lb::CurrentUI::Dungeon); }
+    void Open(lb::CurrentUI tab);
 
-    /// Sets the permissions and tab icons from the tutorial flags.
+    /// Sets the permissions and tab icons from the tutorial flags, by the table's stage rules.
     void Reload();
-    /// Forbids the battle tab and points the click-here hint at the upgrade tab.
-    void ForceClickUpgradeTab();
-    /// Forbids the battle and upgrade tabs and points the click-here hint at the gacha tab.
-    void ForceClickGachaTab();
+    /// Forbids every tab before `tab` in the table and points the click-here hint at it.
+    void ForceClick(lb::CurrentUI tab);
     /// Points the click-here hint at the tab (its permission unchanged).
     void PointAtTab(lb::CurrentUI tab);
-    /// Index 1: allow battle, forbid upgrade, gacha and shop (dungeon untouched); other indexes nothing.
+    /// Index 1: the new player's permissions (icons untouched); other indexes nothing.
     void Block(int index);
     /// Every tab back to resting height and the unselected colour.
     void ResetSizeButton();
-
-    /// The permission of one tab (false for Transition).
-    bool IsAllowed(lb::CurrentUI tab) const;
 
 protected:
     void Start() override;
 
 private:
-    void Open(lb::CurrentUI tab);
     void Select(lb::CurrentUI tab);
     void TweenHeight(NodeHandle button, float height);
     void SetHighlight(NodeHandle highlight, bool selected);
     UIManager* Manager() const;
     Vec2 ButtonPosition(NodeHandle button) const;
-    NodeHandle Button(lb::CurrentUI tab) const;
-    NodeHandle Highlight(lb::CurrentUI tab) const;
+
+    std::array<NavigationTab, TabCount> _tabs;
+    std::array<bool, TabCount> _allowed{};
 };
 
 } // namespace lb

@@ -1,26 +1,27 @@
 #pragma once
-// Where the five screens are found: other parts reach a screen through the machine's StateReferences
-// (the battle driver reaches the battle screen as StateReferences.Battle).
+// Where the tabs' screens are found: other parts reach a screen through the machine's StateReferences.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
 #include "screens/CurrentUI.h"
+#include "screens/Tabs.h"
+
+#include <array>
 
 namespace lb {
 
 class UIStateBase;
 
-/// Scene component; the scene assembly sets the five handles once.
+/// Scene component; the scene assembly sets a screen a tab once, before the first frame.
 class StateUIReferences : public Component {
 public:
-    NodeHandle Battle;
-    NodeHandle Upgrade;
-    NodeHandle Gacha;
-    NodeHandle Shop;
-    NodeHandle Dungeon;
+    /// The screens in the order of the tab table.
+    std::array<NodeHandle, TabCount> Screens{};
 
     /// The handle for a tab (empty for Transition).
-    NodeHandle For(CurrentUI screen) const;
+    NodeHandle For(CurrentUI screen) const {
+        return IsTab(screen) ? Screens[TabIndex(screen)] : NodeHandle{};
+    }
     /// The screen component on the node for `screen`, or nullptr when the node is gone or has none.
     UIStateBase* Get(CurrentUI screen) const;
     /// The screen component on the node `handle` names, or nullptr.

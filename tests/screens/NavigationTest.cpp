@@ -14,6 +14,7 @@
 #include "screens/NavigationBar.h"
 #include "screens/ShopUI.h"
 #include "screens/StateUIReferences.h"
+#include "screens/Tabs.h"
 #include "screens/TransitionCover.h"
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
@@ -71,17 +72,15 @@ struct MenuScene {
         });
 
         Node& canvas = CreateCanvas(scene, "Canvas").GetNode();
-        const char* names[] = {"BattleUI", "UpgradeUI", "GachaUI", "ShopUI", "DungeonUI"};
         auto& states = scene.CreateNode("StateUIReferences").AddComponent<StateUIReferences>();
-        NodeHandle* slots[] = {&states.Battle, &states.Upgrade, &states.Gacha, &states.Shop, &states.Dungeon};
-        for (int i = 0; i < 5; ++i) {
-            Node& page = CreateRect(canvas, RectDef::Fill(names[i]));
-            if (i == 3)
+        for (size_t i = 0; i < TabCount; ++i) {
+            Node& page = CreateRect(canvas, RectDef::Fill(Tabs[i].screen));
+            if (Tabs[i].tab == CurrentUI::Shop)
                 shop = &page.AddComponent<ShopUI>();
             else
                 screens[i] = &page.AddComponent<ProbeScreen>();
             page.SetActive(i == 0);
-            *slots[i] = page.Handle();
+            states.Screens[i] = page.Handle();
         }
 
         HeaderUIDef header;
@@ -94,10 +93,10 @@ struct MenuScene {
 
         Node& barNode = CreateRect(canvas, RectDef::Fill("NavigationBar"));
         NavigationBarDef tabs;
-        for (int i = 0; i < 5; ++i) {
+        for (size_t i = 0; i < TabCount; ++i) {
+            const float x = 108.0f + 216.0f * static_cast<float>(i);
             Node& button =
-                CreateButton(barNode,
-                             {{{"Tab", {0, 0}, {0, 0}, {0.5f, 0}, {216, 250}, {108.0f + 216 * i, 0}}}, {}})
+                CreateButton(barNode, {{{"Tab", {0, 0}, {0, 0}, {0.5f, 0}, {216, 250}, {x, 0}}}, {}})
                     .GetNode();
             tabs.tabs[i] = {button.Handle(), CreateImage(button, {{"Highlight"}}).GetNode().Handle(),
                             CreateImage(button, {{"Hidden"}}).GetNode().Handle(),
@@ -107,7 +106,7 @@ struct MenuScene {
         refs->NavigationBar = barNode.Handle();
 
         UIManagerDef def;
-        def.StartingState = states.Battle;
+        def.StartingState = states.For(CurrentUI::Battle);
         def.StateReferences = states.GetNode().Handle();
         def.NavigationBar = barNode.Handle();
         for (auto& icon : def.NoticeIcons)
@@ -131,15 +130,12 @@ struct MenuScene {
     /// Enough frames for any transition to end.
     void Settle() { Run(120); }
     void Press(CurrentUI tab) { scene.Get(Tab(tab).button)->GetComponent<Button>()->Click(); }
-    NavigationTab Tab(CurrentUI tab) const {
-        const NodeHandle b[] = {bar->_battleUIBtn, bar->_upgradeBtn, bar->_gachaBtn, bar->_shopBtn,
-                                bar->_dungeonBtn};
-        const NodeHandle h[] = {bar->_battleUIHighlight, bar->_upgradeHighlight, bar->_gachaHighlight,
-                                bar->_shopHighlight, bar->_dungeonHighlight};
-        const NodeHandle i[] = {bar->_battleUIIcon, bar->_upgradeIcon, bar->_gachaIcon, bar->_shopIcon,
-                                bar->_dungeonIcon};
-        const auto k = static_cast<size_t>(tab);
-        return {b[k], h[k], {}, i[k]};
+    NavigationTab Tab(CurrentUI tab) const { return bar->Tab(tab); }
+    /// The permission of every tab, in the order of the table.
+    std::array<bool, TabCount> Allowed() const {
+        std::array<bool, TabCount> allowed{};
+        for (const TabSpec& spec : Tabs) allowed[TabIndex(spec.tab)] = bar->IsAllowed(spec.tab);
+        return allowed;
     }
     Color HighlightOf(CurrentUI tab) const {
         return scene.Get(Tab(tab).highlight)->GetComponent<Image>()->GetColor();
@@ -162,7 +158,7 @@ struct MenuScene {
     NavigationBar* bar = nullptr;
     UIManager* machine = nullptr;
     ShopUI* shop = nullptr;
-    std::array<ProbeScreen*, 5> screens{};
+    std::array<ProbeScreen*, TabCount> screens{};
 };
 
 // ---------------------------------------------------------------- start-up and state changes
@@ -235,11 +231,10 @@ TEST(Menu, TabPermissionsFollowTheTutorial) {
         LogCapture log;
         MenuScene m(c.done);
         const NavigationBar& b = *m.bar;
-        EXPECT_EQ((std::array<bool, 5>{b._ableClickBattle, b._ableClickUpgrade, b._ableClickGacha,
-                                       b._ableClickShop, b._ableClickDungeon}),
-                  c.allowed);
-        EXPECT_EQ((std::array<bool, 4>{m.Shown(b._upgradeIcon), m.Shown(b._gachaIcon), m.Shown(b._shopIcon),
-                                       m.Shown(b._dungeonIcon)}),
+        EXPECT_EQ(m.Allowed(), c.allowed);
+        auto shown = [&](CurrentUI tab) { return m.Shown(b.Tab(tab).icon); };
+        EXPECT_EQ((std::array<bool, 4>{shown(CurrentUI::Upgrade), shown(CurrentUI::Gacha),
+                                       shown(CurrentUI::Shop), shown(CurrentUI::Dungeon)}),
                   c.icons);
         EXPECT_EQ(log.Contains("Lock battle"), c.logsLockBattle);
     }
@@ -257,29 +252,27 @@ TEST(Menu, ForbiddenTabsIgnorePresses) {
 
 TEST(Menu, TutorialOverridesOfThePermissions) {
     MenuScene m;
-    m.bar->ForceClickUpgradeTab();
-    EXPECT_FALSE(m.bar->_ableClickBattle);
+    m.bar->ForceClick(CurrentUI::Upgrade);
+    EXPECT_FALSE(m.bar->IsAllowed(CurrentUI::Battle));
     EXPECT_TRUE(m.Shown(m.machine->ClickHereAnimation));
-    m.bar->ForceClickGachaTab();
-    EXPECT_FALSE(m.bar->_ableClickUpgrade);
-    EXPECT_TRUE(m.bar->_ableClickGacha);
-    m.bar->_ableClickDungeon = false;
+    m.bar->ForceClick(CurrentUI::Gacha);
+    EXPECT_FALSE(m.bar->IsAllowed(CurrentUI::Upgrade));
+    EXPECT_TRUE(m.bar->IsAllowed(CurrentUI::Gacha));
+    m.bar->SetAllowed(CurrentUI::Dungeon, false);
     m.bar->Block(2);
-    EXPECT_FALSE(m.bar->_ableClickBattle) << "only index 1 blocks";
+    EXPECT_FALSE(m.bar->IsAllowed(CurrentUI::Battle)) << "only index 1 blocks";
     m.bar->Block(1);
-    EXPECT_EQ((std::array<bool, 5>{m.bar->_ableClickBattle, m.bar->_ableClickUpgrade, m.bar->_ableClickGacha,
-                                   m.bar->_ableClickShop, m.bar->_ableClickDungeon}),
-              (std::array<bool, 5>{true, false, false, false, false}));
+    EXPECT_EQ(m.Allowed(), (std::array<bool, 5>{true, false, false, false, false}));
 }
 
 TEST(Menu, PressingTheUpgradeTabAfterTheFirstBattleCompletesTheStep) {
     MenuScene m({TutorialFlag::ClickBattle, TutorialFlag::ClickSpawnUnit});
-    m.bar->ForceClickUpgradeTab();
+    m.bar->ForceClick(CurrentUI::Upgrade);
     m.Press(CurrentUI::Upgrade);
     EXPECT_TRUE(m.tutorial->InitClickUpgrade());
     EXPECT_TRUE(m.scene.GetPrefs().GetInt("ClickUpgrade") == 1);
     EXPECT_FALSE(m.Shown(m.machine->ClickHereAnimation));
-    EXPECT_TRUE(m.bar->_ableClickBattle) << "the battle tab answers again";
+    EXPECT_TRUE(m.bar->IsAllowed(CurrentUI::Battle)) << "the battle tab answers again";
     m.Settle();
     EXPECT_EQ(m.Current(), &m.screens[1]->GetNode());
 }

@@ -12,6 +12,7 @@
 #include "presentation/SetupCamera.h"
 #include "presentation/SoundManager.h"
 #include "screens/GachaUI.h"
+#include "screens/Tabs.h"
 #include "screens/ToolBarInGame.h"
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
@@ -80,13 +81,13 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     if (Node* driver = scene.Get(parts.field.Game)) driver->GetComponent<Game>()->Def().DungeonScreen = parts.dungeon.DungeonUI;
 
     MenuDef menuDef;
-    menuDef.battleUI = parts.screen.BattleUI;
-    menuDef.upgradeUI = parts.upgrade.UpgradeUI;
+    menuDef.screens[TabIndex(CurrentUI::Battle)] = parts.screen.BattleUI;
+    menuDef.screens[TabIndex(CurrentUI::Upgrade)] = parts.upgrade.UpgradeUI;
+    menuDef.screens[TabIndex(CurrentUI::Gacha)] = parts.gacha.GachaUI;
+    menuDef.screens[TabIndex(CurrentUI::Dungeon)] = parts.dungeon.DungeonUI;
     menuDef.noticeUpgrades = parts.upgrade.NoticeUpgrades;
     menuDef.noticeEvolution = parts.upgrade.NoticeEvolution;
-    menuDef.dungeonUI = parts.dungeon.DungeonUI;
     menuDef.screensCanvas = parts.field.CanvasUI;
-    menuDef.gachaUI = parts.gacha.GachaUI;
     parts.menu = BuildMenu(scene, menuDef);
 
     // Battle coins and mission gems fly to the header's counters.
@@ -99,7 +100,7 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
                                                .gemCounter = gemLabel ? gemLabel->Handle() : NodeHandle{},
                                                .content = std::move(*missions)});
 
-    parts.shop = BuildShopPage(scene, {.page = parts.menu.ShopUI,
+    parts.shop = BuildShopPage(scene, {.page = parts.menu.screens[TabIndex(CurrentUI::Shop)],
                                        .gemCounter = gemLabel ? gemLabel->Handle() : NodeHandle{},
                                        .content = std::move(*shop)});
 
@@ -124,7 +125,11 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
 }
 
 const std::vector<std::string>& ScreenClassNames() {
-    static const std::vector<std::string> names = {"BattleUI", "UpgradeUI", "GachaUI", "ShopUI", "DungeonUI"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> screens;
+        for (const TabSpec& tab : Tabs) screens.emplace_back(tab.screen);
+        return screens;
+    }();
     return names;
 }
 

@@ -6,7 +6,7 @@
 // after its field; grid cells are "Card0", "Card1", ... by grid position.
 //
 //   const GachaScreen gacha = BuildGachaScreen(scene, {.canvas = field.CanvasUI});
-//   menuDef.gachaUI = gacha.GachaUI; // the machine's StateReferences.Gacha
+//   menuDef.screens[TabIndex(CurrentUI::Gacha)] = gacha.GachaUI;
 
 #include "platform/scene/Node.h"
 

@@ -30,7 +30,7 @@ constexpr Color Cream{1.0f, 0.97f, 0.9f, 1.0f};
 constexpr Color Shadow{0.05f, 0.06f, 0.16f, 0.85f};
 constexpr float HeaderHeight = 210.0f;
 constexpr float BarHeight = 260.0f;
-constexpr float TabWidth = 1080.0f / 5.0f;
+constexpr float TabWidth = 1080.0f / static_cast<float>(TabCount);
 
 Image& Decor(Node& parent, const RectDef& rect, std::string sprite, Color color = Color::White()) {
     return CreateImage(parent, {rect, std::move(sprite), color, 1.0f, false});
@@ -81,28 +81,14 @@ NodeHandle BuildHeader(Node& canvas) {
 
 // ---------------------------------------------------------------- navigation bar
 
-struct TabArt {
-    const char* field;   // the tab's field prefix
-    const char* icon;    // sprite of its glyph
-    const char* caption; // what the player reads
-};
-
-constexpr std::array<TabArt, 5> Tabs{{
-    {"_battleUI", "TabBattle", "Battle"},
-    {"_upgrade", "TabUpgrade", "Upgrade"},
-    {"_gacha", "TabCards", "Cards"},
-    {"_shop", "TabShop", "Shop"},
-    {"_dungeon", "TabDungeon", "Dungeon"},
-}};
-
 NodeHandle BuildNavigationBar(Node& canvas, std::array<NodeHandle, 4>& notices) {
     Image& backdrop =
         CreateImage(canvas, {{"NavigationBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, BarHeight}, {}}, "ui/nav_bar"});
     Node& bar = backdrop.GetNode();
     NavigationBarDef def;
-    for (size_t i = 0; i < Tabs.size(); ++i) {
-        const TabArt& art = Tabs[i];
-        const std::string field = art.field;
+    for (size_t i = 0; i < TabCount; ++i) {
+        const TabSpec& art = Tabs[i];
+        const std::string field = art.stem;
         // The face only catches taps; the highlight tile is what the player sees.
         // Pivot at the bottom: the selected tab rises instead of sinking off the screen.
         ButtonDef face{{Pinned(field + "Btn", {0, 0}, {0.5f, 0}, {TabWidth, NavigationBar::RestingHeight},
@@ -136,8 +122,9 @@ NodeHandle BuildNavigationBar(Node& canvas, std::array<NodeHandle, 4>& notices) 
         dot.SetActive(false);
         return dot.Handle();
     };
-    notices[NoticeNavigationUpgrade] = marker(def.tabs[1].button, "NoticeIcons[0]");
-    notices[NoticeNavigationShop] = marker(def.tabs[3].button, "NoticeIcons[3]");
+    auto button = [&def](CurrentUI tab) { return def.tabs[TabIndex(tab)].button; };
+    notices[NoticeNavigationUpgrade] = marker(button(CurrentUI::Upgrade), "NoticeIcons[0]");
+    notices[NoticeNavigationShop] = marker(button(CurrentUI::Shop), "NoticeIcons[3]");
     bar.AddComponent<NavigationBar>(def);
     return bar.Handle();
 }
@@ -201,18 +188,18 @@ MenuHandles BuildMenu(Scene& scene, const MenuDef& def) {
 
     out.NoticeIcons[NoticeUpgrades] = def.noticeUpgrades;
     out.NoticeIcons[NoticeEvolution] = def.noticeEvolution;
-    Node& shop = BuildPage(*screens, "ShopUI", "TabShop");
-    shop.AddComponent<ShopUI>();
-    out.DungeonUI = def.dungeonUI;
-    if (!scene.Get(out.DungeonUI)) {
-        // The dungeon screen leaves the title as it was.
-        Node& dungeon = BuildPage(*screens, "DungeonUI", "TabDungeon");
-        dungeon.AddComponent<TitlePage>(TitlePageDef{});
-        out.DungeonUI = dungeon.Handle();
+    out.screens = def.screens;
+    for (const TabSpec& tab : Tabs) {
+        NodeHandle& screen = out.screens[TabIndex(tab.tab)];
+        if (scene.Get(screen)) continue;
+        Node& page = BuildPage(*screens, tab.screen, tab.icon);
+        // The shop's offers come with its page (BuildShopPage); any other page only shows its title.
+        if (tab.tab == CurrentUI::Shop)
+            page.AddComponent<ShopUI>();
+        else
+            page.AddComponent<TitlePage>(TitlePageDef{});
+        screen = page.Handle();
     }
-    out.UpgradeUI = def.upgradeUI;
-    out.GachaUI = def.gachaUI;
-    out.ShopUI = shop.Handle();
 
     Node& menu = CreateCanvas(scene, "CanvasMenu", CanvasMode::ScreenSpace, def.sortingOrder).GetNode();
     out.menuCanvas = menu.Handle();
@@ -230,15 +217,11 @@ MenuHandles BuildMenu(Scene& scene, const MenuDef& def) {
 
     Node& references = scene.CreateNode("StateUIReferences");
     auto& states = references.AddComponent<StateUIReferences>();
-    states.Battle = def.battleUI;
-    states.Upgrade = out.UpgradeUI;
-    states.Gacha = out.GachaUI;
-    states.Shop = out.ShopUI;
-    states.Dungeon = out.DungeonUI;
+    states.Screens = out.screens;
     out.StateUIReferences = references.Handle();
 
     UIManagerDef machine;
-    machine.StartingState = def.battleUI;
+    machine.StartingState = out.screens[TabIndex(CurrentUI::Battle)];
     machine.StateReferences = out.StateUIReferences;
     machine.NavigationBar = out.NavigationBar;
     machine.NoticeIcons = out.NoticeIcons;

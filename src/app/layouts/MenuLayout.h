@@ -1,10 +1,12 @@
 #pragma once
 // The menu around the screens: the header with the coin and gem counters and the title, the bottom
-// navigation bar with its five tabs, the notice markers, the transition cover, the click-here hint,
-// the pages of the screens that are only a title so far (ShopUI, DungeonUI unless built) and
-// the state machine with its screen references. Nodes are named after their fields or classes.
+// navigation bar with a tab a row of the tab table, the notice markers, the transition cover, the
+// click-here hint, the pages of the screens not built elsewhere (ShopUI, whose offers come later, and
+// a title page for any other) and the state machine with its screen references. Nodes are named after
+// their fields or classes.
 
 #include "platform/scene/Node.h"
+#include "screens/Tabs.h"
 
 #include <array>
 
@@ -13,19 +15,15 @@ namespace lb {
 class Scene;
 
 struct MenuDef {
-    /// The battle screen (a BattleUI node, built active); the machine starts on it.
-    NodeHandle battleUI;
-    /// The upgrade screen (an UpgradeUI node, built inactive) and the markers on its two tabs,
-    /// NoticeIcons[1] and [2].
-    NodeHandle upgradeUI;
+    /// The tabs' screens in the order of the tab table, each a node named after its class and built
+    /// inactive, but the battle screen, which is built active and must be given (the machine starts on
+    /// it). Empty: a page of the menu's own, named after the table's screen.
+    std::array<NodeHandle, TabCount> screens{};
+    /// The markers on the upgrade screen's two tabs, NoticeIcons[1] and [2].
     NodeHandle noticeUpgrades, noticeEvolution;
-    /// The dungeon screen (a DungeonUI node, built inactive); empty: a placeholder page.
-    NodeHandle dungeonUI;
     /// The screen-space canvas the screen pages go under; empty: a new "CanvasUI" canvas (order 0),
     /// also registered as SceneReferences::CanvasUI when that is empty.
     NodeHandle screensCanvas;
-    /// The summon screen (a GachaUI node, built inactive).
-    NodeHandle gachaUI;
     /// Sorting order of the header and bar canvas; the cover draws at +10 and the hint at +20.
     int sortingOrder = 10;
     /// "_TransitionTime" units per second of scaled time (one closing or opening takes 1/speed s).
@@ -36,7 +34,7 @@ struct MenuDef {
 struct MenuHandles {
     NodeHandle screensCanvas, menuCanvas, transitionCanvas, hintCanvas;
     NodeHandle UIManager, StateUIReferences, HeaderUI, NavigationBar;
-    NodeHandle UpgradeUI, GachaUI, ShopUI, DungeonUI;
+    std::array<NodeHandle, TabCount> screens{}; // in the order of the tab table
     NodeHandle HidePanel, ClickHereAnimation;
     std::array<NodeHandle, 4> NoticeIcons{};
 };

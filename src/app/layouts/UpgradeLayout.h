@@ -6,7 +6,7 @@
 // animation's cover. Every node is named after its field.
 //
 //   UpgradeScreen upgrade = BuildUpgradeScreen(scene, {.canvas = field.CanvasUI});
-//   menuDef.upgradeUI = upgrade.UpgradeUI; // with the two markers
+//   menuDef.screens[TabIndex(CurrentUI::Upgrade)] = upgrade.UpgradeUI; // and the two markers
 
 #include "platform/scene/Node.h"
 

@@ -16,6 +16,7 @@
 #include "battle/core/TypeEntity.h"
 #include "config/UnitConfig.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 
@@ -62,6 +63,18 @@ struct CheatingConsoleDef {
     NodeHandle _setupCamera;   // carries the SetupCamera
     /// The factory of the enemy units the keys send; must outlive the component.
     EntityFactory* entityFactory = nullptr;
+
+    using Fields = FieldList<&CheatingConsoleDef::_textLogPost, &CheatingConsoleDef::_textGuild,
+                             &CheatingConsoleDef::_inputFieldCommand,
+                             &CheatingConsoleDef::_cheatingLogPostScrollRect,
+                             &CheatingConsoleDef::_logScrollThumb, &CheatingConsoleDef::_excuteCommand,
+                             &CheatingConsoleDef::_fillCommand, &CheatingConsoleDef::_back,
+                             &CheatingConsoleDef::_backToPreviousCommand, &CheatingConsoleDef::_openCheating,
+                             &CheatingConsoleDef::_cheatingPlaceholder,
+                             &CheatingConsoleDef::_spawnCoinFallBtn, &CheatingConsoleDef::_openCardBtn,
+                             &CheatingConsoleDef::_setupCameraBtn, &CheatingConsoleDef::_uiDisable,
+                             &CheatingConsoleDef::_uiDisableCreative, &CheatingConsoleDef::_toolBarInGame,
+                             &CheatingConsoleDef::_setupCamera, &CheatingConsoleDef::entityFactory>;
 };
 
 class CheatingConsole : public Component {

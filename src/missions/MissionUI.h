@@ -5,6 +5,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 
 #include <string>
@@ -22,6 +23,10 @@ struct MissionUIDef {
     NodeHandle background;              // Image tinted by the done state; empty: the panel's own Image
     NodeHandle screen;                  // carries an IMissionScreen (the battle screen)
     NodeHandle collectBadge;            // shown while a finished mission waits (may be empty)
+
+    using Fields = FieldList<&MissionUIDef::_textNameMission, &MissionUIDef::_textReward,
+                             &MissionUIDef::_collectReward, &MissionUIDef::_gemCollectionAnimation,
+                             &MissionUIDef::background, &MissionUIDef::screen, &MissionUIDef::collectBadge>;
 };
 
 /// On the panel node; the manager's missions set it up.

@@ -8,6 +8,7 @@
 
 #include "battle/core/IBattleScreen.h"
 #include "missions/IMissionScreen.h"
+#include "platform/scene/DefFields.h"
 #include "screens/UIStateBase.h"
 
 #include <array>
@@ -59,6 +60,23 @@ struct BattleUIDef {
     NodeHandle _textBoostSpeedGame;
     NodeHandle CoinCollectPlaceHolder;
     NodeHandle RateGame; // carries an IRatePrompt (may be empty)
+
+    using Fields = FieldList<&BattleUIDef::_battleBtn, &BattleUIDef::_toolBar, &BattleUIDef::_victoryPopup,
+                             &BattleUIDef::_defeatPopup, &BattleUIDef::_backInVictoryBtn,
+                             &BattleUIDef::_backInDefeatBtn, &BattleUIDef::_collectMoreInVictoryBtn,
+                             &BattleUIDef::_collectMoreInDefeatBtn, &BattleUIDef::_textCoinCollected,
+                             &BattleUIDef::_coinCollectAnimation, &BattleUIDef::_coinInHeader,
+                             &BattleUIDef::_previousBattle, &BattleUIDef::_nextBattle,
+                             &BattleUIDef::_textBattleIndex, &BattleUIDef::_textCoinCollectVictory,
+                             &BattleUIDef::_textCoinCollectDefeat, &BattleUIDef::_transitionEnvironment,
+                             &BattleUIDef::_maskEnvironment, &BattleUIDef::_configCachePosition,
+                             &BattleUIDef::_timeTransitionEnvironment, &BattleUIDef::_missionUI,
+                             &BattleUIDef::_textMissionIndex, &BattleUIDef::_victorySound,
+                             &BattleUIDef::_startBattleSound, &BattleUIDef::_surrenderBtn,
+                             &BattleUIDef::_openSurrenderBtn, &BattleUIDef::_exitSurrenderBtn,
+                             &BattleUIDef::_surrenderPlaceholder, &BattleUIDef::_boostSpeedGame,
+                             &BattleUIDef::_textBoostSpeedGame, &BattleUIDef::CoinCollectPlaceHolder,
+                             &BattleUIDef::RateGame>;
 };
 
 class BattleUI : public UIStateBase, public IBattleScreen, public IMissionScreen {

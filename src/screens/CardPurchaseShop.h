@@ -4,6 +4,7 @@
 // shop's gem burst then only shows them arriving, so leaving or quitting mid-burst loses nothing.
 
 #include "platform/scene/Component.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 #include "services/ShopContent.h"
 
@@ -20,6 +21,11 @@ struct CardPurchaseShopDef {
     NodeHandle _textPrice;
     PurchaseType _purchaseType = PurchaseType::AdsReward;
     NodeHandle _shop; // the ShopUI node whose gem burst plays
+
+    using Fields = FieldList<&CardPurchaseShopDef::_amounGem, &CardPurchaseShopDef::_purchaseBtn,
+                             &CardPurchaseShopDef::_price, &CardPurchaseShopDef::_purchaseProductID,
+                             &CardPurchaseShopDef::_textAmountGem, &CardPurchaseShopDef::_textPrice,
+                             &CardPurchaseShopDef::_purchaseType, &CardPurchaseShopDef::_shop>;
 };
 
 /// On the offer tile. Hooks: Awake wires the button; each enabling rewrites the labels at the end of

@@ -7,6 +7,7 @@
 // tab once the tutorial is done.
 
 #include "battle/core/IDungeonScreen.h"
+#include "platform/scene/DefFields.h"
 #include "screens/UIStateBase.h"
 
 #include <string>
@@ -37,6 +38,17 @@ struct DungeonUIDef {
     NodeHandle _collectMoreInVictoryBtn;
     NodeHandle _backInDefeatBtn;        // no behaviour
     NodeHandle _collectMoreInDefeatBtn; // no behaviour
+
+    using Fields = FieldList<&DungeonUIDef::_openEnterDungeon, &DungeonUIDef::_enterDungeonPopup,
+                             &DungeonUIDef::_battleDungeon, &DungeonUIDef::_exitDungeonPopup,
+                             &DungeonUIDef::_visualUIMain, &DungeonUIDef::_toolBar,
+                             &DungeonUIDef::_openSurrenderBtn, &DungeonUIDef::_boostSpeedGame,
+                             &DungeonUIDef::_progressDungeonHolder, &DungeonUIDef::_textWave,
+                             &DungeonUIDef::_fillWave, &DungeonUIDef::_textEnemies,
+                             &DungeonUIDef::_victoryPopup, &DungeonUIDef::_textResultTitle,
+                             &DungeonUIDef::_textResultWaves, &DungeonUIDef::_backInVictoryBtn,
+                             &DungeonUIDef::_collectMoreInVictoryBtn, &DungeonUIDef::_backInDefeatBtn,
+                             &DungeonUIDef::_collectMoreInDefeatBtn>;
 };
 
 class DungeonUI : public UIStateBase, public IDungeonScreen {

@@ -11,6 +11,7 @@
 // Sections: definition · screen hooks · grid and level display · summons and their reveal · popups
 
 #include "cards/SummonPools.h"
+#include "platform/scene/DefFields.h"
 #include "screens/UIStateBase.h"
 
 #include <string>
@@ -43,6 +44,16 @@ struct GachaUIDef {
     NodeHandle _textTotalBoosts;
     NodeHandle _openTotalBoostsPopup;
     NodeHandle _closeTotalBoostsPopup;
+
+    using Fields = FieldList<&GachaUIDef::_rewardGacha, &GachaUIDef::_cardGacha, &GachaUIDef::_cardPrefab,
+                             &GachaUIDef::_contentCardHolder, &GachaUIDef::_textProcessSummon,
+                             &GachaUIDef::_textLevelSummon, &GachaUIDef::_sliderProcessSummon,
+                             &GachaUIDef::_gachaOneTime, &GachaUIDef::_gachaTenTime,
+                             &GachaUIDef::_exitGetRewardGacha, &GachaUIDef::_otherExitGetRewardGacha,
+                             &GachaUIDef::_summoningRateVisual, &GachaUIDef::_openSummoningRateVisual,
+                             &GachaUIDef::_updateCardPopup, &GachaUIDef::_totalBoostsPlaceHolder,
+                             &GachaUIDef::_textTotalBoosts, &GachaUIDef::_openTotalBoostsPopup,
+                             &GachaUIDef::_closeTotalBoostsPopup>;
 };
 
 class GachaUI : public UIStateBase {

@@ -4,6 +4,7 @@
 
 #include "config/SceneServices.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 
 #include <string>
@@ -14,6 +15,8 @@ struct HeaderUIDef {
     NodeHandle _textCoin;   // Label
     NodeHandle _textGem;    // Label
     NodeHandle _textHeader; // Label
+
+    using Fields = FieldList<&HeaderUIDef::_textCoin, &HeaderUIDef::_textGem, &HeaderUIDef::_textHeader>;
 };
 
 /// Scene component on the node SceneReferences::HeaderUI names; fills the counters from the wallet on
@@ -22,6 +25,8 @@ class HeaderUI : public Component, public IHeaderLabels {
 public:
     explicit HeaderUI(const HeaderUIDef& def)
         : _textCoin(def._textCoin), _textGem(def._textGem), _textHeader(def._textHeader) {}
+    /// The definition it was built with.
+    HeaderUIDef Def() const { return {_textCoin, _textGem, _textHeader}; }
 
     /// "<sprite name=\"Coin\">" followed by the short number of `amount`.
     void UpdateTextCoin(float amount) override;

@@ -5,6 +5,7 @@
 // prompt. It also counts the launch in "Session" (1 on the first, 2 afterwards).
 
 #include "platform/scene/Component.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Routine.h"
 
@@ -22,6 +23,11 @@ struct LoadingGameDef {
     float _heightOffset = 0.35f; // em a dot jumps
     float _timeJump = 0.22f;     // game seconds of one half of a jump
     NodeHandle RateGame;         // carries an IRatePrompt (may be empty)
+
+    using Fields = FieldList<&LoadingGameDef::_textLoading, &LoadingGameDef::_fill,
+                             &LoadingGameDef::_textPercent, &LoadingGameDef::bar,
+                             &LoadingGameDef::_heightOffset, &LoadingGameDef::_timeJump,
+                             &LoadingGameDef::RateGame>;
 };
 
 /// On the overlay's root, which is shown at creation and hidden for good once the bar is full.
@@ -34,6 +40,8 @@ public:
     static constexpr std::array<float, 3> DotDelays{0.0f, 0.2f, 0.4f};
 
     explicit LoadingGame(LoadingGameDef def) : _def(def) {}
+    /// The definition it was built with.
+    const LoadingGameDef& Def() const { return _def; }
 
     /// "Loading<voffset=o1em>.<voffset=o2em>.<voffset=o3em>." with each offset to two decimals.
     static std::string LoadingText(const std::array<float, 3>& offsets);

@@ -6,6 +6,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 #include "screens/CurrentUI.h"
 #include "screens/Tabs.h"
@@ -23,11 +24,16 @@ struct NavigationTab {
     NodeHandle highlight;
     NodeHandle hidden;
     NodeHandle icon;
+
+    using Fields = FieldList<&NavigationTab::button, &NavigationTab::highlight, &NavigationTab::hidden,
+                             &NavigationTab::icon>;
 };
 
 /// The tabs in the order of the tab table.
 struct NavigationBarDef {
     std::array<NavigationTab, TabCount> tabs{};
+
+    using Fields = FieldList<&NavigationBarDef::tabs>;
 };
 
 /// Scene component on the node SceneReferences::NavigationBar names; reaches the machine, the tutorial,
@@ -39,6 +45,8 @@ public:
     static constexpr float ResizeSeconds = 0.2f;
 
     explicit NavigationBar(const NavigationBarDef& def) : _tabs(def.tabs) {}
+    /// The definition it was built with.
+    NavigationBarDef Def() const { return {_tabs}; }
 
     /// The selected tab.
     lb::CurrentUI CurrentUI = lb::CurrentUI::Battle;

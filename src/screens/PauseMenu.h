@@ -6,6 +6,7 @@
 // Quit asks once while a battle runs. Settings opens the settings page (SettingsPanel).
 
 #include "platform/scene/Component.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 
 namespace lb {
@@ -20,12 +21,19 @@ struct PauseMenuDef {
     NodeHandle _confirmQuitBtn;
     NodeHandle _cancelQuitBtn;
     NodeHandle _settingsUI;     // the settings page (a SettingsPanel), hidden until opened
+
+    using Fields = FieldList<&PauseMenuDef::_menuPanel, &PauseMenuDef::_textTitle, &PauseMenuDef::_resumeBtn,
+                             &PauseMenuDef::_settingsBtn, &PauseMenuDef::_quitBtn,
+                             &PauseMenuDef::_quitConfirm, &PauseMenuDef::_confirmQuitBtn,
+                             &PauseMenuDef::_cancelQuitBtn, &PauseMenuDef::_settingsUI>;
 };
 
 /// One per game scene, on a node that stays active.
 class PauseMenu : public Component {
 public:
     explicit PauseMenu(const PauseMenuDef& def) : _def(def) {}
+    /// The definition it was built with.
+    const PauseMenuDef& Def() const { return _def; }
 
     void Open();
     /// Closes the menu (and the settings page and the question) and gives back the speed it took.

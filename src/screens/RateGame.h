@@ -5,6 +5,7 @@
 // IRatePrompt handles the scene assembly gives them.
 
 #include "platform/scene/Component.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Routine.h"
 #include "screens/IRatePrompt.h"
@@ -30,6 +31,11 @@ struct RateGameDef {
     std::string applicationIdentifier;
     /// Opens the store page; empty: the address is only logged.
     std::shared_ptr<UrlOpener> opener;
+
+    using Fields = FieldList<&RateGameDef::star, &RateGameDef::starGold, &RateGameDef::starFail,
+                             &RateGameDef::main, &RateGameDef::PopupRate, &RateGameDef::PopupThank,
+                             &RateGameDef::_OkRateBtn, &RateGameDef::_OkBackBtn,
+                             &RateGameDef::applicationIdentifier, &RateGameDef::opener>;
 };
 
 /// On a node that stays active; `main` below it is what shows and hides.
@@ -40,6 +46,8 @@ public:
     static constexpr int FirstStoreStar = 3;     // four stars and up go to the store
 
     explicit RateGame(RateGameDef def);
+    /// The definition it was built with.
+    const RateGameDef& Def() const { return _def; }
 
     /// The registered prompt of `scene`, or nullptr.
     static RateGame* instance(const Scene& scene);

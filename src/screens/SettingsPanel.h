@@ -4,6 +4,7 @@
 // shows what is in force, also when F11 or Alt+Enter changed it.
 
 #include "platform/scene/Component.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 
 #include <array>
@@ -15,11 +16,15 @@ class DesktopSettings;
 /// One volume row: the two steps, the level bar and its figure.
 struct VolumeRow {
     NodeHandle down, up, fill, text;
+
+    using Fields = FieldList<&VolumeRow::down, &VolumeRow::up, &VolumeRow::fill, &VolumeRow::text>;
 };
 
 /// One on/off row: the switch and its caption.
 struct SwitchRow {
     NodeHandle button, text;
+
+    using Fields = FieldList<&SwitchRow::button, &SwitchRow::text>;
 };
 
 struct SettingsPanelDef {
@@ -27,6 +32,11 @@ struct SettingsPanelDef {
     VolumeRow _masterVolume, _musicVolume, _soundVolume;
     SwitchRow _mute, _muteWhenUnfocused, _fullscreen;
     NodeHandle _backBtn;
+
+    using Fields = FieldList<&SettingsPanelDef::_panel, &SettingsPanelDef::_masterVolume,
+                             &SettingsPanelDef::_musicVolume, &SettingsPanelDef::_soundVolume,
+                             &SettingsPanelDef::_mute, &SettingsPanelDef::_muteWhenUnfocused,
+                             &SettingsPanelDef::_fullscreen, &SettingsPanelDef::_backBtn>;
 };
 
 class SettingsPanel : public Component {
@@ -34,6 +44,8 @@ public:
     static constexpr float VolumeStep = 0.1f;
 
     explicit SettingsPanel(const SettingsPanelDef& def) : _def(def) {}
+    /// The definition it was built with.
+    const SettingsPanelDef& Def() const { return _def; }
 
     void Show();
     void Hide();

@@ -2,6 +2,7 @@
 // The shop screen. Its gem offers are separate components on the page; the screen itself sets the
 // title and looks after the shop tab's marker.
 
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 #include "screens/UIStateBase.h"
 
@@ -12,6 +13,8 @@ namespace lb {
 struct ShopUIDef {
     std::vector<NodeHandle> _cardPurchaseShops; // the gem offers on the page
     NodeHandle CoinCollectAnimation;            // the gem fly-in of this page
+
+    using Fields = FieldList<&ShopUIDef::_cardPurchaseShops, &ShopUIDef::CoinCollectAnimation>;
 };
 
 class ShopUI : public UIStateBase {

@@ -4,6 +4,7 @@
 
 #include "config/CardTypes.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 
 #include <array>
@@ -20,6 +21,11 @@ struct SummoningRateVisualDef {
     NodeHandle _previousRate;
     NodeHandle _nextRate;
     NodeHandle _currentLevel;
+
+    using Fields = FieldList<&SummoningRateVisualDef::_visualColorRare,
+                             &SummoningRateVisualDef::_textColorRare, &SummoningRateVisualDef::_textRating,
+                             &SummoningRateVisualDef::_exit, &SummoningRateVisualDef::_previousRate,
+                             &SummoningRateVisualDef::_nextRate, &SummoningRateVisualDef::_currentLevel>;
 };
 
 /// On the popup's node; the buttons are wired when it is created.

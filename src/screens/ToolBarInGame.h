@@ -6,6 +6,7 @@
 #include "battle/core/TypeEntity.h"
 #include "config/UnitConfig.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 
 #include <array>
@@ -33,6 +34,13 @@ struct ToolBarInGameDef {
     std::vector<NodeHandle> _ableBuyEntities; // not used
     NodeHandle _watchAdsAddFood;
     NodeHandle _textFoodGetByAdsReward;
+
+    using Fields = FieldList<&ToolBarInGameDef::_cards, &ToolBarInGameDef::_iconCards,
+                             &ToolBarInGameDef::_loading, &ToolBarInGameDef::_textAmountFood,
+                             &ToolBarInGameDef::_cardOne, &ToolBarInGameDef::_cardTwo,
+                             &ToolBarInGameDef::_cardThree, &ToolBarInGameDef::_cardBtnAnimations,
+                             &ToolBarInGameDef::_textFoodProduceEntities, &ToolBarInGameDef::_ableBuyEntities,
+                             &ToolBarInGameDef::_watchAdsAddFood, &ToolBarInGameDef::_textFoodGetByAdsReward>;
 };
 
 class ToolBarInGame : public Component {

@@ -4,6 +4,7 @@
 // spends the pieces on as many levels as they pay for, then closes the popup.
 
 #include "platform/scene/Component.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 #include "save/DataGame.h"
 
@@ -27,6 +28,13 @@ struct UpdateCardDef {
     NodeHandle _upgradeCardBtn;
     NodeHandle _exit;
     std::string _updateCompleteSound = "upgrade_complete";
+
+    using Fields = FieldList<&UpdateCardDef::_icon, &UpdateCardDef::_textName, &UpdateCardDef::_textRare,
+                             &UpdateCardDef::_textDescription, &UpdateCardDef::_rareVisual,
+                             &UpdateCardDef::_textLevel, &UpdateCardDef::_sliderProgressPiece,
+                             &UpdateCardDef::_textProgressPiece, &UpdateCardDef::_ableUpdateVisual,
+                             &UpdateCardDef::_textDescriptionStatUpdate, &UpdateCardDef::_upgradeCardBtn,
+                             &UpdateCardDef::_exit, &UpdateCardDef::_updateCompleteSound>;
 };
 
 /// On the popup's node, below the GachaUI it belongs to; the buttons are wired when it is created.

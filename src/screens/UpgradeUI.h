@@ -8,6 +8,7 @@
 // Sections: definition · screen hooks · purchases · evolve and travel · refreshes · animations
 
 #include "platform/core/Math.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Routine.h"
 #include "screens/UIStateBase.h"
 
@@ -93,6 +94,40 @@ struct UpgradeUIDef {
     std::string _evolveSound = "evolve";
 
     NodeHandle RateGame; // carries an IRatePrompt (may be empty)
+
+    using Fields = FieldList<&UpgradeUIDef::_characterUnlocks, &UpgradeUIDef::_upgradeRateFood,
+                             &UpgradeUIDef::_upgradeHealthCastle, &UpgradeUIDef::_unlockCharacterTwo,
+                             &UpgradeUIDef::_unlockCharacterThree, &UpgradeUIDef::_textCoinUpgradeFood,
+                             &UpgradeUIDef::_textCoinUpgradeCastle,
+                             &UpgradeUIDef::_textCoinUnlockCharacterTwo,
+                             &UpgradeUIDef::_textCoinUnlockCharacterThree,
+                             &UpgradeUIDef::_textCurrentRateFood, &UpgradeUIDef::_textCurrentCastleHealth,
+                             &UpgradeUIDef::_textNameCharacterOne, &UpgradeUIDef::_textNameCharacterTwo,
+                             &UpgradeUIDef::_textNameCharacterThree, &UpgradeUIDef::_iconCharacterOne,
+                             &UpgradeUIDef::_iconCharacterTwo, &UpgradeUIDef::_iconCharacterThree,
+                             &UpgradeUIDef::_notEnoughCoinTextColor, &UpgradeUIDef::_enoughCoinTextColor,
+                             &UpgradeUIDef::_tabUpgrades, &UpgradeUIDef::_tabEvolution,
+                             &UpgradeUIDef::_tabUpgradesPlaceholder, &UpgradeUIDef::_tabEvolutionPlaceholder,
+                             &UpgradeUIDef::_btnTabUpgradesActive, &UpgradeUIDef::_btnEvolutionActive,
+                             &UpgradeUIDef::_currentAgeIcon, &UpgradeUIDef::_currentAgeText,
+                             &UpgradeUIDef::_nextAgeIcon, &UpgradeUIDef::_nextAgeText,
+                             &UpgradeUIDef::_rewardUpgradeEvolve,
+                             &UpgradeUIDef::_amountCoinNeedToUpgradeEvolve, &UpgradeUIDef::_evolveBtn,
+                             &UpgradeUIDef::_hideInMaxEvolve, &UpgradeUIDef::_evolveInEvolution,
+                             &UpgradeUIDef::_travelInEvolution, &UpgradeUIDef::_openAgeTimeline,
+                             &UpgradeUIDef::_travelToNextTimelineBtn, &UpgradeUIDef::_travelOffer,
+                             &UpgradeUIDef::_nextTimelineAgeIcon, &UpgradeUIDef::_nextTimelineAgeText,
+                             &UpgradeUIDef::_endOfTimelines, &UpgradeUIDef::_travelToNextTimelinePlaceholder,
+                             &UpgradeUIDef::_textTravelToNextTimeline,
+                             &UpgradeUIDef::_iconTravelToNextTimeline, &UpgradeUIDef::_detailAgePlaceholder,
+                             &UpgradeUIDef::_sliderProgressAge, &UpgradeUIDef::_exitDetailAge,
+                             &UpgradeUIDef::_scrollViewAge, &UpgradeUIDef::_iconAgeInTimeline,
+                             &UpgradeUIDef::_textNameAgeInTimeline,
+                             &UpgradeUIDef::_textDescriptionAgeInTimeline,
+                             &UpgradeUIDef::_openActiveAgePlaceholder, &UpgradeUIDef::_closeAgePlaceholder,
+                             &UpgradeUIDef::_disableInteractScrollViewDetailAge,
+                             &UpgradeUIDef::_unlockCharacterSound, &UpgradeUIDef::_evolveSound,
+                             &UpgradeUIDef::RateGame>;
 };
 
 class UpgradeUI : public UIStateBase {

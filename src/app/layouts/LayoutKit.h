@@ -3,6 +3,7 @@
 // 1080 x 1920 canvas, labels, pictures and the dipping buttons of the game's style.
 
 #include "platform/core/Math.h"
+#include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/UiFactory.h"
 
@@ -44,6 +45,15 @@ Label& Text(Node& parent, RectDef rect, std::string text, float size, Color colo
             TextAlign align = TextAlign::Center);
 Image& Picture(Node& parent, RectDef rect, std::string sprite, Color color = Color::White(),
                bool raycast = false);
+
+/// Names `node` after the Def field `Field` and keeps it there, so that the field is written once and
+/// the scene's name of a control cannot drift from its screen's: `Keep<&PauseMenuDef::_quitBtn>(d, node)`.
+/// Build the node with any name; call before anything looks it up by name.
+template <auto Field, class Def> Node& Keep(Def& def, Node& node) {
+    node.SetName(std::string(FieldName<Field>()));
+    def.*Field = node.Handle();
+    return node;
+}
 
 /// A button whose inner face dips when pressed (ButtonAnimation on the node); `face` is the inner part.
 struct DipButton {

@@ -21,27 +21,25 @@ PauseMenuHandles BuildPauseMenu(Scene& scene) {
     Node& canvas = CreateCanvas(scene, "CanvasPauseMenu", CanvasMode::ScreenSpace, PauseCanvasOrder).GetNode();
     Node& root = CreateRect(canvas, RectDef::Fill("PauseMenu"));
     PauseMenuDef d;
+    using D = PauseMenuDef;
 
-    Node& menu = Dimmer(root, "_menuPanel");
+    Node& menu = Keep<&D::_menuPanel>(d, Dimmer(root, ""));
     Node& card = Picture(menu, Centre("Panel", {880, 1000}), "battleui/dialog", Color::White(), true).GetNode();
-    d._textTitle = Text(card, Centre("_textTitle", {760, 120}, {0, 360}), "Paused", 96, Ink).GetNode().Handle();
-    d._resumeBtn = WideButton(card, Centre("_resumeBtn", {600, 170}, {0, 160}), Green, "Resume", 64).node->Handle();
-    d._settingsBtn =
-        WideButton(card, Centre("_settingsBtn", {600, 170}, {0, -40}), Blue, "Settings", 64).node->Handle();
-    d._quitBtn = WideButton(card, Centre("_quitBtn", {600, 170}, {0, -240}), Red, "Quit", 64).node->Handle();
+    Keep<&D::_textTitle>(d, Text(card, Centre({}, {760, 120}, {0, 360}), "Paused", 96, Ink).GetNode());
+    Keep<&D::_resumeBtn>(d, *WideButton(card, Centre({}, {600, 170}, {0, 160}), Green, "Resume", 64).node);
+    Keep<&D::_settingsBtn>(d, *WideButton(card, Centre({}, {600, 170}, {0, -40}), Blue, "Settings", 64).node);
+    Keep<&D::_quitBtn>(d, *WideButton(card, Centre({}, {600, 170}, {0, -240}), Red, "Quit", 64).node);
     Text(card, Centre("Hint", {760, 60}, {0, -390}), "Esc resumes", 40, Brown);
-    d._menuPanel = menu.Handle();
 
-    Node& question = Dimmer(root, "_quitConfirm");
+    Node& question = Keep<&D::_quitConfirm>(d, Dimmer(root, ""));
     Node& dialog = Picture(question, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true).GetNode();
     Text(dialog, Centre("Title", {760, 110}, {0, 190}), "Quit the battle?", 80, Ink);
     Text(dialog, Centre("Text", {760, 60}, {0, 80}), "The coins of this battle are lost.", 46, Brown);
     Text(dialog, Centre("Note", {760, 60}, {0, 20}), "Everything saved before it is kept.", 40, Brown);
-    d._cancelQuitBtn =
-        WideButton(dialog, Centre("_cancelQuitBtn", {380, 160}, {-200, -160}), Green, "Keep playing", 50).node->Handle();
-    d._confirmQuitBtn =
-        WideButton(dialog, Centre("_confirmQuitBtn", {380, 160}, {200, -160}), Red, "Quit", 58).node->Handle();
-    d._quitConfirm = question.Handle();
+    Keep<&D::_cancelQuitBtn>(
+        d, *WideButton(dialog, Centre({}, {380, 160}, {-200, -160}), Green, "Keep playing", 50).node);
+    Keep<&D::_confirmQuitBtn>(d,
+                              *WideButton(dialog, Centre({}, {380, 160}, {200, -160}), Red, "Quit", 58).node);
 
     d._settingsUI = BuildSettingsPage(root);
     menu.SetActive(false);

@@ -1,6 +1,9 @@
 #include "app/layouts/SaveFailureNoticeLayout.h"
 
+#include "app/layouts/LayoutKit.h"
+
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFactory.h"
@@ -21,23 +24,21 @@ constexpr int NoticeCanvasOrder = 1000;
 NodeHandle BuildSaveFailureNotice(Scene& scene) {
     Node& canvas = CreateCanvas(scene, "CanvasSaveFailure", CanvasMode::ScreenSpace, NoticeCanvasOrder).GetNode();
     // The dimmed screen takes every tap, so nothing is played unknowingly behind the notice.
+    SaveFailureNoticeDef def;
     Node& panel = CreateImage(canvas, {RectDef::Fill("SaveFailureNotice"), "", Dim}).GetNode();
     Node& card = CreateImage(panel, {{"Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {920, 760}, {}}, "", Card})
                      .GetNode();
     CreateLabel(card, {{"Title", {0, 1}, {1, 1}, {0.5f, 1}, {-80, 110}, {0, -40}}, "Progress is not being saved", 58,
                        Warning});
-    LabelDef message{{"_textNotice", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -360}, {0, 20}}, "", 40, Cream};
+    LabelDef message{{{}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -360}, {0, 20}}, "", 40, Cream};
     message.wrap = true;
-    CreateLabel(card, message);
+    layout::Keep<&SaveFailureNoticeDef::_textNotice>(def, CreateLabel(card, message).GetNode());
     ButtonDef ok;
-    ok.image = {{"_okBtn", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {360, 130}, {0, 50}}, "", Warning};
+    ok.image = {{{}, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {360, 130}, {0, 50}}, "", Warning};
     ok.label = {RectDef::Fill("Text"), "OK", 56, Card};
-    CreateButton(card, ok);
+    layout::Keep<&SaveFailureNoticeDef::_okBtn>(def, CreateButton(card, ok).GetNode());
 
-    SaveFailureNoticeDef def;
     def._panel = panel.Handle();
-    def._textNotice = card.Find("_textNotice")->Handle();
-    def._okBtn = card.Find("_okBtn")->Handle();
     panel.SetActive(false);
     canvas.AddComponent<SaveFailureNotice>(def);
     return canvas.Handle();

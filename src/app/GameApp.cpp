@@ -91,7 +91,7 @@ std::string VerifyReplay(const GameOptions& options, Scene& scene) {
 // Stored times in a recorded or replayed session follow the session's own clock.
 void UseSessionClock(Scene& scene, WallTime start) {
     if (SceneReferences* refs = SceneReferences::Registered(scene))
-        if (auto* data = refs->Get<DataManager>(refs->DataManager))
+        if (auto* data = refs->Find<DataManager>())
             data->SetClock(std::make_shared<SessionClock>(scene.GetTime(), start));
 }
 

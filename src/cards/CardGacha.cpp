@@ -78,7 +78,7 @@ void CardGacha::Init(Rarity typeCard, const std::string& icon, int level) {
     _unlocked = false;
     if (auto* label = scene.GetComponent<Label>(_def._textLevel)) label->SetText(LevelText(level));
     const SceneReferences& refs = SceneReferences::Instance(scene);
-    if (const auto* constant = refs.Get<Constant>(refs.Constant))
+    if (const auto* constant = refs.Find<Constant>())
         if (auto* image = scene.GetComponent<Image>(_def._rarityIcon))
             image->SetColor(constant->RarityColor(typeCard));
     for (int r = 0; r < RarityCount; ++r)

@@ -2,6 +2,7 @@
 // Shared constants of the game: interface colours by role, the game-wide events that missions listen
 // to, stored-preference key names, and the short number text of every coin and gem label.
 
+#include "config/SceneReferences.h"
 #include "config/CardTypes.h"
 #include "config/UnitConfig.h"
 #include "platform/scene/Component.h"
@@ -58,6 +59,8 @@ const std::vector<ColorField>& ConstantColorFields();
 /// events are added and removed by the missions at run time.
 class Constant : public Component, public ConstantColors {
 public:
+    /// Its field in the scene registry, for SceneReferences::Find.
+    static constexpr NodeHandle SceneReferences::*RegistryField = &SceneReferences::Constant;
     Event<float> EventOnEarnCoin;      // coins that reached the counter
     Event<UnitType> EventOnKillUnit;   // an enemy unit died
     Event<> EventOnProduceFood;        // one unit of food produced in battle

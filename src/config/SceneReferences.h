@@ -34,6 +34,8 @@ public:
         Node* node = GetScene().Get(field);
         return node ? node->GetComponent<T>() : nullptr;
     }
+    /// The manager of class T on the node its own field names (T::RegistryField); nullptr as for Get.
+    template <typename T> T* Find() const { return Get<T>(this->*T::RegistryField); }
 
     // Forwards to the sound manager; nothing happens while there is none.
     void PlayOneShotTargetAudio(std::string_view audioClip);

@@ -1,6 +1,7 @@
 #pragma once
 // The authored tables the game reads: card tables, summon levels and one timeline per entry.
 
+#include "config/SceneReferences.h"
 #include "config/CardTables.h"
 #include "config/EvolveConfig.h"
 #include "platform/scene/Component.h"
@@ -21,6 +22,10 @@ struct AuthoredTables {
 };
 
 /// Scene component holding the loaded tables; the scene assembly fills it once, nothing writes it later.
-class ScriptTableObjectReference : public Component, public AuthoredTables {};
+class ScriptTableObjectReference : public Component, public AuthoredTables {
+public:
+    /// Its field in the scene registry, for SceneReferences::Find.
+    static constexpr NodeHandle SceneReferences::*RegistryField = &SceneReferences::ScriptTableObjectReference;
+};
 
 } // namespace lb

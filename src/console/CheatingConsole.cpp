@@ -187,12 +187,12 @@ void CheatingConsole::BackToPreviousCommand() { SetFieldText(_previousCommand); 
 
 DataManager* CheatingConsole::Data() const {
     const SceneReferences* refs = SceneReferences::Registered(GetScene());
-    return refs ? refs->Get<DataManager>(refs->DataManager) : nullptr;
+    return refs ? refs->Find<DataManager>() : nullptr;
 }
 
 const AuthoredTables* CheatingConsole::Tables() const {
     const SceneReferences* refs = SceneReferences::Registered(GetScene());
-    return refs ? refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference) : nullptr;
+    return refs ? refs->Find<ScriptTableObjectReference>() : nullptr;
 }
 
 void CheatingConsole::GetAllCommand(const std::vector<std::string>&) {

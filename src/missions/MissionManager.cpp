@@ -19,17 +19,17 @@ MissionManager::MissionManager(MissionManagerDef def) : _def(std::move(def)) {
 
 Constant* MissionManager::GetConstant() const {
     const SceneReferences& refs = SceneReferences::Instance(GetScene());
-    return refs.Get<Constant>(refs.Constant);
+    return refs.Find<Constant>();
 }
 
 DataManager* MissionManager::GetDataManager() const {
     const SceneReferences& refs = SceneReferences::Instance(GetScene());
-    return refs.Get<DataManager>(refs.DataManager);
+    return refs.Find<DataManager>();
 }
 
 const ScriptTableObjectReference* MissionManager::GetTables() const {
     const SceneReferences& refs = SceneReferences::Instance(GetScene());
-    return refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
+    return refs.Find<ScriptTableObjectReference>();
 }
 
 MissionUI* MissionManager::Panel(NodeHandle panel) const {

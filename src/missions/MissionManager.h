@@ -7,6 +7,7 @@
 // Who starts missions: this manager 0.1 s after the scene starts (the beginner mission, while the
 // tutorial's collect step is pending); the battle screen on entry; the tutorial on its first frame.
 
+#include "config/SceneReferences.h"
 #include "missions/IMissionManager.h"
 #include "missions/Mission.h"
 #include "missions/MissionContent.h"
@@ -33,6 +34,8 @@ struct MissionManagerDef {
 
 class MissionManager : public Component, public IMissionManager {
 public:
+    /// Its field in the scene registry, for SceneReferences::Find.
+    static constexpr NodeHandle SceneReferences::*RegistryField = &SceneReferences::MissionManager;
     static constexpr float StartDelaySeconds = 0.1f; // of game time
 
     explicit MissionManager(MissionManagerDef def);

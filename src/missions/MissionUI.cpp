@@ -37,12 +37,12 @@ void MissionUI::Awake() {
 
 MissionManager* MissionUI::Manager() const {
     const SceneReferences& refs = SceneReferences::Instance(GetScene());
-    return refs.Get<MissionManager>(refs.MissionManager);
+    return refs.Find<MissionManager>();
 }
 
 void MissionUI::Paint(bool done) const {
     const SceneReferences& refs = SceneReferences::Instance(GetScene());
-    const auto* colours = refs.Get<Constant>(refs.Constant);
+    const auto* colours = refs.Find<Constant>();
     Node* node = GetScene().Get(_def.background ? _def.background : GetNode().Handle());
     auto* image = node ? node->GetComponent<Image>() : nullptr;
     if (colours && image) image->SetColor(done ? colours->DoneMissionColor : colours->NotDoneMissionColor);
@@ -115,7 +115,7 @@ void MissionUI::CollectReward() {
     Mission& mission = *_mission;
     Scene& scene = GetScene();
     SceneReferences& refs = SceneReferences::Instance(scene);
-    DataManager* data = refs.Get<DataManager>(refs.DataManager);
+    DataManager* data = refs.Find<DataManager>();
     StopTweens();
     if (data) data->UpdateProgressMission(0.0f);
 
@@ -134,7 +134,7 @@ void MissionUI::CollectReward() {
             tutorial->ClickCollectRewardDone();
         Node* node = scene.Get(screen);
         auto* battle = node ? node->GetComponent<IMissionScreen>() : nullptr;
-        const auto* record = r.Get<DataManager>(r.DataManager);
+        const auto* record = r.Find<DataManager>();
         if (battle && record) battle->UpdateMissionIndex(record->GetCurrentMission());
         if (battle) battle->UpdateTutorialGacha();
     };

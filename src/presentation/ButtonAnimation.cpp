@@ -24,7 +24,7 @@ constexpr std::array<SlotColors, 3> UnitSlotColors{{
 
 const Constant* Colors(Scene& scene) {
     SceneReferences& refs = SceneReferences::Instance(scene);
-    return refs.Get<Constant>(refs.Constant);
+    return refs.Find<Constant>();
 }
 
 } // namespace

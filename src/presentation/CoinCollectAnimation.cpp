@@ -105,12 +105,12 @@ void CoinCollectAnimation::Land(size_t index, float share, Flight& burst) {
 
 void CoinCollectAnimation::Save() const {
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    if (auto* data = refs.Get<DataManager>(refs.DataManager)) data->SaveData();
+    if (auto* data = refs.Find<DataManager>()) data->SaveData();
 }
 
 double CoinCollectAnimation::Credit(float amount, bool gem) const {
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    auto* data = refs.Get<DataManager>(refs.DataManager);
+    auto* data = refs.Find<DataManager>();
     if (!data) return 0.0;
     const float& wallet = gem ? data->Data.Gem : data->Data.Coin;
     const double before = wallet;

@@ -74,7 +74,7 @@ std::string DataManager::KeepAside(const std::string& text) {
 
 std::optional<RecordBounds> DataManager::ContentBounds() const {
     const SceneReferences* refs = SceneReferences::Registered(GetScene());
-    const auto* tables = refs ? refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference) : nullptr;
+    const auto* tables = refs ? refs->Find<ScriptTableObjectReference>() : nullptr;
     if (!tables || tables->TimelineEvolveConfig.empty()) return std::nullopt;
     RecordBounds bounds;
     bounds.timelines = static_cast<int>(tables->TimelineEvolveConfig.size());
@@ -116,7 +116,7 @@ void DataManager::PayOwedFromLastRun() {
 
 const EvolveConfig* DataManager::CurrentTimeline() const {
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
+    const auto* tables = refs.Find<ScriptTableObjectReference>();
     if (!tables) return nullptr;
     const int t = Data.CurrentTimeline;
     if (t < 0 || t >= static_cast<int>(tables->TimelineEvolveConfig.size())) return nullptr;
@@ -297,7 +297,7 @@ std::optional<DataCard> DataManager::GetDataCard(int id) {
 
 void DataManager::UpdateAmountSummon(int amount) {
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
+    const auto* tables = refs.Find<ScriptTableObjectReference>();
     // A level below 0 (an edited record) is not in the table: nothing is counted rather than read outside it.
     if (tables) tables->GachaRating.CountSummons(Data.LevelGacha, Data.AmountSummonRoll, amount);
 }

@@ -3,6 +3,7 @@
 // upgrade prices, the owned cards, the summon progress, the reward windows and the analytics hook.
 // Nothing is saved on a timer or at shutdown; callers call SaveData at their save points.
 
+#include "config/SceneReferences.h"
 #include "config/SceneServices.h"
 #include "platform/system/AnalyticsClient.h"
 #include "platform/core/Clock.h"
@@ -19,6 +20,8 @@ struct EvolveConfig;
 
 class DataManager : public Component, public ITelemetryLog {
 public:
+    /// Its field in the scene registry, for SceneReferences::Find.
+    static constexpr NodeHandle SceneReferences::*RegistryField = &SceneReferences::DataManager;
     using DataGame = lb::DataGame;
 
     static constexpr const char* StorageKey = "datagame";

@@ -72,22 +72,22 @@ SceneReferences* BattleUI::References() const {
 
 DataManager* BattleUI::Data() const {
     SceneReferences* refs = References();
-    return refs ? refs->Get<DataManager>(refs->DataManager) : nullptr;
+    return refs ? refs->Find<DataManager>() : nullptr;
 }
 
 Constant* BattleUI::GetConstant() const {
     SceneReferences* refs = References();
-    return refs ? refs->Get<Constant>(refs->Constant) : nullptr;
+    return refs ? refs->Find<Constant>() : nullptr;
 }
 
 TutorialManager* BattleUI::Tutorial() const {
     SceneReferences* refs = References();
-    return refs ? refs->Get<TutorialManager>(refs->TutorialManager) : nullptr;
+    return refs ? refs->Find<TutorialManager>() : nullptr;
 }
 
 NavigationBar* BattleUI::Navigation() const {
     SceneReferences* refs = References();
-    return refs ? refs->Get<NavigationBar>(refs->NavigationBar) : nullptr;
+    return refs ? refs->Find<NavigationBar>() : nullptr;
 }
 
 ToolBarInGame* BattleUI::ToolBar() const {
@@ -98,7 +98,7 @@ ToolBarInGame* BattleUI::ToolBar() const {
 namespace {
 UIManager* Machine(const BattleUI& screen, SceneReferences* refs) {
     if (UIManager* ui = screen.GetUIManager()) return ui;
-    return refs ? refs->Get<UIManager>(refs->UIManager) : nullptr;
+    return refs ? refs->Find<UIManager>() : nullptr;
 }
 } // namespace
 
@@ -275,7 +275,7 @@ void BattleUI::StartBattle() {
 
     refs->PlayOneShotTargetAudio(_def._startBattleSound);
     _musicClip.clear();
-    if (const auto* tables = refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference)) {
+    if (const auto* tables = refs->Find<ScriptTableObjectReference>()) {
         const auto t = static_cast<size_t>(data->Data.CurrentTimeline);
         if (t < tables->TimelineEvolveConfig.size() && i >= 0 &&
             static_cast<size_t>(i) < tables->TimelineEvolveConfig[t].AgeConfigs.size())

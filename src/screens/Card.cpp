@@ -35,11 +35,11 @@ void Card::Init(int id, const DataCard& dataCard, const std::string& icon, int l
     if (Image* i = image(_def._icon)) i->SetSprite(icon);
     if (Label* l = label(_def._textLevel)) l->SetText(LevelText(level));
     const SceneReferences& refs = SceneReferences::Instance(scene);
-    const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
+    const auto* tables = refs.Find<ScriptTableObjectReference>();
     const int need = tables ? PiecesForNextLevel(tables->CardUpgradeCountGoogleConfig, level) : 0;
     if (Label* l = label(_def._textPiece)) l->SetText(fmt::format("{}/{}", piece, need));
     const bool enough = piece >= need;
-    const auto* constant = refs.Get<Constant>(refs.Constant);
+    const auto* constant = refs.Find<Constant>();
     if (Image* bar = image(_def._sliderProgressPiece)) {
         bar->SetFillAmount(need != 0 ? static_cast<float>(piece) / static_cast<float>(need) : 0.0f);
         if (constant) bar->SetColor(enough ? constant->AbleUpgradeCardColor : constant->NotAbleUpgradeCardColor);

@@ -20,7 +20,7 @@ namespace {
 
 DataManager* Data(Scene& scene) {
     SceneReferences& refs = SceneReferences::Instance(scene);
-    return refs.Get<DataManager>(refs.DataManager);
+    return refs.Find<DataManager>();
 }
 
 // Reaches the tile again by handle: it may be gone by the time a video or the store answers.
@@ -90,7 +90,7 @@ void CardPurchaseShop::Purchase() {
 void CardPurchaseShop::PayAdReward() {
     Scene& scene = GetScene();
     SceneReferences& refs = SceneReferences::Instance(scene);
-    if (auto* constant = refs.Get<Constant>(refs.Constant)) constant->EventWatchAds.Raise();
+    if (auto* constant = refs.Find<Constant>()) constant->EventWatchAds.Raise();
     if (DataManager* data = Data(scene)) {
         data->Data.CurrentGemGetByRewardAds += 1;
         data->IncreaseGem(_def._amounGem);

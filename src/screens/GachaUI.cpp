@@ -36,11 +36,11 @@ SceneReferences& Refs(Scene& scene) {
 }
 
 DataManager* Data(Scene& scene) {
-    return Refs(scene).Get<DataManager>(Refs(scene).DataManager);
+    return Refs(scene).Find<DataManager>();
 }
 
 const AuthoredTables* Tables(Scene& scene) {
-    return Refs(scene).Get<ScriptTableObjectReference>(Refs(scene).ScriptTableObjectReference);
+    return Refs(scene).Find<ScriptTableObjectReference>();
 }
 
 } // namespace
@@ -74,7 +74,7 @@ void GachaUI::EnterState(UIManager& stateMachine) {
     UIStateBase::EnterState(stateMachine);
     Scene& scene = GetScene();
     if (!_init) Init();
-    if (auto* header = Refs(scene).Get<HeaderUI>(Refs(scene).HeaderUI)) header->UpdateTextHeader("Cards");
+    if (auto* header = Refs(scene).Find<HeaderUI>()) header->UpdateTextHeader("Cards");
     SetOpeningGachaReward(false);
     SceneReferences& refs = Refs(scene);
     // The tutorial's last step is a summon: a player who reached it without the gems (a quit while
@@ -193,11 +193,11 @@ void GachaUI::SummonOneTime() {
     const std::optional<std::vector<SummonDraw>> draws = Draw(1);
     if (!draws) return;
     if (!refs.InitClickSummon()) {
-        if (auto* tutorial = refs.Get<TutorialManager>(refs.TutorialManager)) tutorial->ClickSummonDone();
+        if (auto* tutorial = refs.Find<TutorialManager>()) tutorial->ClickSummonDone();
         UIManager* ui = GetUIManager();
-        if (!ui) ui = refs.Get<UIManager>(refs.UIManager);
+        if (!ui) ui = refs.Find<UIManager>();
         if (ui) ui->SetActiveClickHereAnimation({}, false);
-        if (auto* nav = refs.Get<NavigationBar>(refs.NavigationBar)) nav->Reload();
+        if (auto* nav = refs.Find<NavigationBar>()) nav->Reload();
     }
     data->DecreaseGem(SummonOneCost);
     SetOpeningGachaReward(true);

@@ -20,7 +20,7 @@ std::string HeaderUI::GemText(float amount) {
 
 void HeaderUI::Start() {
     const SceneReferences& refs = SceneReferences::Instance(GetScene());
-    if (const auto* wallet = refs.Get<DataManager>(refs.DataManager)) {
+    if (const auto* wallet = refs.Find<DataManager>()) {
         // Shown floored, as the wallet itself passes them.
         UpdateTextCoin(std::floor(wallet->Data.Coin));
         UpdateTextGem(std::floor(wallet->Data.Gem));

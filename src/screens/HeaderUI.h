@@ -2,6 +2,7 @@
 // The top bar: coin and gem counters and the screen title. The wallet writes the counters after
 // every change; each screen that has a title writes it when entered.
 
+#include "config/SceneReferences.h"
 #include "config/SceneServices.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DefFields.h"
@@ -23,6 +24,8 @@ struct HeaderUIDef {
 /// its first frame.
 class HeaderUI : public Component, public IHeaderLabels {
 public:
+    /// Its field in the scene registry, for SceneReferences::Find.
+    static constexpr NodeHandle SceneReferences::*RegistryField = &SceneReferences::HeaderUI;
     explicit HeaderUI(const HeaderUIDef& def)
         : _textCoin(def._textCoin), _textGem(def._textGem), _textHeader(def._textHeader) {}
     /// The definition it was built with.

@@ -70,7 +70,7 @@ void NavigationBar::SetAllowed(lb::CurrentUI tab, bool allowed) {
 void NavigationBar::Open(lb::CurrentUI tab) {
     if (CurrentUI == tab || CurrentUI == lb::CurrentUI::Transition || !IsAllowed(tab)) return;
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    auto* tutorial = refs.Get<TutorialManager>(refs.TutorialManager);
+    auto* tutorial = refs.Find<TutorialManager>();
     UIManager* manager = Manager();
     if (tab == lb::CurrentUI::Upgrade && !(refs.InitClickUpgrade() && refs.InitClickUpgradeLevel())) {
         if (tutorial) tutorial->ClickUpgradeDone();
@@ -120,7 +120,7 @@ void NavigationBar::TweenHeight(NodeHandle button, float height) {
 
 void NavigationBar::SetHighlight(NodeHandle highlight, bool selected) {
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    const auto* colours = refs.Get<Constant>(refs.Constant);
+    const auto* colours = refs.Find<Constant>();
     Node* node = GetScene().Get(highlight);
     auto* image = node ? node->GetComponent<Image>() : nullptr;
     if (!colours || !image) return;
@@ -158,7 +158,7 @@ void NavigationBar::Block(int index) {
 
 UIManager* NavigationBar::Manager() const {
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    return refs.Get<UIManager>(refs.UIManager);
+    return refs.Find<UIManager>();
 }
 
 Vec2 NavigationBar::ButtonPosition(NodeHandle button) const {

@@ -4,6 +4,7 @@
 // tutorial's own overrides (ForceClick, Block). The bar shows a new selection at once; the screen
 // itself changes when the cover has closed.
 
+#include "config/SceneReferences.h"
 #include "platform/scene/Component.h"
 #include "platform/core/Math.h"
 #include "platform/scene/DefFields.h"
@@ -40,6 +41,8 @@ struct NavigationBarDef {
 /// the colours and the sounds through SceneReferences.
 class NavigationBar : public Component {
 public:
+    /// Its field in the scene registry, for SceneReferences::Find.
+    static constexpr NodeHandle SceneReferences::*RegistryField = &SceneReferences::NavigationBar;
     static constexpr float RestingHeight = 250.0f;
     static constexpr float SelectedHeight = 300.0f;
     static constexpr float ResizeSeconds = 0.2f;

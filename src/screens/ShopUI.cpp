@@ -10,7 +10,7 @@ namespace lb {
 void ShopUI::EnterState(UIManager& stateMachine) {
     UIStateBase::EnterState(stateMachine);
     const SceneReferences& refs = SceneReferences::Instance(GetScene());
-    if (auto* header = refs.Get<HeaderUI>(refs.HeaderUI)) header->UpdateTextHeader("Shop");
+    if (auto* header = refs.Find<HeaderUI>()) header->UpdateTextHeader("Shop");
     stateMachine.DisableNoticeIconNavigationShop();
 }
 

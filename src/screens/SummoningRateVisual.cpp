@@ -28,14 +28,14 @@ void SummoningRateVisual::Awake() {
 
 void SummoningRateVisual::UpdateVisual() {
     const SceneReferences& refs = SceneReferences::Instance(GetScene());
-    if (const auto* data = refs.Get<DataManager>(refs.DataManager)) _level = data->Data.LevelGacha;
+    if (const auto* data = refs.Find<DataManager>()) _level = data->Data.LevelGacha;
     UpdateVisual(_level);
 }
 
 void SummoningRateVisual::UpdateVisual(int level) {
     Scene& scene = GetScene();
     const SceneReferences& refs = SceneReferences::Instance(scene);
-    if (const auto* constant = refs.Get<Constant>(refs.Constant))
+    if (const auto* constant = refs.Find<Constant>())
         for (int r = 0; r < RarityCount; ++r) {
             const Color color = constant->RarityColor(static_cast<Rarity>(r));
             if (auto* swatch = scene.GetComponent<Image>(_def._visualColorRare[static_cast<size_t>(r)]))
@@ -44,7 +44,7 @@ void SummoningRateVisual::UpdateVisual(int level) {
                 name->SetColor(color);
         }
     if (auto* text = scene.GetComponent<Label>(_def._currentLevel)) text->SetText(LevelText(level));
-    const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
+    const auto* tables = refs.Find<ScriptTableObjectReference>();
     if (!tables) return;
     const auto& levels = tables->GachaRating.SummonCardLevelDetails;
     if (level >= 0 && static_cast<size_t>(level) < levels.size()) {

@@ -11,7 +11,7 @@ void TitlePage::EnterState(UIManager& stateMachine) {
     UIStateBase::EnterState(stateMachine);
     const SceneReferences& refs = SceneReferences::Instance(GetScene());
     if (!_def.title.empty())
-        if (auto* header = refs.Get<HeaderUI>(refs.HeaderUI)) header->UpdateTextHeader(_def.title);
+        if (auto* header = refs.Find<HeaderUI>()) header->UpdateTextHeader(_def.title);
     if (_def.clearsNoticeOnEnter == NoticeNavigationUpgrade)
         stateMachine.DisableNoticeIconNavigationUpgrade();
     if (_def.clearsNoticeOnEnter == NoticeNavigationShop) stateMachine.DisableNoticeIconNavigationShop();

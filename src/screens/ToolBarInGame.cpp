@@ -24,7 +24,7 @@ constexpr const char* Meat = "<sprite name=\"Meat\">";
 
 // The player's age, or nullptr while the record or the tables are missing.
 const AgeConfig* PlayerAge(const SceneReferences& refs, const DataManager& data) {
-    const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
+    const auto* tables = refs.Find<ScriptTableObjectReference>();
     if (!tables) return nullptr;
     const auto timeline = static_cast<size_t>(data.Data.CurrentTimeline);
     if (timeline >= tables->TimelineEvolveConfig.size()) return nullptr;
@@ -41,12 +41,12 @@ SceneReferences* ToolBarInGame::References() const {
 
 DataManager* ToolBarInGame::Data() const {
     SceneReferences* refs = References();
-    return refs ? refs->Get<DataManager>(refs->DataManager) : nullptr;
+    return refs ? refs->Find<DataManager>() : nullptr;
 }
 
 Constant* ToolBarInGame::GetConstant() const {
     SceneReferences* refs = References();
-    return refs ? refs->Get<Constant>(refs->Constant) : nullptr;
+    return refs ? refs->Find<Constant>() : nullptr;
 }
 
 void ToolBarInGame::ShowFood() const {
@@ -132,7 +132,7 @@ void ToolBarInGame::Update() {
         ShowFood();
         if (!_tutSpawnUnit && _amountFood > 2) {
             SceneReferences* refs = References();
-            if (auto* ui = refs ? refs->Get<UIManager>(refs->UIManager) : nullptr)
+            if (auto* ui = refs ? refs->Find<UIManager>() : nullptr)
                 if (Node* slot = GetScene().Get(_def._cardOne))
                     ui->SetActiveClickHereAnimation(CanvasPointOf(*slot), true);
             Cheating::PauseGame(true);
@@ -167,9 +167,9 @@ void ToolBarInGame::SpawnOwn(EnemyType type, TypeEntity /*typeEntity*/) {
     if (!_tutSpawnUnit) {
         Cheating::PauseGame(false);
         SceneReferences* refs = References();
-        if (auto* ui = refs ? refs->Get<UIManager>(refs->UIManager) : nullptr)
+        if (auto* ui = refs ? refs->Find<UIManager>() : nullptr)
             ui->SetActiveClickHereAnimation({}, false);
-        if (auto* tutorial = refs ? refs->Get<TutorialManager>(refs->TutorialManager) : nullptr)
+        if (auto* tutorial = refs ? refs->Find<TutorialManager>() : nullptr)
             tutorial->ClickSpawnUnitDone();
         _tutSpawnUnit = true;
     }

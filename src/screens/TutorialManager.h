@@ -2,6 +2,7 @@
 // The eight tutorial flags, each kept in the stored preferences under its own name (1 = done). They
 // load when the component is created and only ever go from not done to done.
 
+#include "config/SceneReferences.h"
 #include "config/SceneServices.h"
 #include "missions/IMissionScreen.h"
 #include "platform/scene/Component.h"
@@ -34,6 +35,8 @@ struct TutorialManagerDef {
 /// of the run are in the scene.
 class TutorialManager : public Component, public ITutorialFlags, public ITutorialCollectStep {
 public:
+    /// Its field in the scene registry, for SceneReferences::Find.
+    static constexpr NodeHandle SceneReferences::*RegistryField = &SceneReferences::TutorialManager;
     static constexpr std::array<std::string_view, 8> Keys{
         "ClickSpawnUnit",     "ClickBattle", "ClickUpgrade", "ClickUpgradeLevel",
         "ClickCollectReward", "ClickGacha",  "ClickSummon",  "GetRewardAfterDoneBattle"};

@@ -133,7 +133,7 @@ void UIManager::ShowNavigationBar() {
 
 void UIManager::UpdateNoticeIcon() {
     const SceneReferences& refs = SceneReferences::Instance(GetScene());
-    const auto* dataManager = refs.Get<DataManager>(refs.DataManager);
+    const auto* dataManager = refs.Find<DataManager>();
     if (!dataManager) return;
     const DataGame& data = dataManager->Data;
     const float coins = data.Coin;
@@ -142,7 +142,7 @@ void UIManager::UpdateNoticeIcon() {
         coins >= static_cast<float>(GetPriceUnlockCharacter(2, data.CurrentAge, data.CurrentTimeline)) ||
         coins >= data.CurrentCoinNeedToUpgradeFood || coins >= data.CurrentCoinNeedToUpgradeHealthCastle;
     bool evolution = false;
-    const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
+    const auto* tables = refs.Find<ScriptTableObjectReference>();
     if (tables && data.CurrentTimeline >= 0 &&
         static_cast<size_t>(data.CurrentTimeline) < tables->TimelineEvolveConfig.size()) {
         const auto& costs =

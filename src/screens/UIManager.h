@@ -6,6 +6,7 @@
 //
 // Sections: definition · the machine · transition · navigation bar · markers and hint
 
+#include "config/SceneReferences.h"
 #include "config/SceneServices.h"
 #include "platform/scene/Component.h"
 #include "platform/core/Math.h"
@@ -42,6 +43,8 @@ struct UIManagerDef {
 
 class UIManager : public Component, public INoticeIcons, public IClickHereHint {
 public:
+    /// Its field in the scene registry, for SceneReferences::Find.
+    static constexpr NodeHandle SceneReferences::*RegistryField = &SceneReferences::UIManager;
     static constexpr std::string_view TransitionTimeProperty = "_TransitionTime";
 
     explicit UIManager(const UIManagerDef& def);

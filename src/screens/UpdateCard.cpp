@@ -29,9 +29,9 @@ void UpdateCard::Awake() {
 void UpdateCard::Init(int idCard, const DataCard& dataCard) {
     Scene& scene = GetScene();
     SceneReferences& refs = SceneReferences::Instance(scene);
-    auto* data = refs.Get<DataManager>(refs.DataManager);
-    const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
-    const auto* constant = refs.Get<Constant>(refs.Constant);
+    auto* data = refs.Find<DataManager>();
+    const auto* tables = refs.Find<ScriptTableObjectReference>();
+    const auto* constant = refs.Find<Constant>();
     if (!tables) return;
     _idCard = idCard;
     _dataCard = dataCard;
@@ -73,8 +73,8 @@ void UpdateCard::UpgradeCard() {
     if (!_ableUpgradeCard) return;
     Scene& scene = GetScene();
     SceneReferences& refs = SceneReferences::Instance(scene);
-    auto* data = refs.Get<DataManager>(refs.DataManager);
-    const auto* tables = refs.Get<ScriptTableObjectReference>(refs.ScriptTableObjectReference);
+    auto* data = refs.Find<DataManager>();
+    const auto* tables = refs.Find<ScriptTableObjectReference>();
     if (!data || !tables) return;
     const CardProgress before{_dataCard.Level, _dataCard.Piece};
     const CardProgress after = lb::UpgradeCard(tables->CardUpgradeCountGoogleConfig, before);

@@ -61,13 +61,13 @@ SceneReferences* UpgradeUI::References() const {
 
 DataManager* UpgradeUI::Data() const {
     SceneReferences* refs = References();
-    return refs ? refs->Get<DataManager>(refs->DataManager) : nullptr;
+    return refs ? refs->Find<DataManager>() : nullptr;
 }
 
 const EvolveConfig* UpgradeUI::TimelineAt(int index) const {
     SceneReferences* refs = References();
     const auto* tables =
-        refs ? refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference) : nullptr;
+        refs ? refs->Find<ScriptTableObjectReference>() : nullptr;
     if (!tables || index < 0 || static_cast<size_t>(index) >= tables->TimelineEvolveConfig.size())
         return nullptr;
     return &tables->TimelineEvolveConfig[static_cast<size_t>(index)];
@@ -207,7 +207,7 @@ void UpgradeUI::EnterState(UIManager& stateMachine) {
 
     SceneReferences* refs = References();
     if (refs)
-        if (auto* header = refs->Get<HeaderUI>(refs->HeaderUI)) header->UpdateTextHeader("Upgrade");
+        if (auto* header = refs->Find<HeaderUI>()) header->UpdateTextHeader("Upgrade");
     Game::UpdateStatFoodAndCastle();
     UpdateTabUpgradeVisual();
     const DataManager* data = Data();
@@ -236,12 +236,12 @@ bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)()) {
     SceneReferences* refs = References();
     if (!data || !refs || Coins() < price) return false;
     if (!refs->InitClickUpgradeLevel()) {
-        if (auto* tutorial = refs->Get<TutorialManager>(refs->TutorialManager))
+        if (auto* tutorial = refs->Find<TutorialManager>())
             tutorial->ClickUpgradeLevelDone();
-        if (auto* constant = refs->Get<Constant>(refs->Constant)) constant->EventOnPerformAnUpgrade.Raise();
+        if (auto* constant = refs->Find<Constant>()) constant->EventOnPerformAnUpgrade.Raise();
         // The next step waits on the battle screen: the hand shows the way there instead of leaving a
         // newcomer without a pointer.
-        if (auto* nav = refs->Get<NavigationBar>(refs->NavigationBar))
+        if (auto* nav = refs->Find<NavigationBar>())
             nav->PointAtTab(CurrentUI::Battle);
         else if (UIManager* ui = GetUIManager())
             ui->SetActiveClickHereAnimation({}, false);

@@ -363,7 +363,7 @@ void AdsManager::ToggleBannerVisibility() {
 void AdsManager::ImpressionSuccessEvent(const AdInfo* info) {
     if (!info) return;
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    auto* data = refs.Get<DataManager>(refs.DataManager);
+    auto* data = refs.Find<DataManager>();
     if (!data) return;
     AnalyticsClient& analytics = data->Analytics();
     Prefs& prefs = GetScene().GetPrefs();

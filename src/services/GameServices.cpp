@@ -52,7 +52,7 @@ std::string CreateGameServices(Scene& scene, const GameServicesDef& def, GameSer
         out.attribution = std::make_shared<FileAttributionClient>((folder / "events" / "attribution.jsonl").string());
     }
     SceneReferences& refs = SceneReferences::Instance(scene);
-    if (auto* data = refs.Get<DataManager>(refs.DataManager)) data->SetAnalyticsClient(analytics);
+    if (auto* data = refs.Find<DataManager>()) data->SetAnalyticsClient(analytics);
 
     Node& node = scene.CreateNode("Services");
     node.AddComponent<Analytics::TrackerController>(analytics);

@@ -73,7 +73,7 @@ PurchaseProcessingResult IAPControl::ProcessPurchase(const Product& product) {
     OnIAPSuccess(product);
     const auto grant = _def.gemsOfProduct.find(product.definitionId);
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    auto* data = refs.Get<DataManager>(refs.DataManager);
+    auto* data = refs.Find<DataManager>();
     // Unknown to this version, or nowhere to put it: the store keeps it for a later start.
     const bool granted = grant != _def.gemsOfProduct.end() && data;
     if (granted) {

@@ -93,7 +93,7 @@ void RemoteConfigControl::Start() {
         }
         InitializeTelemetry();
         SceneReferences& refs = SceneReferences::Instance(GetScene());
-        if (auto* data = refs.Get<DataManager>(refs.DataManager)) data->TelemetryIsReady = true;
+        if (auto* data = refs.Find<DataManager>()) data->TelemetryIsReady = true;
         if (Analytics::TrackerController* tracker = Analytics::TrackerController::Instance())
             tracker->telemetryIsReady = true;
     });
@@ -220,7 +220,7 @@ void RemoteConfigControl::RefrectProperties() {
     }
     ParseIdAdmobBidding();
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    if (auto* data = refs.Get<DataManager>(refs.DataManager)) data->LoadRemoveConfigSuccess = true;
+    if (auto* data = refs.Find<DataManager>()) data->LoadRemoveConfigSuccess = true;
     SaveData();
     isDataFetched = true;
 }

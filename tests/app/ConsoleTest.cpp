@@ -126,7 +126,7 @@ TEST_F(GameConsole, EachCommandActsAndRepliesWithoutSaving) {
     EXPECT_EQ(d.CurrentLevelHealth, 3.0f);
     EXPECT_EQ(d.CurrentAge, 5);
     const SceneReferences* refs = SceneReferences::Registered(scene);
-    const auto* tables = refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference);
+    const auto* tables = refs->Find<ScriptTableObjectReference>();
     EXPECT_EQ(Game::GetStatCastleAndFood().BaseHealth, tables->TimelineEvolveConfig[0].AgeConfigs[5].BaseHealthCastle)
         << "the battle follows the new age before the next one starts";
     EXPECT_EQ(d.LevelGacha, 9);

@@ -17,7 +17,7 @@ namespace {
 
 NavigationBar& Bar(GameSceneFixture& game) {
     SceneReferences& refs = SceneReferences::Instance(game.scene);
-    return *refs.Get<NavigationBar>(refs.NavigationBar);
+    return *refs.Find<NavigationBar>();
 }
 
 void Press(GameSceneFixture& game, const TabSpec& tab) {

@@ -351,7 +351,7 @@ nlohmann::ordered_json ScriptRunner::RecordState(Scene& scene) {
     nlohmann::ordered_json state;
     state["data"] = nullptr;
     if (const SceneReferences* refs = SceneReferences::Registered(scene))
-        if (const auto* data = refs->Get<DataManager>(refs->DataManager))
+        if (const auto* data = refs->Find<DataManager>())
             state["data"] = nlohmann::ordered_json::parse(ToJsonText(data->Data));
 
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();

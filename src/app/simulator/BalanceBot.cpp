@@ -90,11 +90,11 @@ private:
     DataGame& Record() const { return Data()->Data; }
     DataManager* Data() const {
         SceneReferences* refs = SceneReferences::Registered(_scene);
-        return refs ? refs->Get<DataManager>(refs->DataManager) : nullptr;
+        return refs ? refs->Find<DataManager>() : nullptr;
     }
     const AuthoredTables& Tables() const {
         SceneReferences* refs = SceneReferences::Registered(_scene);
-        return *refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference);
+        return *refs->Find<ScriptTableObjectReference>();
     }
     const EvolveConfig& Timeline() const {
         return Tables().TimelineEvolveConfig[static_cast<size_t>(Record().CurrentTimeline)];

@@ -103,7 +103,7 @@ bool Castle::GameUpdate() {
 void Castle::ApplyDamage(float damage, Entity* source) {
     if (!source || source->Health() <= 0.0f) return;
     SceneReferences* refs = _world ? _world->References() : nullptr;
-    const Constant* constant = refs ? refs->Get<Constant>(refs->Constant) : nullptr;
+    const Constant* constant = refs ? refs->Find<Constant>() : nullptr;
     FlashHit(constant ? constant->GreyColor : Color{0.5f, 0.5f, 0.5f, 1}, 1.02f);
     _health -= damage;
     SetValue(_health / maxHealth);

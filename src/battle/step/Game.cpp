@@ -39,7 +39,7 @@ float Pow(float base, int exponent) {
 
 Constant* ConstantOf(Scene& scene) {
     SceneReferences* refs = Game::References(scene);
-    return refs ? refs->Get<Constant>(refs->Constant) : nullptr;
+    return refs ? refs->Find<Constant>() : nullptr;
 }
 
 } // namespace
@@ -99,13 +99,13 @@ SceneReferences* Game::References(Scene& scene) {
 
 const DataGame* Game::Data() const {
     SceneReferences* refs = References(GetScene());
-    const DataManager* manager = refs ? refs->Get<DataManager>(refs->DataManager) : nullptr;
+    const DataManager* manager = refs ? refs->Find<DataManager>() : nullptr;
     return manager ? &manager->Data : nullptr;
 }
 
 const AuthoredTables* Game::Tables() const {
     SceneReferences* refs = References(GetScene());
-    return refs ? refs->Get<ScriptTableObjectReference>(refs->ScriptTableObjectReference) : nullptr;
+    return refs ? refs->Find<ScriptTableObjectReference>() : nullptr;
 }
 
 const EvolveConfig* Game::Timeline() const {

@@ -155,7 +155,7 @@ Vec2 Entity::StepModelPosition() const {
 
 Constant* Entity::ConstantOf() const {
     SceneReferences* refs = _world ? _world->References() : nullptr;
-    return refs ? refs->Get<Constant>(refs->Constant) : nullptr;
+    return refs ? refs->Find<Constant>() : nullptr;
 }
 
 float Entity::BodySize() const {

@@ -67,7 +67,7 @@ bool CoinFall::GameUpdate() {
     if (!_world) return false;
     _world->AddCoinToCollect(_coinAdding);
     SceneReferences* refs = _world->References();
-    if (Constant* constant = refs ? refs->Get<Constant>(refs->Constant) : nullptr)
+    if (Constant* constant = refs ? refs->Find<Constant>() : nullptr)
         constant->EventOnEarnCoin.Raise(_coinAdding);
     return false;
 }

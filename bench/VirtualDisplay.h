@@ -22,7 +22,8 @@ namespace lb::bench {
 /// Starts `args` (found on PATH), its output to /dev/null when `quiet`; -1 when it cannot start.
 inline pid_t Spawn(const std::vector<std::string>& args, bool quiet) {
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -48,7 +49,8 @@ public:
         if (_name.empty()) return;
         _pid = Spawn({"Xvfb", _name, "-screen", "0", "540x960x24", "-nolisten", "tcp"}, true);
         const std::string socket = "/tmp/.X11-unix/X" + _name.substr(1);
-        for (int i = 0; i < 100 && _pid > 0 && !fs::exists(socket); ++i) std::this_thread::sleep_for(50ms);
+        for (int i = 0; i < 100 && _pid > 0 && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(50ms);
         if (!fs::exists(socket)) {
             _name.clear();
             return;
@@ -60,8 +62,10 @@ public:
     }
     ~VirtualDisplay() {
         if (!_name.empty()) {
-            if (_hadDisplay) setenv("DISPLAY", _saved.c_str(), 1);
-            else unsetenv("DISPLAY");
+            if (_hadDisplay)
+                setenv("DISPLAY", _saved.c_str(), 1);
+            else
+                unsetenv("DISPLAY");
         }
         if (_pid <= 0) return;
         kill(_pid, SIGTERM);

@@ -11,14 +11,14 @@
 
 #include "app/assembly/BattleScene.h"
 #include "battle/castles/Castle.h"
-#include "battle/units/Entity.h"
 #include "battle/step/Game.h"
-#include "platform/files/Assets.h"
+#include "battle/units/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/scene/Scene.h"
+#include "platform/files/Assets.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -201,7 +201,8 @@ void BM_BareBox2D(benchmark::State& state) {
     for (auto _ : state)
         frame();
     size_t touching = 0;
-    for (const b2Contact* c = world.GetContactList(); c; c = c->GetNext()) touching += c->IsTouching() ? 1 : 0;
+    for (const b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+        touching += c->IsTouching() ? 1 : 0;
     state.counters["units"] = static_cast<double>(units.size());
     state.counters["touching"] = static_cast<double>(touching);
     state.counters["per_unit"] = PerUnit(units.size());

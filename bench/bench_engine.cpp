@@ -18,9 +18,11 @@ struct Spinner : lb::Component {
 void BM_SceneFrame(benchmark::State& state) {
     lb::Scene scene;
     const auto count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) scene.CreateNode("n").AddComponent<Spinner>();
+    for (int i = 0; i < count; ++i)
+        scene.CreateNode("n").AddComponent<Spinner>();
     scene.RunFrame(1.0f / 60.0f); // starts everything
-    for (auto _ : state) scene.RunFrame(1.0f / 60.0f);
+    for (auto _ : state)
+        scene.RunFrame(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_SceneFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -28,7 +30,8 @@ BENCHMARK(BM_SceneFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 void BM_EventRaise(benchmark::State& state) {
     lb::Event<int> event;
     int sum = 0;
-    for (int i = 0; i < state.range(0); ++i) event.Add([&sum](int v) { sum += v; });
+    for (int i = 0; i < state.range(0); ++i)
+        event.Add([&sum](int v) { sum += v; });
     for (auto _ : state) {
         event.Raise(1);
         benchmark::DoNotOptimize(sum);

@@ -31,7 +31,9 @@ struct Run {
     bool ok = false;
 };
 
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
 
 // One start of the game with `args` on a fresh data folder.
 Run RunGame(std::vector<std::string> args) {
@@ -74,11 +76,14 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args) {
     state.counters["wall_ms"] = benchmark::Counter(wall * 1e3 / static_cast<double>(state.iterations()));
 }
 
-void BM_HeadlessStart(benchmark::State& state) { Measure(state, {"--headless", "--frames", "1"}); }
+void BM_HeadlessStart(benchmark::State& state) {
+    Measure(state, {"--headless", "--frames", "1"});
+}
 BENCHMARK(BM_HeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_Screenshot(benchmark::State& state) {
-    const fs::path png = fs::temp_directory_path() / ("lb-bench-startup-" + std::to_string(getpid()) + ".png");
+    const fs::path png =
+        fs::temp_directory_path() / ("lb-bench-startup-" + std::to_string(getpid()) + ".png");
     Measure(state, {"--screenshot", png.string()});
     fs::remove(png);
 }
@@ -91,7 +96,9 @@ void BM_HeadlessBattle600(benchmark::State& state) {
 BENCHMARK(BM_HeadlessBattle600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The whole game scene for 600 frames (its loading bar), headless.
-void BM_HeadlessGame600(benchmark::State& state) { Measure(state, {"--headless", "--frames", "600", "--seed", "1"}); }
+void BM_HeadlessGame600(benchmark::State& state) {
+    Measure(state, {"--headless", "--frames", "600", "--seed", "1"});
+}
 BENCHMARK(BM_HeadlessGame600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The window's start to its first frame (input polled, the frame presented), then its close.

@@ -11,13 +11,13 @@
 #include "app/assembly/BattleScene.h"
 #include "app/session/BattleWatch.h"
 #include "battle/step/Game.h"
-#include "platform/files/Assets.h"
-#include "platform/scene/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/scene/Scene.h"
+#include "platform/files/Assets.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdl/SdlBackend.h"
 
 #include <benchmark/benchmark.h>
@@ -73,14 +73,17 @@ void BM_WindowBattleFrame(benchmark::State& state) {
         int frame = 0;
         auto run = [&] {
             if (++frame % 15 == 0 && crowd)
-                for (const lb::EnemyType kind : {lb::EnemyType::Small, lb::EnemyType::Medium, lb::EnemyType::Large})
+                for (const lb::EnemyType kind :
+                     {lb::EnemyType::Small, lb::EnemyType::Medium, lb::EnemyType::Large})
                     lb::Game::SpawnOwn(kind, lb::TypeEntity::Own);
             scene.RunFrame(Frame);
         };
         render.SetDrawEveryFrame(false);
-        while (frame < WarmUpSeconds * 60) run();
+        while (frame < WarmUpSeconds * 60)
+            run();
         render.SetDrawEveryFrame(true);
-        for (int i = 0; i < 30; ++i) run(); // the art on screen rasterised once
+        for (int i = 0; i < 30; ++i)
+            run(); // the art on screen rasterised once
         lb::Renderer& renderer = backend->GetRenderer();
         renderer.ResetStats();
         double wall = 0;
@@ -93,7 +96,8 @@ void BM_WindowBattleFrame(benchmark::State& state) {
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         }
         state.counters["wall_ms"] = wall * 1e3 / static_cast<double>(state.iterations());
-        state.counters["draws"] = static_cast<double>(renderer.Stats().Total()) / static_cast<double>(state.iterations());
+        state.counters["draws"] =
+            static_cast<double>(renderer.Stats().Total()) / static_cast<double>(state.iterations());
         state.SetLabel(backend->RendererName());
     }
 }

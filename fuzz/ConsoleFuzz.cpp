@@ -13,9 +13,9 @@
 #include "battle/step/Cheating.h"
 #include "config/Singleton.h"
 #include "console/CheatingConsole.h"
-#include "platform/scene/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiSystem.h"
 #include "save/DataManager.h"
@@ -84,11 +84,13 @@ void CheckRecord(const Session& game) {
     const DataGame& d = game.data->Data;
     fuzz::Require(AllFinite(d), "every stored number is finite");
     DataGame repaired = d;
-    fuzz::Require(RepairDataGame(repaired, game.bounds).empty(), "the record needs no repair at the next start");
+    fuzz::Require(RepairDataGame(repaired, game.bounds).empty(),
+                  "the record needs no repair at the next start");
     const ParsedDataGame again = ParseDataGame(ToJsonText(d));
     fuzz::Require(again.data && *again.data == d, "the record reads back equal");
     const Cheating* speed = Cheating::Instance();
-    fuzz::Require(speed && speed->GetTimeScale() >= 0.0f && speed->GetTimeScale() <= CheatingConsole::MaxTimeScale,
+    fuzz::Require(speed && speed->GetTimeScale() >= 0.0f &&
+                      speed->GetTimeScale() <= CheatingConsole::MaxTimeScale,
                   "the time scale stays within what the console sets");
 }
 

@@ -5,10 +5,10 @@
 #include "battle/waves/BattleContent.h"
 #include "config/ContentLoader.h"
 #include "missions/MissionContent.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/core/Log.h"
 #include "platform/files/Assets.h"
 #include "platform/files/AtomicFile.h"
-#include "platform/core/Log.h"
-#include "platform/audio/SoundBank.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -22,7 +22,8 @@ struct ScratchFolders {
     std::vector<std::filesystem::path> paths;
     ~ScratchFolders() {
         std::error_code ec;
-        for (const auto& path : paths) std::filesystem::remove_all(path, ec);
+        for (const auto& path : paths)
+            std::filesystem::remove_all(path, ec);
     }
 };
 

@@ -2,8 +2,8 @@
 // opened again holds exactly what was saved, with nothing moved aside.
 
 #include "FuzzCheck.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/Prefs.h"
 
 #include <cstddef>
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     fs::create_directories(folder);
     const std::string path = (folder / "prefs.json").string();
     std::string error;
-    fuzz::Require(WriteFileAtomically(path, {reinterpret_cast<const char*>(bytes), size}, &error), "seed written");
+    fuzz::Require(WriteFileAtomically(path, {reinterpret_cast<const char*>(bytes), size}, &error),
+                  "seed written");
 
     LogCapture quiet; // every malformed entry logs a line; keep the fuzzer's output readable
     Prefs first = Prefs::Open(path);

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     static const fs::path folder = fuzz::ScratchFolder("csv");
     const std::string path = (folder / "DataRating.csv").string();
     std::string error;
-    fuzz::Require(WriteFileAtomically(path, {reinterpret_cast<const char*>(bytes), size}, &error), "seed written");
+    fuzz::Require(WriteFileAtomically(path, {reinterpret_cast<const char*>(bytes), size}, &error),
+                  "seed written");
     const RatingImport imported = ReadRatingCsv(path);
     if (!imported.error.empty()) {
         fuzz::Require(imported.error.find('\n') == std::string::npos, "a refusal is one line");

@@ -27,7 +27,9 @@ inline void FillCardTables(AuthoredTables& t) {
     const std::vector<CardShape> shapes = {
         {Rarity::Common, StatType::UnitDamageMultiplier, {}},
         {Rarity::Rare, StatType::UnitHealthMultiplier, {}},
-        {Rarity::Epic, StatType::StrongholdHealth, {StatType::UnitDamageMultiplier, StatType::FoodProduction}},
+        {Rarity::Epic,
+         StatType::StrongholdHealth,
+         {StatType::UnitDamageMultiplier, StatType::FoodProduction}},
         {Rarity::Legendary, StatType::UnitDamageMultiplier, {}},
         {Rarity::Common, StatType::FoodProduction, {}},
     };
@@ -50,13 +52,21 @@ inline void FillCardTables(AuthoredTables& t) {
         look.Description = "About card " + std::to_string(i);
         look.Icon = "icon_" + std::to_string(i);
         look.IndexInUpdateConfig = addBlock(shapes[i].main, shapes[i].rarity);
-        for (StatType more : shapes[i].more) look.IndexInUpdateConfigAdditional.push_back(addBlock(more, shapes[i].rarity));
+        for (StatType more : shapes[i].more)
+            look.IndexInUpdateConfigAdditional.push_back(addBlock(more, shapes[i].rarity));
         t.CardCollectionConfig.Cards.push_back(look);
-        t.CardDataGoogleConfig.CardDataList.push_back({look.Type, shapes[i].rarity, shapes[i].main, shapes[i].more});
+        t.CardDataGoogleConfig.CardDataList.push_back(
+            {look.Type, shapes[i].rarity, shapes[i].main, shapes[i].more});
     }
     t.CardUpgradeCountGoogleConfig.UpgradeCountPerLevel.clear();
     for (int row = 0; row <= 20; ++row) {
-        const int count = row == 0 ? 0 : row == 1 ? 2 : row == 2 ? 4 : row == 3 ? 8 : row == 19 ? 40 : row == 20 ? 50 : 10;
+        const int count = row == 0    ? 0
+                          : row == 1  ? 2
+                          : row == 2  ? 4
+                          : row == 3  ? 8
+                          : row == 19 ? 40
+                          : row == 20 ? 50
+                                      : 10;
         t.CardUpgradeCountGoogleConfig.UpgradeCountPerLevel.push_back({row, count});
     }
     t.GachaRating.SummonCardLevelDetails.assign(10, SummonCardLevelDetail(10, 60.0f, 30.0f, 9.0f, 1.0f));

@@ -25,8 +25,8 @@ inline Picture ReadPng(const std::string& file) {
     if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
     Picture p{static_cast<int>(image.width), static_cast<int>(image.height), {}};
     for (size_t i = 0; i + 3 < bytes.size(); i += 4)
-        p.pixels.push_back(uint32_t{bytes[i]} << 24 | uint32_t{bytes[i + 1]} << 16 | uint32_t{bytes[i + 2]} << 8 |
-                           bytes[i + 3]);
+        p.pixels.push_back(uint32_t{bytes[i]} << 24 | uint32_t{bytes[i + 1]} << 16 |
+                           uint32_t{bytes[i + 2]} << 8 | bytes[i + 3]);
     return p;
 }
 

@@ -97,7 +97,8 @@ void SeedFolder(const fs::path& data) {
     fs::remove_all(data);
     fs::create_directories(data);
     Prefs prefs = Prefs::Open((data / "prefs.json").string());
-    for (std::string_view key : TutorialManager::Keys) prefs.SetInt(std::string(key), 1);
+    for (std::string_view key : TutorialManager::Keys)
+        prefs.SetInt(std::string(key), 1);
     prefs.SetInt(std::string(TutorialManager::RatedKey), 1);
     DataGame record = DataGame::NewPlayer();
     record.Coin = StartCoins;
@@ -106,7 +107,8 @@ void SeedFolder(const fs::path& data) {
 
 pid_t Spawn(const std::vector<std::string>& args, const fs::path& output) {
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -143,8 +145,9 @@ Outcome KillAt(pid_t pid, const fs::path& data, Moment moment, int delayMs, int 
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
                 const std::string name = e->len ? e->name : "";
-                const bool hit = (moment == Moment::TempCreated && (e->mask & IN_CREATE) && name == "prefs.json.tmp") ||
-                                 (moment == Moment::Renamed && (e->mask & IN_MOVED_TO) && name == "prefs.json");
+                const bool hit =
+                    (moment == Moment::TempCreated && (e->mask & IN_CREATE) && name == "prefs.json.tmp") ||
+                    (moment == Moment::Renamed && (e->mask & IN_MOVED_TO) && name == "prefs.json");
                 if (hit && ++saves >= nthSave && !killed) {
                     ::kill(pid, SIGKILL);
                     killed = true;
@@ -168,11 +171,13 @@ std::string CheckRecord(const DataGame& d) {
     if (food != std::floor(food) || castle != std::floor(castle) || food < 0 || castle < 0)
         return fmt::format("levels {} and {} are not whole", food, castle);
     double coins = StartCoins;
-    for (int l = 0; l < static_cast<int>(food); ++l) coins -= DataManager::FoodProducePrice(static_cast<float>(l));
+    for (int l = 0; l < static_cast<int>(food); ++l)
+        coins -= DataManager::FoodProducePrice(static_cast<float>(l));
     for (int l = 0; l < static_cast<int>(castle); ++l)
         coins -= DataManager::CastleHealthPrice(static_cast<float>(l), 0);
     if (static_cast<double>(d.Coin) != coins)
-        return fmt::format("coins {} do not match levels {} and {} (expected {})", d.Coin, food, castle, coins);
+        return fmt::format("coins {} do not match levels {} and {} (expected {})", d.Coin, food, castle,
+                           coins);
     return {};
 }
 
@@ -186,15 +191,16 @@ std::string CheckFolder(const fs::path& data) {
 }
 
 // One round; an empty string when every check held.
-std::string Round(const Options& options, const fs::path& data, std::mt19937& random, Tally& tally, int& levels) {
+std::string Round(const Options& options, const fs::path& data, std::mt19937& random, Tally& tally,
+                  int& levels) {
     SeedFolder(data);
     const fs::path script = data.parent_path() / "session.txt";
     const fs::path output = data.parent_path() / "session.out";
     const auto moment = static_cast<Moment>(std::uniform_int_distribution<int>(0, 2)(random));
     const int delayMs = std::uniform_int_distribution<int>(0, 1500)(random);
     const int nthSave = std::uniform_int_distribution<int>(1, 80)(random);
-    const pid_t pid = Spawn({options.game, "--headless", "--data-dir", data.string(), "--script", script.string()},
-                            output);
+    const pid_t pid =
+        Spawn({options.game, "--headless", "--data-dir", data.string(), "--script", script.string()}, output);
     if (pid < 0) return "cannot start " + options.game;
     const Outcome outcome = KillAt(pid, data, moment, delayMs, nthSave);
     if (outcome == Outcome::Failed) return "the session failed on its own: " + ReadText(output);
@@ -231,14 +237,14 @@ std::string Round(const Options& options, const fs::path& data, std::mt19937& ra
                              output);
     int status = 0;
     ::waitpid(next, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the next start failed: " + ReadText(output);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the next start failed: " + ReadText(output);
     if (std::string moved = CheckFolder(data); !moved.empty()) return "after the next start, " + moved;
     const std::string log = ReadText(data / "game.log");
     for (const char* bad : {"unreadable", "malformed", "Stored player record", "another instance"})
         if (log.find(bad) != std::string::npos) return fmt::format("the next start logged \"{}\"", bad);
     const ParsedDataGame after = ParseDataGame(nlohmann::json::parse(ReadText(dump))["data"].dump());
-    if (!after.data || after.data->Coin != stored->Coin || after.data->CurrentLevelFood != stored->CurrentLevelFood ||
+    if (!after.data || after.data->Coin != stored->Coin ||
+        after.data->CurrentLevelFood != stored->CurrentLevelFood ||
         after.data->CurrentLevelHealth != stored->CurrentLevelHealth)
         return "the next start did not load the stored record";
     return {};
@@ -256,12 +262,18 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (a == "--game" && hasValue) options.game = argv[++i];
-        else if (a == "--kills" && hasValue) options.kills = std::atoi(argv[++i]);
-        else if (a == "--jobs" && hasValue) options.jobs = std::atoi(argv[++i]);
-        else if (a == "--seed" && hasValue) options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        else if (a == "--keep") options.keep = true;
-        else return Usage();
+        if (a == "--game" && hasValue)
+            options.game = argv[++i];
+        else if (a == "--kills" && hasValue)
+            options.kills = std::atoi(argv[++i]);
+        else if (a == "--jobs" && hasValue)
+            options.jobs = std::atoi(argv[++i]);
+        else if (a == "--seed" && hasValue)
+            options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--keep")
+            options.keep = true;
+        else
+            return Usage();
     }
     if (options.game.empty() || options.kills < 1 || options.jobs < 1) return Usage();
     options.game = fs::absolute(options.game).string();
@@ -300,12 +312,14 @@ int main(int argc, char** argv) {
             }
         });
     }
-    for (std::thread& w : workers) w.join();
+    for (std::thread& w : workers)
+        w.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d kills in %.0f s (%d %s, %d %s, %d %s); %d sessions ended before their kill; up to %ld levels "
-                "stored; %d failures\n",
-                tally.kills, seconds, tally.byMoment[0], MomentNames[0], tally.byMoment[1], MomentNames[1],
-                tally.byMoment[2], MomentNames[2], tally.finishedBeforeKill, tally.maxLevels, tally.failures);
+    std::printf(
+        "%d kills in %.0f s (%d %s, %d %s, %d %s); %d sessions ended before their kill; up to %ld levels "
+        "stored; %d failures\n",
+        tally.kills, seconds, tally.byMoment[0], MomentNames[0], tally.byMoment[1], MomentNames[1],
+        tally.byMoment[2], MomentNames[2], tally.finishedBeforeKill, tally.maxLevels, tally.failures);
     if (!options.keep && !failed) fs::remove_all(options.folder);
     return failed ? 1 : 0;
 }

@@ -54,7 +54,8 @@ const std::vector<OptionEntry>& Options() {
              o.seed = s;
              return true;
          }},
-        {"--screenshot", "FILE", "draw offscreen (no display needed), save frame N of --frames (default 1) to the PNG FILE, exit",
+        {"--screenshot", "FILE",
+         "draw offscreen (no display needed), save frame N of --frames (default 1) to the PNG FILE, exit",
          [](GameOptions& o, const std::string& v) {
              o.screenshot = v;
              return !v.empty();
@@ -79,7 +80,8 @@ const std::vector<OptionEntry>& Options() {
          }},
         {"--dungeon", "", "with --battle: a dungeon battle",
          [](GameOptions& o, const std::string&) { return o.dungeon = true; }},
-        {"--script", "FILE", "run the scripted session FILE (frames, seconds, click, key, screenshot, dump), then exit",
+        {"--script", "FILE",
+         "run the scripted session FILE (frames, seconds, click, key, screenshot, dump), then exit",
          [](GameOptions& o, const std::string& v) {
              o.script = v;
              return !v.empty();
@@ -89,14 +91,17 @@ const std::vector<OptionEntry>& Options() {
              o.record = v;
              return !v.empty();
          }},
-        {"--replay", "FILE", "replay the recorded session FILE headless, from the data folder it started with",
+        {"--replay", "FILE",
+         "replay the recorded session FILE headless, from the data folder it started with",
          [](GameOptions& o, const std::string& v) {
              o.replay = v;
              return !v.empty();
          }},
         {"--verify", "", "with --replay: exit 1 naming the first difference from the recorded end state",
          [](GameOptions& o, const std::string&) { return o.verify = true; }},
-        {"--renderer", "R", "draw the window with R: auto (the graphics card where there is one, else software), gpu or software",
+        {"--renderer", "R",
+         "draw the window with R: auto (the graphics card where there is one, else software), gpu or "
+         "software",
          [](GameOptions& o, const std::string& v) {
              const std::optional<RenderDriver> driver = RenderDriverNamed(v);
              if (driver) o.renderer = *driver;
@@ -147,12 +152,17 @@ CLI::App* AddSimulate(CLI::App& app, ParseResult& result, BadValue& bad) {
                       std::function<bool(const std::string&)> apply) {
         simulate
             ->add_option_function<std::string>(
-                name, [&bad, name, apply](const std::string& v) { if (!apply(v)) bad.Note(name, v); }, help)
+                name,
+                [&bad, name, apply](const std::string& v) {
+                    if (!apply(v)) bad.Note(name, v);
+                },
+                help)
             ->type_name(valueName);
     };
     option("--seed", "S", "the first bot's seed (the next ones play S+1, S+2, ...; default 1)",
            [&o](const std::string& v) { return ParseNumber<uint64_t>(v, o.seed, 0); });
-    option("--ages", "N", "stop after N evolutions or travels, counted across timelines (default: to the end)",
+    option("--ages", "N",
+           "stop after N evolutions or travels, counted across timelines (default: to the end)",
            [&o](const std::string& v) {
                int n = 0;
                if (!ParseNumber<int>(v, n, 1)) return false;
@@ -161,7 +171,8 @@ CLI::App* AddSimulate(CLI::App& app, ParseResult& result, BadValue& bad) {
            });
     option("--out", "DIR", "write the battles as DIR/battles.csv and the chart as DIR/progress.png",
            [&o](const std::string& v) { return !(o.out = v).empty(); });
-    option("--policy", "P", "steady (a player who upgrades; the default) or idle (sends units, never upgrades)",
+    option("--policy", "P",
+           "steady (a player who upgrades; the default) or idle (sends units, never upgrades)",
            [&o](const std::string& v) {
                if (v != "steady" && v != "idle") return false;
                o.policy = v == "idle" ? BotPolicy::Idle : BotPolicy::Steady;
@@ -199,13 +210,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!entry.apply(options, value)) bad.Note(entry.name, value);
         };
         if (entry.valueName.empty())
-            app.add_flag_callback(name, [apply] { apply({}); }, std::string(entry.help));
+            app.add_flag_callback(
+                name, [apply] { apply({}); }, std::string(entry.help));
         else
             app.add_option_function<std::string>(name, apply, std::string(entry.help))
                 ->type_name(std::string(entry.valueName));
     }
 
-    CLI::App* cards = app.add_subcommand("cards", "Authoring commands for the card tables in the content folder");
+    CLI::App* cards =
+        app.add_subcommand("cards", "Authoring commands for the card tables in the content folder");
     Configure(*cards);
     cards->require_subcommand(0, 1);
     result.cardsFolder = AssetPath("data");
@@ -213,13 +226,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     for (const CardsEntry& entry : CardsCommands) {
         CLI::App* command = cards->add_subcommand(entry.name, entry.help);
         Configure(*command);
-        command->add_option_function<std::string>(
-                   "--data-folder",
-                   [&result, &bad](const std::string& folder) {
-                       if (folder.empty()) bad.Note("--data-folder", folder);
-                       result.cardsFolder = folder;
-                   },
-                   "the content folder to read and write (default: the game's assets/data)")
+        command
+            ->add_option_function<std::string>(
+                "--data-folder",
+                [&result, &bad](const std::string& folder) {
+                    if (folder.empty()) bad.Note("--data-folder", folder);
+                    result.cardsFolder = folder;
+                },
+                "the content folder to read and write (default: the game's assets/data)")
             ->type_name("D");
         command->callback([&result, action = entry.action] {
             result.kind = CommandKind::Cards;
@@ -263,7 +277,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         const std::string what = e.what();
         const std::string option = what.substr(0, what.find(':'));
         const CLI::Option* o = deepest().get_option_no_throw(option);
-        return fail(deepest(), fmt::format("option {} needs a value {}", option, o ? o->get_type_name() : ""));
+        return fail(deepest(),
+                    fmt::format("option {} needs a value {}", option, o ? o->get_type_name() : ""));
     } catch (const CLI::ParseError& e) {
         if (!bad.message.empty()) return fail(deepest(), bad.message);
         return fail(deepest(), e.what());
@@ -294,7 +309,8 @@ std::string VersionText() {
 
 std::string DefaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/lanekeep";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/lanekeep";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/lanekeep";
     return "lanekeep-data";
 }
 

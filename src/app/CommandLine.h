@@ -17,14 +17,14 @@ struct GameOptions {
     bool headless = false;
     std::optional<int64_t> frames; // run this many frames, then exit
     std::optional<uint64_t> seed;
-    std::string dataDir; // empty: the user's data folder
-    std::string screenshot; // non-empty: draw offscreen, save the last frame to this PNG and exit
+    std::string dataDir;        // empty: the user's data folder
+    std::string screenshot;     // non-empty: draw offscreen, save the last frame to this PNG and exit
     std::string scene = "game"; // one of SceneNames()
-    std::optional<int> battle; // watch and play this battle (1 to 6) instead of the game
-    bool dungeon = false;      // with battle: a dungeon battle
-    std::string script; // non-empty: run this scripted session instead of --frames, then exit
-    std::string record; // non-empty: write the session as a script that replays it (SessionRecorder.h)
-    std::string replay; // non-empty: replay this recorded session headless from its recorded data folder
+    std::optional<int> battle;  // watch and play this battle (1 to 6) instead of the game
+    bool dungeon = false;       // with battle: a dungeon battle
+    std::string script;         // non-empty: run this scripted session instead of --frames, then exit
+    std::string record;  // non-empty: write the session as a script that replays it (SessionRecorder.h)
+    std::string replay;  // non-empty: replay this recorded session headless from its recorded data folder
     bool verify = false; // with replay: compare the end state with the recorded one
     RenderDriver renderer = RenderDriver::Auto; // what draws the window
 };
@@ -34,11 +34,11 @@ const std::vector<std::string>& SceneNames();
 
 /// What a command line asks for.
 enum class CommandKind {
-    Game,  // run the game with `options`
-    Cards, // run `cardsAction` on `cardsFolder`
+    Game,     // run the game with `options`
+    Cards,    // run `cardsAction` on `cardsFolder`
     Simulate, // run the balance simulator with `simulate`
-    Print, // print `text` on stdout and exit 0 (help, version)
-    Error, // print "`program`: `error`" and `text` (the usage of the command at fault) on stderr, exit 2
+    Print,    // print `text` on stdout and exit 0 (help, version)
+    Error,    // print "`program`: `error`" and `text` (the usage of the command at fault) on stderr, exit 2
 };
 
 struct ParseResult {
@@ -48,7 +48,7 @@ struct ParseResult {
     std::string cardsFolder; // the content folder (assets/data) unless --data-folder names another
     SimulateOptions simulate;
     std::string program = "lanekeep"; // "lanekeep cards" for an error in the cards commands
-    std::string error; // one line; empty unless kind is Error
+    std::string error;                // one line; empty unless kind is Error
     std::string text;
 };
 

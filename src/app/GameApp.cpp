@@ -1,32 +1,32 @@
 #include "app/GameApp.h"
 
 #include "app/assembly/BattleScene.h"
-#include "app/session/BattleWatch.h"
 #include "app/assembly/GalleryScene.h"
 #include "app/assembly/GameScene.h"
 #include "app/layouts/SaveFailureNoticeLayout.h"
+#include "app/session/BattleWatch.h"
 #include "app/session/ScriptRunner.h"
 #include "app/session/SessionRecorder.h"
+#include "config/SceneReferences.h"
+#include "platform/audio/LateAudioBackend.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/files/Assets.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/BoundedJson.h"
-#include "platform/scene/Input.h"
 #include "platform/files/InstanceLock.h"
-#include "platform/core/Log.h"
 #include "platform/files/Prefs.h"
-#include "platform/core/Random.h"
-#include "platform/scene/Scene.h"
 #include "platform/files/SettingsFile.h"
-#include "platform/audio/LateAudioBackend.h"
-#include "platform/system/DesktopSettings.h"
 #include "platform/render/Backend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlUrlOpener.h"
+#include "platform/system/DesktopSettings.h"
 #include "platform/ui/UiSystem.h"
-#include "config/SceneReferences.h"
 #include "save/DataManager.h"
 #include "screens/SaveFailureNotice.h"
 
@@ -43,7 +43,8 @@ namespace {
 // Headless: the null backend. A screenshot or a script (which may take pictures): the offscreen
 // target. Otherwise: the window.
 // The window opens where the player left it.
-std::unique_ptr<Backend> OpenBackend(const GameOptions& options, const Settings& settings, std::string& error) {
+std::unique_ptr<Backend> OpenBackend(const GameOptions& options, const Settings& settings,
+                                     std::string& error) {
     if (!options.screenshot.empty() || !options.script.empty()) return CreateSdlOffscreenBackend({}, error);
     if (options.headless) return std::make_unique<NullBackend>();
     SdlBackendDef def;
@@ -81,11 +82,12 @@ std::string VerifyReplay(const GameOptions& options, Scene& scene) {
     const std::optional<std::string> text = ReadRegularFile(end, error);
     if (!text) return fmt::format("{}: the recorded end state cannot be read: {}", end, error);
     const auto recorded = ParseBoundedJson<nlohmann::ordered_json>(*text, {}, error);
-    if (!recorded) return fmt::format("{}: the recorded end state is not JSON the game writes ({})", end, error);
+    if (!recorded)
+        return fmt::format("{}: the recorded end state is not JSON the game writes ({})", end, error);
     const std::string difference = FirstDifference(*recorded, ScriptRunner::RecordState(scene));
     if (difference.empty()) return {};
-    return fmt::format("the replay differs from the recording at {} (its data folder is kept in {})", difference,
-                       options.dataDir);
+    return fmt::format("the replay differs from the recording at {} (its data folder is kept in {})",
+                       difference, options.dataDir);
 }
 
 // Stored times in a recorded or replayed session follow the session's own clock.
@@ -134,9 +136,9 @@ int RunGame(const GameOptions& given) {
     std::unique_ptr<LateAudioBackend> audio =
         soundDevice ? std::make_unique<LateAudioBackend>([] { return CreateSdlAudioBackend(); }) : nullptr;
     LateAudioBackend* const soundCard = audio.get();
-    Log::Info("{}; video driver: {}; renderer: {}; audio device: {}; data folder: {}; assets: {}", VersionText(),
-              backend->VideoDriver(), backend->RendererName(), audio ? "after the first frame" : "none", dataDir,
-              AssetsFolder());
+    Log::Info("{}; video driver: {}; renderer: {}; audio device: {}; data folder: {}; assets: {}",
+              VersionText(), backend->VideoDriver(), backend->RendererName(),
+              audio ? "after the first frame" : "none", dataDir, AssetsFolder());
 
     // What the scene points into (content, factories): declared first, so it outlives the scene.
     std::unique_ptr<BattleSetup> battleSetup;
@@ -146,7 +148,8 @@ int RunGame(const GameOptions& given) {
     // The recorder sees each frame's input before the interface acts on it, and snapshots the data
     // folder before the game opens it.
     SessionRecorder* recorder =
-        recording ? &scene.AddSystem<SessionRecorder>(SessionRecorderDef{options.record, dataDir, session}) : nullptr;
+        recording ? &scene.AddSystem<SessionRecorder>(SessionRecorderDef{options.record, dataDir, session})
+                  : nullptr;
     if (recorder)
         if (const std::string problem = recorder->Begin(); !problem.empty()) return Fail(problem);
     scene.AddSystem<DesktopSettings>(std::move(settings), backend->Window());
@@ -170,7 +173,8 @@ int RunGame(const GameOptions& given) {
         sceneDef.dataFolder = dataDir;
         // Only the window opens the store page; other runs log the address.
         if (soundDevice) sceneDef.urlOpener = CreateSdlUrlOpener();
-        if (const std::string problem = BuildGameScene(scene, gameParts, std::move(sceneDef)); !problem.empty())
+        if (const std::string problem = BuildGameScene(scene, gameParts, std::move(sceneDef));
+            !problem.empty())
             return Fail(problem);
         const NodeHandle notice = BuildSaveFailureNotice(scene);
         scene.GetPrefs().SetSaveFailureHandler([&scene, notice, dataDir](const std::string& reason) {
@@ -179,7 +183,9 @@ int RunGame(const GameOptions& given) {
         });
     }
     if (recording || replaying) UseSessionClock(scene, session.clockStart);
-    auto finishRecording = [&]() -> std::string { return recorder ? recorder->Finish(scene) : std::string(); };
+    auto finishRecording = [&]() -> std::string {
+        return recorder ? recorder->Finish(scene) : std::string();
+    };
 
     // One frame: the backend's events, then the scene. A script steps its own frames of 1/60 s.
     auto frame = [&](float seconds) {
@@ -207,7 +213,8 @@ int RunGame(const GameOptions& given) {
         if (!result.ok) return Fail(result.message);
         if (const std::string problem = finishRecording(); !problem.empty()) return Fail(problem);
         if (replaying && options.verify) {
-            if (const std::string problem = VerifyReplay(options, scene); !problem.empty()) return Fail(problem);
+            if (const std::string problem = VerifyReplay(options, scene); !problem.empty())
+                return Fail(problem);
             fmt::print("lanekeep: the replay ends with the recorded player record and preferences\n");
         }
         if (replaying) std::filesystem::remove_all(options.dataDir);
@@ -230,7 +237,8 @@ int RunGame(const GameOptions& given) {
     Log::Info("Ran {} frames", ran);
     if (const std::string problem = finishRecording(); !problem.empty()) return Fail(problem);
     if (!options.screenshot.empty()) {
-        if (const std::string problem = backend->SaveScreenshot(options.screenshot); !problem.empty()) return Fail(problem);
+        if (const std::string problem = backend->SaveScreenshot(options.screenshot); !problem.empty())
+            return Fail(problem);
         Log::Info("Saved the screenshot {}", options.screenshot);
     }
     return 0;

@@ -11,11 +11,18 @@ int main(int argc, char** argv) {
     lb::SetProgramFolder(lb::SdlBasePath());
     const lb::ParseResult parsed = lb::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (parsed.kind) {
-    case lb::CommandKind::Print: fmt::print("{}", parsed.text); return 0;
-    case lb::CommandKind::Error: fmt::print(stderr, "{}: {}\n{}", parsed.program, parsed.error, parsed.text); return 2;
-    case lb::CommandKind::Cards: return lb::RunCardsCommand(parsed.cardsAction, parsed.cardsFolder);
-    case lb::CommandKind::Simulate: return lb::RunSimulation(parsed.simulate);
-    case lb::CommandKind::Game: break;
+    case lb::CommandKind::Print:
+        fmt::print("{}", parsed.text);
+        return 0;
+    case lb::CommandKind::Error:
+        fmt::print(stderr, "{}: {}\n{}", parsed.program, parsed.error, parsed.text);
+        return 2;
+    case lb::CommandKind::Cards:
+        return lb::RunCardsCommand(parsed.cardsAction, parsed.cardsFolder);
+    case lb::CommandKind::Simulate:
+        return lb::RunSimulation(parsed.simulate);
+    case lb::CommandKind::Game:
+        break;
     }
     return lb::RunGame(parsed.options);
 }

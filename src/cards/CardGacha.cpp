@@ -154,8 +154,9 @@ void CardGacha::UnlockCardLegend(bool isNew) {
     TweenSystem& tweens = TweenSystem::Of(scene);
     const NodeHandle body = _def._body, self = GetNode().Handle();
     const auto slot = Slot(scene, self);
-    _rise = tweens.PunchLocalPosition(body, {0.0f, 50.0f}, 0, 1.0f,
-                                      {.duration = 2.5f, .delay = 0.8f, .ease = Ease::OutFlash, .realTime = true});
+    _rise = tweens.PunchLocalPosition(
+        body, {0.0f, 50.0f}, 0, 1.0f,
+        {.duration = 2.5f, .delay = 0.8f, .ease = Ease::OutFlash, .realTime = true});
     tweens.PunchVector(
         [slot] {
             const CardGacha* s = slot();
@@ -164,15 +165,21 @@ void CardGacha::UnlockCardLegend(bool isNew) {
         [slot](Vec2 v) {
             if (CardGacha* s = slot()) s->SetTurn(v.x);
         },
-        {360.0f, 0.0f}, 1, 1.0f, {.target = self, .duration = 1.5f, .delay = 0.8f, .ease = Ease::Linear, .realTime = true});
+        {360.0f, 0.0f}, 1, 1.0f,
+        {.target = self, .duration = 1.5f, .delay = 0.8f, .ease = Ease::Linear, .realTime = true});
     tweens.Scale(body, {0.0f, 0.0f},
-                 {.duration = 0.3f, .delay = 2.3f, .ease = Ease::InBack, .realTime = true, .onComplete = [slot, isNew] {
+                 {.duration = 0.3f,
+                  .delay = 2.3f,
+                  .ease = Ease::InBack,
+                  .realTime = true,
+                  .onComplete = [slot, isNew] {
                       if (CardGacha* s = slot()) s->TurnedAway(isNew);
                   }});
-    tweens.Scale(body, {1.0f, 1.0f},
-                 {.duration = 0.3f, .delay = 2.6f, .ease = Ease::OutBack, .realTime = true, .onComplete = [slot] {
-                      if (CardGacha* s = slot()) s->Bob();
-                  }});
+    tweens.Scale(
+        body, {1.0f, 1.0f},
+        {.duration = 0.3f, .delay = 2.6f, .ease = Ease::OutBack, .realTime = true, .onComplete = [slot] {
+             if (CardGacha* s = slot()) s->Bob();
+         }});
     _unlocked = true;
     StopRoutine(_sound);
     _sound = StartRoutine(SoundAfter(2.4f, isNew));
@@ -182,8 +189,9 @@ void CardGacha::Bob() {
     TweenSystem& tweens = TweenSystem::Of(GetScene());
     // The rise may still be settling; the bob must swing about the resting place.
     tweens.Kill(_rise, true);
-    tweens.PunchLocalPosition(_def._body, {0.0f, 40.0f}, 0, 1.0f,
-                              {.duration = 2.0f, .delay = 0.2f, .ease = Ease::InBack, .loops = -1, .realTime = true});
+    tweens.PunchLocalPosition(
+        _def._body, {0.0f, 40.0f}, 0, 1.0f,
+        {.duration = 2.0f, .delay = 0.2f, .ease = Ease::InBack, .loops = -1, .realTime = true});
 }
 
 // --- 4. sounds ----------------------------------------------------------------------------------

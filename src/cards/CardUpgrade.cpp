@@ -57,8 +57,9 @@ std::string EffectLines(const AuthoredTables& tables, int id, int level, bool wi
     for (size_t k = 0; k < rules.AdditionalEffects.size(); ++k) {
         const int i = static_cast<int>(k);
         text += '\n';
-        text += EffectLine(rules.AdditionalEffects[k], AdditionalEffectMultiplier(cards, factors, id, i, level),
-                           AdditionalEffectMultiplier(cards, factors, id, i, nextLevel), withNext);
+        text +=
+            EffectLine(rules.AdditionalEffects[k], AdditionalEffectMultiplier(cards, factors, id, i, level),
+                       AdditionalEffectMultiplier(cards, factors, id, i, nextLevel), withNext);
     }
     return text;
 }

@@ -18,7 +18,8 @@ bool SummonPools::Complete() const {
 }
 
 Rarity GetRarity(const SummonCardLevelDetail& level, float r) {
-    const float rates[] = {level.DropRateCommon, level.DropRateRare, level.DropRateEpic, level.DropRateLegendary};
+    const float rates[] = {level.DropRateCommon, level.DropRateRare, level.DropRateEpic,
+                           level.DropRateLegendary};
     float c = 0.0f;
     for (int i = 0; i < RarityCount; ++i) {
         c += rates[i] / 100.0f;

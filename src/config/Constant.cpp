@@ -71,8 +71,9 @@ const std::vector<ColorField>& ConstantColorFields() {
 }
 
 Color ConstantColors::RarityColor(Rarity rarity) const {
-    static constexpr Color ConstantColors::*ByRarity[] = {&ConstantColors::CommonColor, &ConstantColors::RareColor,
-                                                          &ConstantColors::EpicColor, &ConstantColors::LegendaryColor};
+    static constexpr Color ConstantColors::*ByRarity[] = {
+        &ConstantColors::CommonColor, &ConstantColors::RareColor, &ConstantColors::EpicColor,
+        &ConstantColors::LegendaryColor};
     return this->*ByRarity[static_cast<size_t>(rarity)];
 }
 

@@ -2,12 +2,12 @@
 // Shared constants of the game: interface colours by role, the game-wide events that missions listen
 // to, stored-preference key names, and the short number text of every coin and gem label.
 
-#include "config/SceneReferences.h"
 #include "config/CardTypes.h"
+#include "config/SceneReferences.h"
 #include "config/UnitConfig.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 #include <string>
 #include <string_view>

@@ -146,7 +146,8 @@ void Obj::UnknownValue(std::string_view name, const std::string& text) const {
 float Obj::NumberAt(const json& v, const std::string& path) {
     if (!v.is_number()) Fail(path, "expected a number");
     const double d = v.get<double>();
-    if (!(std::fabs(d) <= MaxMagnitude)) Fail(path, fmt::format("{} is beyond the usable range of ±{}", d, MaxMagnitude));
+    if (!(std::fabs(d) <= MaxMagnitude))
+        Fail(path, fmt::format("{} is beyond the usable range of ±{}", d, MaxMagnitude));
     return static_cast<float>(d);
 }
 
@@ -155,7 +156,8 @@ int Obj::IntAt(const json& v, const std::string& path) {
     if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(MaxWhole))
         Fail(path, fmt::format("{} is beyond the usable range of ±{}", v.get<uint64_t>(), MaxWhole));
     const auto i = v.get<int64_t>();
-    if (i < -MaxWhole || i > MaxWhole) Fail(path, fmt::format("{} is beyond the usable range of ±{}", i, MaxWhole));
+    if (i < -MaxWhole || i > MaxWhole)
+        Fail(path, fmt::format("{} is beyond the usable range of ±{}", i, MaxWhole));
     return static_cast<int>(i);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The authored tables the game reads: card tables, summon levels and one timeline per entry.
 
-#include "config/SceneReferences.h"
 #include "config/CardTables.h"
 #include "config/EvolveConfig.h"
+#include "config/SceneReferences.h"
 #include "platform/scene/Component.h"
 
 #include <vector>
@@ -25,7 +25,8 @@ struct AuthoredTables {
 class ScriptTableObjectReference : public Component, public AuthoredTables {
 public:
     /// Its field in the scene registry, for SceneReferences::Find.
-    static constexpr NodeHandle SceneReferences::*RegistryField = &SceneReferences::ScriptTableObjectReference;
+    static constexpr NodeHandle SceneReferences::*RegistryField =
+        &SceneReferences::ScriptTableObjectReference;
 };
 
 } // namespace lb

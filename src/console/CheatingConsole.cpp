@@ -2,16 +2,16 @@
 
 #include "battle/castles/Castle.h"
 #include "battle/step/Cheating.h"
-#include "battle/war/CoinFall.h"
 #include "battle/step/Game.h"
+#include "battle/war/CoinFall.h"
 #include "cards/ICardGacha.h"
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
-#include "platform/scene/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
@@ -77,7 +77,9 @@ std::vector<std::string> SplitAtSpaces(const std::string& text) {
     return words;
 }
 
-std::string Text(float value) { return fmt::format("{}", value); }
+std::string Text(float value) {
+    return fmt::format("{}", value);
+}
 
 } // namespace
 
@@ -176,12 +178,15 @@ void CheatingConsole::OnTextChange(const std::string& text) {
         return;
     }
     // The last match, where completion takes the first: "add" guides to addinggem, fills addingcoin.
-    const auto last = std::find_if(_commandLists.rbegin(), _commandLists.rend(),
-                                   [&text](const CommandList& c) { return c.CommandString.starts_with(text); });
+    const auto last =
+        std::find_if(_commandLists.rbegin(), _commandLists.rend(),
+                     [&text](const CommandList& c) { return c.CommandString.starts_with(text); });
     SetGuide(last != _commandLists.rend() ? last->CommandString : text);
 }
 
-void CheatingConsole::BackToPreviousCommand() { SetFieldText(_previousCommand); }
+void CheatingConsole::BackToPreviousCommand() {
+    SetFieldText(_previousCommand);
+}
 
 // ---------------------------------------------------------------- the handlers
 
@@ -291,7 +296,8 @@ void CheatingConsole::SetTargetTimeline(const std::vector<std::string>& p) {
     if (!value || !data || !tables) return LogToPost(Nonsense);
     const auto& timelines = tables->TimelineEvolveConfig;
     if (*value < 0 || static_cast<size_t>(*value) >= timelines.size() ||
-        static_cast<size_t>(data->Data.CurrentAge) >= timelines[static_cast<size_t>(*value)].AgeConfigs.size())
+        static_cast<size_t>(data->Data.CurrentAge) >=
+            timelines[static_cast<size_t>(*value)].AgeConfigs.size())
         return LogToPost(Nonsense);
     data->SetCurrentTimeline(*value);
     FollowAgeChange();
@@ -450,7 +456,8 @@ void CheatingConsole::PlaceScrollThumb() {
 // The newest reply is at the bottom, so the view moves there once the label has its new size.
 Routine CheatingConsole::ScrollLogToEnd() {
     co_await wait::RealSeconds{ScrollDelay};
-    if (ScrollView* view = On<ScrollView>(_def._cheatingLogPostScrollRect)) view->SetVerticalNormalizedPosition(0.0f);
+    if (ScrollView* view = On<ScrollView>(_def._cheatingLogPostScrollRect))
+        view->SetVerticalNormalizedPosition(0.0f);
 }
 
 void CheatingConsole::ShowCanvases(const std::vector<NodeHandle>& canvases, bool shown) {
@@ -486,7 +493,9 @@ void CheatingConsole::Update() {
         if (input->GetKeyDown(KeyOf(s.key))) s.action(*this);
 }
 
-void CheatingConsole::SpawnEnemy(EnemyType type) { Game::SpawnEnemy(_def.entityFactory, type, TypeEntity::Enemy); }
+void CheatingConsole::SpawnEnemy(EnemyType type) {
+    Game::SpawnEnemy(_def.entityFactory, type, TypeEntity::Enemy);
+}
 
 void CheatingConsole::SpawnCoinFall() {
     CoinFall* coin = Game::SpawnCoinFall();

@@ -64,17 +64,17 @@ struct CheatingConsoleDef {
     /// The factory of the enemy units the keys send; must outlive the component.
     EntityFactory* entityFactory = nullptr;
 
-    using Fields = FieldList<&CheatingConsoleDef::_textLogPost, &CheatingConsoleDef::_textGuild,
-                             &CheatingConsoleDef::_inputFieldCommand,
-                             &CheatingConsoleDef::_cheatingLogPostScrollRect,
-                             &CheatingConsoleDef::_logScrollThumb, &CheatingConsoleDef::_excuteCommand,
-                             &CheatingConsoleDef::_fillCommand, &CheatingConsoleDef::_back,
-                             &CheatingConsoleDef::_backToPreviousCommand, &CheatingConsoleDef::_openCheating,
-                             &CheatingConsoleDef::_cheatingPlaceholder,
-                             &CheatingConsoleDef::_spawnCoinFallBtn, &CheatingConsoleDef::_openCardBtn,
-                             &CheatingConsoleDef::_setupCameraBtn, &CheatingConsoleDef::_uiDisable,
-                             &CheatingConsoleDef::_uiDisableCreative, &CheatingConsoleDef::_toolBarInGame,
-                             &CheatingConsoleDef::_setupCamera, &CheatingConsoleDef::entityFactory>;
+    using Fields =
+        FieldList<&CheatingConsoleDef::_textLogPost, &CheatingConsoleDef::_textGuild,
+                  &CheatingConsoleDef::_inputFieldCommand, &CheatingConsoleDef::_cheatingLogPostScrollRect,
+                  &CheatingConsoleDef::_logScrollThumb, &CheatingConsoleDef::_excuteCommand,
+                  &CheatingConsoleDef::_fillCommand, &CheatingConsoleDef::_back,
+                  &CheatingConsoleDef::_backToPreviousCommand, &CheatingConsoleDef::_openCheating,
+                  &CheatingConsoleDef::_cheatingPlaceholder, &CheatingConsoleDef::_spawnCoinFallBtn,
+                  &CheatingConsoleDef::_openCardBtn, &CheatingConsoleDef::_setupCameraBtn,
+                  &CheatingConsoleDef::_uiDisable, &CheatingConsoleDef::_uiDisableCreative,
+                  &CheatingConsoleDef::_toolBarInGame, &CheatingConsoleDef::_setupCamera,
+                  &CheatingConsoleDef::entityFactory>;
 };
 
 class CheatingConsole : public Component {
@@ -166,8 +166,8 @@ private:
         return node ? node->GetComponent<T>() : nullptr;
     }
     DataManager* Data() const;
-    void AddToWallet(const std::string& amount, float DataGame::*balance, void (DataManager::*increase)(float),
-                     const char* reply);
+    void AddToWallet(const std::string& amount, float DataGame::*balance,
+                     void (DataManager::*increase)(float), const char* reply);
     const AuthoredTables* Tables() const;
     void FollowAgeChange();
     std::string FieldText() const;

@@ -3,8 +3,8 @@
 // the gem reward, and the background in the not-done or done colour. A finished mission pulses until
 // the player taps the panel, which pays the gems through the gem burst and lets the manager move on.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 

@@ -2,8 +2,8 @@
 // The press feel of a button: its inner part dips and the button's action runs when the dip ends, so
 // a second tap during the dip is ignored. Also colours upgrade and unit buttons by affordability.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/TweenSystem.h"
 

@@ -4,8 +4,8 @@
 // exactly the amount); the record is saved once the last one has landed. Runs on real time, so pausing
 // or speeding up the game does not change it.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
 
 #include <functional>

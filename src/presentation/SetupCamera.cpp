@@ -1,7 +1,7 @@
 #include "presentation/SetupCamera.h"
 
-#include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "presentation/SoundManager.h"
 
-#include "platform/scene/Scene.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/scene/Scene.h"
 
 namespace lb {
 

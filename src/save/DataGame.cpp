@@ -225,7 +225,8 @@ std::vector<std::string> RepairDataGame(DataGame& data, const RecordBounds& boun
     };
     for (const IntRange& r : ranges) {
         // CurrentBattle's upper bound follows the repaired BattleUnlocked.
-        const int hi = r.member == &DataGame::CurrentBattle ? std::min(bounds.battles, data.BattleUnlocked) : r.hi;
+        const int hi =
+            r.member == &DataGame::CurrentBattle ? std::min(bounds.battles, data.BattleUnlocked) : r.hi;
         Clamp(r.name, data.*r.member, r.lo, std::max(r.lo, hi), changes);
     }
     for (const LevelRange& r : {LevelRange{"CurrentLevelFood", &DataGame::CurrentLevelFood},
@@ -239,8 +240,8 @@ std::vector<std::string> RepairDataGame(DataGame& data, const RecordBounds& boun
     }
     if (data.BoostSpeedGameTime < 0.0f || data.BoostSpeedGameTime > 300.0f) {
         const float fixed = std::clamp(data.BoostSpeedGameTime, 0.0f, 300.0f);
-        changes.push_back(
-            fmt::format("BoostSpeedGameTime {} is outside 0 to 300; set to {}", data.BoostSpeedGameTime, fixed));
+        changes.push_back(fmt::format("BoostSpeedGameTime {} is outside 0 to 300; set to {}",
+                                      data.BoostSpeedGameTime, fixed));
         data.BoostSpeedGameTime = fixed;
     }
 
@@ -249,7 +250,8 @@ std::vector<std::string> RepairDataGame(DataGame& data, const RecordBounds& boun
         DataCard card = data.DataCards[i];
         const std::string where = fmt::format("DataCards[{}]", i);
         if (card.ID < 0 || card.ID >= bounds.cards) {
-            changes.push_back(fmt::format("{} holds card ID {}, which the tables do not hold; dropped", where, card.ID));
+            changes.push_back(
+                fmt::format("{} holds card ID {}, which the tables do not hold; dropped", where, card.ID));
             continue;
         }
         Clamp((where + ".Level").c_str(), card.Level, 0, bounds.maxCardLevel, changes);

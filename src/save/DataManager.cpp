@@ -54,8 +54,9 @@ void DataManager::LoadData() {
         RepairToContent();
     } else {
         if (!parsed.error.empty())
-            Log::Error("The stored player record is unreadable ({}); kept it under \"{}\" and started a new player",
-                       parsed.error, KeepAside(text));
+            Log::Error(
+                "The stored player record is unreadable ({}); kept it under \"{}\" and started a new player",
+                parsed.error, KeepAside(text));
         Data = DataGame::NewPlayer();
     }
     PayOwedFromLastRun();

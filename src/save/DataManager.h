@@ -5,9 +5,9 @@
 
 #include "config/SceneReferences.h"
 #include "config/SceneServices.h"
-#include "platform/system/AnalyticsClient.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/Component.h"
+#include "platform/system/AnalyticsClient.h"
 #include "save/DataGame.h"
 
 #include <memory>

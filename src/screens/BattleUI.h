@@ -61,22 +61,19 @@ struct BattleUIDef {
     NodeHandle CoinCollectPlaceHolder;
     NodeHandle RateGame; // carries an IRatePrompt (may be empty)
 
-    using Fields = FieldList<&BattleUIDef::_battleBtn, &BattleUIDef::_toolBar, &BattleUIDef::_victoryPopup,
-                             &BattleUIDef::_defeatPopup, &BattleUIDef::_backInVictoryBtn,
-                             &BattleUIDef::_backInDefeatBtn, &BattleUIDef::_collectMoreInVictoryBtn,
-                             &BattleUIDef::_collectMoreInDefeatBtn, &BattleUIDef::_textCoinCollected,
-                             &BattleUIDef::_coinCollectAnimation, &BattleUIDef::_coinInHeader,
-                             &BattleUIDef::_previousBattle, &BattleUIDef::_nextBattle,
-                             &BattleUIDef::_textBattleIndex, &BattleUIDef::_textCoinCollectVictory,
-                             &BattleUIDef::_textCoinCollectDefeat, &BattleUIDef::_transitionEnvironment,
-                             &BattleUIDef::_maskEnvironment, &BattleUIDef::_configCachePosition,
-                             &BattleUIDef::_timeTransitionEnvironment, &BattleUIDef::_missionUI,
-                             &BattleUIDef::_textMissionIndex, &BattleUIDef::_victorySound,
-                             &BattleUIDef::_startBattleSound, &BattleUIDef::_surrenderBtn,
-                             &BattleUIDef::_openSurrenderBtn, &BattleUIDef::_exitSurrenderBtn,
-                             &BattleUIDef::_surrenderPlaceholder, &BattleUIDef::_boostSpeedGame,
-                             &BattleUIDef::_textBoostSpeedGame, &BattleUIDef::CoinCollectPlaceHolder,
-                             &BattleUIDef::RateGame>;
+    using Fields = FieldList<
+        &BattleUIDef::_battleBtn, &BattleUIDef::_toolBar, &BattleUIDef::_victoryPopup,
+        &BattleUIDef::_defeatPopup, &BattleUIDef::_backInVictoryBtn, &BattleUIDef::_backInDefeatBtn,
+        &BattleUIDef::_collectMoreInVictoryBtn, &BattleUIDef::_collectMoreInDefeatBtn,
+        &BattleUIDef::_textCoinCollected, &BattleUIDef::_coinCollectAnimation, &BattleUIDef::_coinInHeader,
+        &BattleUIDef::_previousBattle, &BattleUIDef::_nextBattle, &BattleUIDef::_textBattleIndex,
+        &BattleUIDef::_textCoinCollectVictory, &BattleUIDef::_textCoinCollectDefeat,
+        &BattleUIDef::_transitionEnvironment, &BattleUIDef::_maskEnvironment,
+        &BattleUIDef::_configCachePosition, &BattleUIDef::_timeTransitionEnvironment,
+        &BattleUIDef::_missionUI, &BattleUIDef::_textMissionIndex, &BattleUIDef::_victorySound,
+        &BattleUIDef::_startBattleSound, &BattleUIDef::_surrenderBtn, &BattleUIDef::_openSurrenderBtn,
+        &BattleUIDef::_exitSurrenderBtn, &BattleUIDef::_surrenderPlaceholder, &BattleUIDef::_boostSpeedGame,
+        &BattleUIDef::_textBoostSpeedGame, &BattleUIDef::CoinCollectPlaceHolder, &BattleUIDef::RateGame>;
 };
 
 class BattleUI : public UIStateBase, public IBattleScreen, public IMissionScreen {
@@ -169,7 +166,7 @@ private:
     bool _inTransitionEnvironment = false;
     bool _isBoostSpeedGame = false;
     bool _popupAnswered = false; // a return button of the shown popup was pressed
-    bool _awaitingAd = false; // the double-coins video of the popup is playing or paying
+    bool _awaitingAd = false;    // the double-coins video of the popup is playing or paying
     float _boostTime = 0.0f;
     float _resultOwed = 0.0f; // coins the shown result has stored as owed
     // The sweep's running state, so that leaving the screen mid-sweep can put things back.

@@ -22,11 +22,13 @@ void Card::Awake() {
         Node* n = scene.Get(self);
         Card* cell = n ? n->GetComponent<Card>() : nullptr;
         if (!cell) return;
-        if (GachaUI* screen = n->GetComponentInParent<GachaUI>()) screen->OpenUpdateCard(cell->_idCard, cell->_dataCard);
+        if (GachaUI* screen = n->GetComponentInParent<GachaUI>())
+            screen->OpenUpdateCard(cell->_idCard, cell->_dataCard);
     });
 }
 
-void Card::Init(int id, const DataCard& dataCard, const std::string& icon, int level, int piece, Rarity rarity) {
+void Card::Init(int id, const DataCard& dataCard, const std::string& icon, int level, int piece,
+                Rarity rarity) {
     Scene& scene = GetScene();
     _idCard = id;
     _dataCard = dataCard;
@@ -42,7 +44,8 @@ void Card::Init(int id, const DataCard& dataCard, const std::string& icon, int l
     const auto* constant = refs.Find<Constant>();
     if (Image* bar = image(_def._sliderProgressPiece)) {
         bar->SetFillAmount(need != 0 ? static_cast<float>(piece) / static_cast<float>(need) : 0.0f);
-        if (constant) bar->SetColor(enough ? constant->AbleUpgradeCardColor : constant->NotAbleUpgradeCardColor);
+        if (constant)
+            bar->SetColor(enough ? constant->AbleUpgradeCardColor : constant->NotAbleUpgradeCardColor);
     }
     if (constant)
         if (Image* frame = image(_def._cardRarity)) frame->SetColor(constant->RarityColor(rarity));

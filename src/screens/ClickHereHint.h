@@ -2,8 +2,8 @@
 // The click-here hint's motion: a pointing hand that bobs towards the point the hint is placed at, over
 // a ring that pulses there. UIManager places and shows the hint; this only animates it while shown.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
 
 namespace lb {

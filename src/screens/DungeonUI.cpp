@@ -50,8 +50,7 @@ void DungeonUI::StartDungeon() {
     SetActive(_def._enterDungeonPopup, false);
     SceneReferences& refs = SceneReferences::Instance(GetScene());
     // The dungeon follows the battles unlocked; the driver keeps the index inside the dungeons there are.
-    if (const auto* data = refs.Find<DataManager>())
-        Game::SetupIndexScenario(data->Data.BattleUnlocked - 1);
+    if (const auto* data = refs.Find<DataManager>()) Game::SetupIndexScenario(data->Data.BattleUnlocked - 1);
     Game::PlayGame(true);
     PlayGame();
 }
@@ -63,8 +62,7 @@ void DungeonUI::PlayGame() {
         bar->UpdateAddingFoodRate(stats.CurrentFoodRate * stats.FoodProduction);
     }
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    if (UIManager* ui = GetUIManager() ? GetUIManager() : refs.Find<UIManager>())
-        ui->HideNavigationBar();
+    if (UIManager* ui = GetUIManager() ? GetUIManager() : refs.Find<UIManager>()) ui->HideNavigationBar();
     _lastWave = _lastTotal = -1;
     ShowProgress();
     for (NodeHandle h :
@@ -109,8 +107,7 @@ void DungeonUI::BackToMain() {
     SetActive(_def._victoryPopup, false);
     SetActive(_def._visualUIMain, true);
     SceneReferences& refs = SceneReferences::Instance(GetScene());
-    if (UIManager* ui = GetUIManager() ? GetUIManager() : refs.Find<UIManager>())
-        ui->ShowNavigationBar();
+    if (UIManager* ui = GetUIManager() ? GetUIManager() : refs.Find<UIManager>()) ui->ShowNavigationBar();
     Game::ShowBattlefield(false);
     Game::RestoreCastle();
 }

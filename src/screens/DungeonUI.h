@@ -39,16 +39,16 @@ struct DungeonUIDef {
     NodeHandle _backInDefeatBtn;        // no behaviour
     NodeHandle _collectMoreInDefeatBtn; // no behaviour
 
-    using Fields = FieldList<&DungeonUIDef::_openEnterDungeon, &DungeonUIDef::_enterDungeonPopup,
-                             &DungeonUIDef::_battleDungeon, &DungeonUIDef::_exitDungeonPopup,
-                             &DungeonUIDef::_visualUIMain, &DungeonUIDef::_toolBar,
-                             &DungeonUIDef::_openSurrenderBtn, &DungeonUIDef::_boostSpeedGame,
-                             &DungeonUIDef::_progressDungeonHolder, &DungeonUIDef::_textWave,
-                             &DungeonUIDef::_fillWave, &DungeonUIDef::_textEnemies,
-                             &DungeonUIDef::_victoryPopup, &DungeonUIDef::_textResultTitle,
-                             &DungeonUIDef::_textResultWaves, &DungeonUIDef::_backInVictoryBtn,
-                             &DungeonUIDef::_collectMoreInVictoryBtn, &DungeonUIDef::_backInDefeatBtn,
-                             &DungeonUIDef::_collectMoreInDefeatBtn>;
+    using Fields =
+        FieldList<&DungeonUIDef::_openEnterDungeon, &DungeonUIDef::_enterDungeonPopup,
+                  &DungeonUIDef::_battleDungeon, &DungeonUIDef::_exitDungeonPopup,
+                  &DungeonUIDef::_visualUIMain, &DungeonUIDef::_toolBar, &DungeonUIDef::_openSurrenderBtn,
+                  &DungeonUIDef::_boostSpeedGame, &DungeonUIDef::_progressDungeonHolder,
+                  &DungeonUIDef::_textWave, &DungeonUIDef::_fillWave, &DungeonUIDef::_textEnemies,
+                  &DungeonUIDef::_victoryPopup, &DungeonUIDef::_textResultTitle,
+                  &DungeonUIDef::_textResultWaves, &DungeonUIDef::_backInVictoryBtn,
+                  &DungeonUIDef::_collectMoreInVictoryBtn, &DungeonUIDef::_backInDefeatBtn,
+                  &DungeonUIDef::_collectMoreInDefeatBtn>;
 };
 
 class DungeonUI : public UIStateBase, public IDungeonScreen {

@@ -79,8 +79,8 @@ void GachaUI::EnterState(UIManager& stateMachine) {
     SceneReferences& refs = Refs(scene);
     // The tutorial's last step is a summon: a player who reached it without the gems (a quit while
     // the mission's gems were flying) must still be able to take it.
-    if (DataManager* data = Data(scene); data && refs.InitClickGacha() && !refs.InitClickSummon() &&
-                                         data->Data.Gem < SummonOneCost) {
+    if (DataManager* data = Data(scene);
+        data && refs.InitClickGacha() && !refs.InitClickSummon() && data->Data.Gem < SummonOneCost) {
         data->IncreaseGem(SummonOneCost - data->Data.Gem);
         data->SaveData();
     }
@@ -101,7 +101,8 @@ void GachaUI::ExitState() {
 
 void GachaUI::Init() {
     _init = true;
-    if (const AuthoredTables* tables = Tables(GetScene())) _pools = SummonPools::Build(tables->CardDataGoogleConfig);
+    if (const AuthoredTables* tables = Tables(GetScene()))
+        _pools = SummonPools::Build(tables->CardDataGoogleConfig);
 }
 
 void GachaUI::UpdateCardContent() {
@@ -125,7 +126,8 @@ void GachaUI::UpdateCardContent() {
         const DataCard& card = owned[order[k]];
         if (auto* cell = scene.GetComponent<Card>(_cards[k]))
             cell->Init(card.ID, card, tables->CardCollectionConfig.Cards[static_cast<size_t>(card.ID)].Icon,
-                       card.Level, card.Piece, tables->CardDataGoogleConfig.CardDataList[static_cast<size_t>(card.ID)].Rarity);
+                       card.Level, card.Piece,
+                       tables->CardDataGoogleConfig.CardDataList[static_cast<size_t>(card.ID)].Rarity);
     }
     if (auto* grid = holder->GetComponent<GridLayout>()) grid->Arrange();
 }
@@ -140,8 +142,10 @@ void GachaUI::UpdateProcessSummonLevel() {
     const int need = level >= 0 && static_cast<size_t>(level) < levels.size()
                          ? levels[static_cast<size_t>(level)].NeedAmountSummon
                          : 0;
-    if (auto* text = scene.GetComponent<Label>(_def._textProcessSummon)) text->SetText(fmt::format("{}/{}", amount, need));
-    if (auto* text = scene.GetComponent<Label>(_def._textLevelSummon)) text->SetText(fmt::format("{}", level + 1));
+    if (auto* text = scene.GetComponent<Label>(_def._textProcessSummon))
+        text->SetText(fmt::format("{}/{}", amount, need));
+    if (auto* text = scene.GetComponent<Label>(_def._textLevelSummon))
+        text->SetText(fmt::format("{}", level + 1));
     if (auto* bar = scene.GetComponent<Image>(_def._sliderProcessSummon))
         bar->SetFillAmount(need != 0 ? static_cast<float>(amount) / static_cast<float>(need) : 1.0f);
 }
@@ -182,7 +186,8 @@ bool GachaUI::Receive(const SummonDraw& draw, size_t slot) {
 }
 
 void GachaUI::RevealSlot(size_t slot, bool isNew) const {
-    if (auto* reveal = GetScene().GetComponent<CardGacha>(_def._cardGacha[slot])) reveal->UnlockCardFlourish(isNew);
+    if (auto* reveal = GetScene().GetComponent<CardGacha>(_def._cardGacha[slot]))
+        reveal->UnlockCardFlourish(isNew);
 }
 
 void GachaUI::SummonOneTime() {
@@ -202,7 +207,8 @@ void GachaUI::SummonOneTime() {
     data->DecreaseGem(SummonOneCost);
     SetOpeningGachaReward(true);
     SetActive(_def._rewardGacha, true);
-    for (size_t i = 1; i < _def._cardGacha.size(); ++i) SetActive(_def._cardGacha[i], false);
+    for (size_t i = 1; i < _def._cardGacha.size(); ++i)
+        SetActive(_def._cardGacha[i], false);
     const bool isNew = Receive((*draws)[0], 0);
     RevealSlot(0, isNew);
     UpdateProcessSummonLevel();
@@ -215,14 +221,16 @@ void GachaUI::SummonOneTime() {
 void GachaUI::SummonTenTime() {
     Scene& scene = GetScene();
     DataManager* data = Data(scene);
-    if (_openingGachaReward || !data || data->Data.Gem < SummonTenCost || !Refs(scene).InitClickSummon()) return;
+    if (_openingGachaReward || !data || data->Data.Gem < SummonTenCost || !Refs(scene).InitClickSummon())
+        return;
     const std::optional<std::vector<SummonDraw>> draws = Draw(static_cast<int>(GachaUIDef::RevealSlotCount));
     if (!draws) return;
     data->DecreaseGem(SummonTenCost);
     SetOpeningGachaReward(true);
     SetActive(_def._rewardGacha, true);
     std::vector<bool> isNews(draws->size());
-    for (size_t i = 0; i < draws->size(); ++i) isNews[i] = Receive((*draws)[i], i);
+    for (size_t i = 0; i < draws->size(); ++i)
+        isNews[i] = Receive((*draws)[i], i);
     UpdateProcessSummonLevel();
     StartRoutine(IEOpenCard(std::move(isNews)));
     _needUpdateStatFoodAndCastle = true;
@@ -249,7 +257,8 @@ Routine GachaUI::DoneOpenCardGacha() {
 void GachaUI::SetOpeningGachaReward(bool opening) {
     _openingGachaReward = opening;
     // The OK button looks unusable while it would refuse.
-    if (auto* ok = GetScene().GetComponent<ButtonAnimation>(_def._exitGetRewardGacha)) ok->AbleClickUpgrade(!opening);
+    if (auto* ok = GetScene().GetComponent<ButtonAnimation>(_def._exitGetRewardGacha))
+        ok->AbleClickUpgrade(!opening);
 }
 
 void GachaUI::CloseRewardGacha() {
@@ -260,13 +269,15 @@ void GachaUI::CloseRewardGacha() {
 
 void GachaUI::OpenUpdateCard(int idCard, const DataCard& dataCard) {
     SetActive(_def._updateCardPopup, true);
-    if (auto* popup = GetScene().GetComponent<UpdateCard>(_def._updateCardPopup)) popup->Init(idCard, dataCard);
+    if (auto* popup = GetScene().GetComponent<UpdateCard>(_def._updateCardPopup))
+        popup->Init(idCard, dataCard);
 }
 
 void GachaUI::OpenSummoningRateVisual() {
     if (!Refs(GetScene()).InitClickSummon()) return;
     SetActive(_def._summoningRateVisual, true);
-    if (auto* popup = GetScene().GetComponent<SummoningRateVisual>(_def._summoningRateVisual)) popup->UpdateVisual();
+    if (auto* popup = GetScene().GetComponent<SummoningRateVisual>(_def._summoningRateVisual))
+        popup->UpdateVisual();
 }
 
 void GachaUI::OpenTotalBoosts() {

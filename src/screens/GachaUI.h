@@ -26,10 +26,11 @@ struct DataCard;
 struct GachaUIDef {
     static constexpr size_t RevealSlotCount = 10;
 
-    NodeHandle _rewardGacha;             // the reward overlay
-    std::vector<NodeHandle> _cardGacha;  // the reveal slots (each carrying a CardGacha); slot 0 serves one summon
-    std::string _cardPrefab;             // template of a grid cell (a node carrying a Card)
-    NodeHandle _contentCardHolder;       // parent of the grid cells (a GridLayout places them)
+    NodeHandle _rewardGacha; // the reward overlay
+    std::vector<NodeHandle>
+        _cardGacha;                // the reveal slots (each carrying a CardGacha); slot 0 serves one summon
+    std::string _cardPrefab;       // template of a grid cell (a node carrying a Card)
+    NodeHandle _contentCardHolder; // parent of the grid cells (a GridLayout places them)
     NodeHandle _textProcessSummon;
     NodeHandle _textLevelSummon;
     NodeHandle _sliderProcessSummon;
@@ -37,23 +38,23 @@ struct GachaUIDef {
     NodeHandle _gachaTenTime;
     NodeHandle _exitGetRewardGacha;
     NodeHandle _otherExitGetRewardGacha;
-    NodeHandle _summoningRateVisual;     // carries the SummoningRateVisual
+    NodeHandle _summoningRateVisual; // carries the SummoningRateVisual
     NodeHandle _openSummoningRateVisual;
-    NodeHandle _updateCardPopup;         // carries the UpdateCard
+    NodeHandle _updateCardPopup; // carries the UpdateCard
     NodeHandle _totalBoostsPlaceHolder;
     NodeHandle _textTotalBoosts;
     NodeHandle _openTotalBoostsPopup;
     NodeHandle _closeTotalBoostsPopup;
 
-    using Fields = FieldList<&GachaUIDef::_rewardGacha, &GachaUIDef::_cardGacha, &GachaUIDef::_cardPrefab,
-                             &GachaUIDef::_contentCardHolder, &GachaUIDef::_textProcessSummon,
-                             &GachaUIDef::_textLevelSummon, &GachaUIDef::_sliderProcessSummon,
-                             &GachaUIDef::_gachaOneTime, &GachaUIDef::_gachaTenTime,
-                             &GachaUIDef::_exitGetRewardGacha, &GachaUIDef::_otherExitGetRewardGacha,
-                             &GachaUIDef::_summoningRateVisual, &GachaUIDef::_openSummoningRateVisual,
-                             &GachaUIDef::_updateCardPopup, &GachaUIDef::_totalBoostsPlaceHolder,
-                             &GachaUIDef::_textTotalBoosts, &GachaUIDef::_openTotalBoostsPopup,
-                             &GachaUIDef::_closeTotalBoostsPopup>;
+    using Fields =
+        FieldList<&GachaUIDef::_rewardGacha, &GachaUIDef::_cardGacha, &GachaUIDef::_cardPrefab,
+                  &GachaUIDef::_contentCardHolder, &GachaUIDef::_textProcessSummon,
+                  &GachaUIDef::_textLevelSummon, &GachaUIDef::_sliderProcessSummon,
+                  &GachaUIDef::_gachaOneTime, &GachaUIDef::_gachaTenTime, &GachaUIDef::_exitGetRewardGacha,
+                  &GachaUIDef::_otherExitGetRewardGacha, &GachaUIDef::_summoningRateVisual,
+                  &GachaUIDef::_openSummoningRateVisual, &GachaUIDef::_updateCardPopup,
+                  &GachaUIDef::_totalBoostsPlaceHolder, &GachaUIDef::_textTotalBoosts,
+                  &GachaUIDef::_openTotalBoostsPopup, &GachaUIDef::_closeTotalBoostsPopup>;
 };
 
 class GachaUI : public UIStateBase {

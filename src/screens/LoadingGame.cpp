@@ -16,7 +16,9 @@ namespace lb {
 
 std::string LoadingGame::LoadingText(const std::array<float, 3>& offsets) {
     // Two decimals, a value exactly halfway going to the even neighbour, in plain decimal form.
-    auto em = [](float v) { return fmt::format("{}", std::nearbyint(static_cast<double>(v) * 100.0) / 100.0); };
+    auto em = [](float v) {
+        return fmt::format("{}", std::nearbyint(static_cast<double>(v) * 100.0) / 100.0);
+    };
     return fmt::format("Loading<voffset={}em>.<voffset={}em>.<voffset={}em>.", em(offsets[0]), em(offsets[1]),
                        em(offsets[2]));
 }
@@ -48,9 +50,8 @@ Routine LoadingGame::Load() {
                           const NodeHandle bar = _def.bar ? _def.bar : _def._fill;
                           TweenSystem::Of(GetScene())
                               .PunchScale(bar, {0.3f, 0.3f}, 1, 0.1f,
-                                          {.duration = PunchSeconds, .onComplete = [this] {
-                                               StartRoutine(HideAfterPunch());
-                                           }});
+                                          {.duration = PunchSeconds,
+                                           .onComplete = [this] { StartRoutine(HideAfterPunch()); }});
                       }});
 }
 
@@ -85,29 +86,27 @@ void LoadingGame::StartDotWave() {
     TweenSystem& tweens = TweenSystem::Of(GetScene());
     for (size_t i = 0; i < _offset.size(); ++i) {
         // Up, then down again; the dot has landed when both halves are done.
-        tweens.FloatFromTo(
-            0.0f, _def._heightOffset,
-            [this, i](float v) {
-                _offset[i] = v;
-                WriteText();
-            },
-            {.target = GetNode().Handle(),
-             .duration = _def._timeJump,
-             .delay = DotDelays[i],
-             .ease = Ease::Linear,
-             .onComplete = [this, i] {
-                 TweenSystem::Of(GetScene())
-                     .FloatFromTo(
-                         _def._heightOffset, 0.0f,
-                         [this, i](float v) {
-                             _offset[i] = v;
-                             WriteText();
-                         },
-                         {.target = GetNode().Handle(),
-                          .duration = _def._timeJump,
-                          .ease = Ease::Linear,
-                          .onComplete = [this, i] { _loopDot[i] = true; }});
-             }});
+        tweens.FloatFromTo(0.0f, _def._heightOffset,
+                           [this, i](float v) {
+                               _offset[i] = v;
+                               WriteText();
+                           },
+                           {.target = GetNode().Handle(),
+                            .duration = _def._timeJump,
+                            .delay = DotDelays[i],
+                            .ease = Ease::Linear,
+                            .onComplete = [this, i] {
+                                TweenSystem::Of(GetScene())
+                                    .FloatFromTo(_def._heightOffset, 0.0f,
+                                                 [this, i](float v) {
+                                                     _offset[i] = v;
+                                                     WriteText();
+                                                 },
+                                                 {.target = GetNode().Handle(),
+                                                  .duration = _def._timeJump,
+                                                  .ease = Ease::Linear,
+                                                  .onComplete = [this, i] { _loopDot[i] = true; }});
+                            }});
     }
 }
 

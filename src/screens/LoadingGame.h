@@ -16,18 +16,18 @@
 namespace lb {
 
 struct LoadingGameDef {
-    NodeHandle _textLoading; // Label: "Loading" and its dots
-    NodeHandle _fill;        // Image filled horizontally
-    NodeHandle _textPercent; // Label
-    NodeHandle bar;          // what the full bar's punch shakes; empty: `_fill`
+    NodeHandle _textLoading;     // Label: "Loading" and its dots
+    NodeHandle _fill;            // Image filled horizontally
+    NodeHandle _textPercent;     // Label
+    NodeHandle bar;              // what the full bar's punch shakes; empty: `_fill`
     float _heightOffset = 0.35f; // em a dot jumps
     float _timeJump = 0.22f;     // game seconds of one half of a jump
     NodeHandle RateGame;         // carries an IRatePrompt (may be empty)
 
-    using Fields = FieldList<&LoadingGameDef::_textLoading, &LoadingGameDef::_fill,
-                             &LoadingGameDef::_textPercent, &LoadingGameDef::bar,
-                             &LoadingGameDef::_heightOffset, &LoadingGameDef::_timeJump,
-                             &LoadingGameDef::RateGame>;
+    using Fields =
+        FieldList<&LoadingGameDef::_textLoading, &LoadingGameDef::_fill, &LoadingGameDef::_textPercent,
+                  &LoadingGameDef::bar, &LoadingGameDef::_heightOffset, &LoadingGameDef::_timeJump,
+                  &LoadingGameDef::RateGame>;
 };
 
 /// On the overlay's root, which is shown at creation and hidden for good once the bar is full.

@@ -5,8 +5,8 @@
 // itself changes when the cover has closed.
 
 #include "config/SceneReferences.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
 #include "screens/CurrentUI.h"

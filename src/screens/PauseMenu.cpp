@@ -2,8 +2,8 @@
 
 #include "battle/step/Cheating.h"
 #include "battle/step/Game.h"
-#include "platform/scene/Input.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
@@ -14,7 +14,9 @@ namespace {
 
 constexpr float BoostedSpeed = 1.5f;
 
-float GameSpeed() { return Cheating::Instance() ? Cheating::Instance()->GetTimeScale() : 1.0f; }
+float GameSpeed() {
+    return Cheating::Instance() ? Cheating::Instance()->GetTimeScale() : 1.0f;
+}
 
 // Back through the game's own hooks; the console's odd speeds through its own.
 void GiveBackSpeed(float speed) {
@@ -43,7 +45,9 @@ void PauseMenu::Awake() {
     WireButton(scene, _def._cancelQuitBtn, true, [this] { SetShown(_def._quitConfirm, false); });
 }
 
-bool PauseMenu::IsOpen() const { return Shown(_def._menuPanel); }
+bool PauseMenu::IsOpen() const {
+    return Shown(_def._menuPanel);
+}
 
 void PauseMenu::Open() {
     if (IsOpen()) return;

@@ -12,20 +12,20 @@
 namespace lb {
 
 struct PauseMenuDef {
-    NodeHandle _menuPanel;      // the menu with its dimmer, hidden until opened
-    NodeHandle _textTitle;      // "Paused" during a battle, "Menu" otherwise
+    NodeHandle _menuPanel; // the menu with its dimmer, hidden until opened
+    NodeHandle _textTitle; // "Paused" during a battle, "Menu" otherwise
     NodeHandle _resumeBtn;
     NodeHandle _settingsBtn;
     NodeHandle _quitBtn;
-    NodeHandle _quitConfirm;    // "Quit the battle?", hidden until asked
+    NodeHandle _quitConfirm; // "Quit the battle?", hidden until asked
     NodeHandle _confirmQuitBtn;
     NodeHandle _cancelQuitBtn;
-    NodeHandle _settingsUI;     // the settings page (a SettingsPanel), hidden until opened
+    NodeHandle _settingsUI; // the settings page (a SettingsPanel), hidden until opened
 
-    using Fields = FieldList<&PauseMenuDef::_menuPanel, &PauseMenuDef::_textTitle, &PauseMenuDef::_resumeBtn,
-                             &PauseMenuDef::_settingsBtn, &PauseMenuDef::_quitBtn,
-                             &PauseMenuDef::_quitConfirm, &PauseMenuDef::_confirmQuitBtn,
-                             &PauseMenuDef::_cancelQuitBtn, &PauseMenuDef::_settingsUI>;
+    using Fields =
+        FieldList<&PauseMenuDef::_menuPanel, &PauseMenuDef::_textTitle, &PauseMenuDef::_resumeBtn,
+                  &PauseMenuDef::_settingsBtn, &PauseMenuDef::_quitBtn, &PauseMenuDef::_quitConfirm,
+                  &PauseMenuDef::_confirmQuitBtn, &PauseMenuDef::_cancelQuitBtn, &PauseMenuDef::_settingsUI>;
 };
 
 /// One per game scene, on a node that stays active.

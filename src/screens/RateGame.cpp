@@ -72,7 +72,8 @@ bool RateGame::IsOpen() const {
 void RateGame::Light(int upTo) const {
     for (int i = 0; i < static_cast<int>(_def.star.size()); ++i)
         if (Node* n = GetScene().Get(_def.star[static_cast<size_t>(i)]))
-            if (auto* image = n->GetComponent<Image>()) image->SetSprite(i <= upTo ? _def.starGold : _def.starFail);
+            if (auto* image = n->GetComponent<Image>())
+                image->SetSprite(i <= upTo ? _def.starGold : _def.starFail);
 }
 
 void RateGame::OpenPopUp() {
@@ -120,7 +121,8 @@ void RateGame::ClosePopup(int value) {
     if (!button) return;
     auto close = [&scene = GetScene(), self = GetNode().Handle()] {
         Node* owner = scene.Get(self);
-        if (auto* prompt = owner ? owner->GetComponent<RateGame>() : nullptr) prompt->SetActive(prompt->_def.main, false);
+        if (auto* prompt = owner ? owner->GetComponent<RateGame>() : nullptr)
+            prompt->SetActive(prompt->_def.main, false);
     };
     Node* node = GetScene().Get(button);
     if (auto* animation = node ? node->GetComponent<ButtonAnimation>() : nullptr)
@@ -130,10 +132,11 @@ void RateGame::ClosePopup(int value) {
 }
 
 std::string RateGame::StorePage(const std::string& identifier) {
-    const bool packageName =
-        !identifier.empty() && identifier.front() != '.' && std::all_of(identifier.begin(), identifier.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
-        });
+    const bool packageName = !identifier.empty() && identifier.front() != '.' &&
+                             std::all_of(identifier.begin(), identifier.end(), [](char c) {
+                                 return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                        (c >= '0' && c <= '9') || c == '_' || c == '.';
+                             });
     return packageName ? std::string(StoreAddress) + identifier : std::string();
 }
 

@@ -32,10 +32,10 @@ struct RateGameDef {
     /// Opens the store page; empty: the address is only logged.
     std::shared_ptr<UrlOpener> opener;
 
-    using Fields = FieldList<&RateGameDef::star, &RateGameDef::starGold, &RateGameDef::starFail,
-                             &RateGameDef::main, &RateGameDef::PopupRate, &RateGameDef::PopupThank,
-                             &RateGameDef::_OkRateBtn, &RateGameDef::_OkBackBtn,
-                             &RateGameDef::applicationIdentifier, &RateGameDef::opener>;
+    using Fields =
+        FieldList<&RateGameDef::star, &RateGameDef::starGold, &RateGameDef::starFail, &RateGameDef::main,
+                  &RateGameDef::PopupRate, &RateGameDef::PopupThank, &RateGameDef::_OkRateBtn,
+                  &RateGameDef::_OkBackBtn, &RateGameDef::applicationIdentifier, &RateGameDef::opener>;
 };
 
 /// On a node that stays active; `main` below it is what shows and hides.

@@ -13,7 +13,7 @@ namespace lb {
 struct SaveFailureNoticeDef {
     NodeHandle _panel;      // the notice, hidden until shown
     NodeHandle _textNotice; // its message
-    NodeHandle _okBtn;   // hides it
+    NodeHandle _okBtn;      // hides it
 
     using Fields = FieldList<&SaveFailureNoticeDef::_panel, &SaveFailureNoticeDef::_textNotice,
                              &SaveFailureNoticeDef::_okBtn>;

@@ -12,7 +12,8 @@
 namespace lb {
 namespace {
 
-constexpr float Settings::*VolumeOf[] = {&Settings::masterVolume, &Settings::musicVolume, &Settings::soundVolume};
+constexpr float Settings::*VolumeOf[] = {&Settings::masterVolume, &Settings::musicVolume,
+                                         &Settings::soundVolume};
 constexpr bool Settings::*SwitchOf[] = {&Settings::mute, &Settings::muteWhenUnfocused, &Settings::fullscreen};
 
 const Color On = Color::FromRgba8(104, 210, 96);
@@ -28,11 +29,14 @@ void SettingsPanel::Awake() {
         WireButton(scene, volumes[i]->up, false, [this, i] { StepVolume(i, +1); });
     }
     const SwitchRow* switches[] = {&_def._mute, &_def._muteWhenUnfocused, &_def._fullscreen};
-    for (int i = 0; i < 3; ++i) WireButton(scene, switches[i]->button, false, [this, i] { Flip(i); });
+    for (int i = 0; i < 3; ++i)
+        WireButton(scene, switches[i]->button, false, [this, i] { Flip(i); });
     WireButton(scene, _def._backBtn, true, [this] { Hide(); });
 }
 
-DesktopSettings* SettingsPanel::Settings() const { return GetScene().GetSystem<DesktopSettings>(); }
+DesktopSettings* SettingsPanel::Settings() const {
+    return GetScene().GetSystem<DesktopSettings>();
+}
 
 void SettingsPanel::Show() {
     if (Node* panel = GetScene().Get(_def._panel)) panel->SetActive(true);
@@ -82,7 +86,8 @@ void SettingsPanel::Refresh() {
         if (Node* fill = scene.Get(volumes[i]->fill))
             if (auto* image = fill->GetComponent<Image>()) image->SetFillAmount(level);
         if (Node* text = scene.Get(volumes[i]->text))
-            if (auto* label = text->GetComponent<Label>()) label->SetText(fmt::format("{}%", std::lround(level * 100.0f)));
+            if (auto* label = text->GetComponent<Label>())
+                label->SetText(fmt::format("{}%", std::lround(level * 100.0f)));
     }
     const SwitchRow* switches[] = {&_def._mute, &_def._muteWhenUnfocused, &_def._fullscreen};
     for (int i = 0; i < 3; ++i) {

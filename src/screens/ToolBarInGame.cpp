@@ -112,7 +112,8 @@ void ToolBarInGame::PlayGame() {
             if (auto* anim = node->GetComponent<ButtonAnimation>())
                 anim->AbleClickBuyUnit(static_cast<int>(i), false);
     // The label names the food the advertisement really pays.
-    SetText(GetScene(), _def._textFoodGetByAdsReward, fmt::format("<sprite name=\"Ads\">{}{}", Meat, FoodByAdsReward));
+    SetText(GetScene(), _def._textFoodGetByAdsReward,
+            fmt::format("<sprite name=\"Ads\">{}{}", Meat, FoodByAdsReward));
     _tutSpawnUnit = refs && refs->InitClickSpawnUnit();
     // Without this the day's window could only restart from the button that it hides.
     if (data && data->Data.CurrentFoodGetByRewardAds >= MaxFoodAdsPerDay) data->AbleGetFoodByRewardAds();
@@ -167,10 +168,8 @@ void ToolBarInGame::SpawnOwn(EnemyType type, TypeEntity /*typeEntity*/) {
     if (!_tutSpawnUnit) {
         Cheating::PauseGame(false);
         SceneReferences* refs = References();
-        if (auto* ui = refs ? refs->Find<UIManager>() : nullptr)
-            ui->SetActiveClickHereAnimation({}, false);
-        if (auto* tutorial = refs ? refs->Find<TutorialManager>() : nullptr)
-            tutorial->ClickSpawnUnitDone();
+        if (auto* ui = refs ? refs->Find<UIManager>() : nullptr) ui->SetActiveClickHereAnimation({}, false);
+        if (auto* tutorial = refs ? refs->Find<TutorialManager>() : nullptr) tutorial->ClickSpawnUnitDone();
         _tutSpawnUnit = true;
     }
     ShowFood();

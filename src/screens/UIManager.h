@@ -8,8 +8,8 @@
 
 #include "config/SceneReferences.h"
 #include "config/SceneServices.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Routine.h"
 

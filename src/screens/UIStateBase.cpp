@@ -1,7 +1,7 @@
 #include "screens/UIStateBase.h"
 
-#include "platform/scene/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Scene.h"
 #include "presentation/ButtonAnimation.h"
 #include "screens/UIManager.h"
 

@@ -60,7 +60,8 @@ void UpdateCard::Init(int idCard, const DataCard& dataCard) {
     if (Image* bar = image(_def._sliderProgressPiece)) {
         bar->SetFillAmount(need != 0 ? static_cast<float>(piece) / static_cast<float>(need) : 0.0f);
         if (constant)
-            bar->SetColor(_ableUpgradeCard ? constant->AbleUpgradeCardColor : constant->NotAbleUpgradeCardColor);
+            bar->SetColor(_ableUpgradeCard ? constant->AbleUpgradeCardColor
+                                           : constant->NotAbleUpgradeCardColor);
     }
     if (Node* marker = scene.Get(_def._ableUpdateVisual)) marker->SetActive(_ableUpgradeCard);
     if (auto* button = scene.GetComponent<ButtonAnimation>(_def._upgradeCardBtn))

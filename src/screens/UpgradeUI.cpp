@@ -66,8 +66,7 @@ DataManager* UpgradeUI::Data() const {
 
 const EvolveConfig* UpgradeUI::TimelineAt(int index) const {
     SceneReferences* refs = References();
-    const auto* tables =
-        refs ? refs->Find<ScriptTableObjectReference>() : nullptr;
+    const auto* tables = refs ? refs->Find<ScriptTableObjectReference>() : nullptr;
     if (!tables || index < 0 || static_cast<size_t>(index) >= tables->TimelineEvolveConfig.size())
         return nullptr;
     return &tables->TimelineEvolveConfig[static_cast<size_t>(index)];
@@ -236,8 +235,7 @@ bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)()) {
     SceneReferences* refs = References();
     if (!data || !refs || Coins() < price) return false;
     if (!refs->InitClickUpgradeLevel()) {
-        if (auto* tutorial = refs->Find<TutorialManager>())
-            tutorial->ClickUpgradeLevelDone();
+        if (auto* tutorial = refs->Find<TutorialManager>()) tutorial->ClickUpgradeLevelDone();
         if (auto* constant = refs->Find<Constant>()) constant->EventOnPerformAnUpgrade.Raise();
         // The next step waits on the battle screen: the hand shows the way there instead of leaving a
         // newcomer without a pointer.
@@ -255,7 +253,8 @@ bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)()) {
 void UpgradeUI::UpgradeRateFood() {
     const DataManager* data = Data();
     if (!data || !BuyUpgrade(data->Data.CurrentCoinNeedToUpgradeFood, &DataManager::UpdateLevelFood)) return;
-    SetText(GetScene(), _def._textCurrentRateFood, DecimalText(Game::GetStatCastleAndFood().CurrentFoodRate) + "/s");
+    SetText(GetScene(), _def._textCurrentRateFood,
+            DecimalText(Game::GetStatCastleAndFood().CurrentFoodRate) + "/s");
     Data()->SaveData();
 }
 
@@ -404,7 +403,8 @@ void UpgradeUI::UpdateTabUpgradeVisual() {
     }
     const StatCastleAndFood& stats = Game::GetStatCastleAndFood();
     SetText(GetScene(), _def._textCurrentRateFood, DecimalText(stats.CurrentFoodRate) + "/s");
-    SetText(GetScene(), _def._textCurrentCastleHealth, fmt::format("{}", static_cast<int>(stats.CurrentHealth)));
+    SetText(GetScene(), _def._textCurrentCastleHealth,
+            fmt::format("{}", static_cast<int>(stats.CurrentHealth)));
     ShowSlot(0, true);
     ShowSlot(1, data->Data.CharacterTwoHaveUnlock);
     ShowSlot(2, data->Data.CharacterThreeHaveUnlock);

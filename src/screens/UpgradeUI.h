@@ -69,10 +69,10 @@ struct UpgradeUIDef {
     NodeHandle _travelInEvolution; // shown at the last age; holds the travel button
     NodeHandle _openAgeTimeline;
     NodeHandle _travelToNextTimelineBtn;
-    NodeHandle _travelOffer;          // what the travel offers (shown only while a travel is possible)
-    NodeHandle _nextTimelineAgeIcon;  // the first age of the next timeline, in the offer
+    NodeHandle _travelOffer;         // what the travel offers (shown only while a travel is possible)
+    NodeHandle _nextTimelineAgeIcon; // the first age of the next timeline, in the offer
     NodeHandle _nextTimelineAgeText;
-    NodeHandle _endOfTimelines;       // shown instead at the last age of the content's last timeline
+    NodeHandle _endOfTimelines; // shown instead at the last age of the content's last timeline
     NodeHandle _travelToNextTimelinePlaceholder;
     NodeHandle _textTravelToNextTimeline;
     NodeHandle _iconTravelToNextTimeline;
@@ -95,39 +95,33 @@ struct UpgradeUIDef {
 
     NodeHandle RateGame; // carries an IRatePrompt (may be empty)
 
-    using Fields = FieldList<&UpgradeUIDef::_characterUnlocks, &UpgradeUIDef::_upgradeRateFood,
-                             &UpgradeUIDef::_upgradeHealthCastle, &UpgradeUIDef::_unlockCharacterTwo,
-                             &UpgradeUIDef::_unlockCharacterThree, &UpgradeUIDef::_textCoinUpgradeFood,
-                             &UpgradeUIDef::_textCoinUpgradeCastle,
-                             &UpgradeUIDef::_textCoinUnlockCharacterTwo,
-                             &UpgradeUIDef::_textCoinUnlockCharacterThree,
-                             &UpgradeUIDef::_textCurrentRateFood, &UpgradeUIDef::_textCurrentCastleHealth,
-                             &UpgradeUIDef::_textNameCharacterOne, &UpgradeUIDef::_textNameCharacterTwo,
-                             &UpgradeUIDef::_textNameCharacterThree, &UpgradeUIDef::_iconCharacterOne,
-                             &UpgradeUIDef::_iconCharacterTwo, &UpgradeUIDef::_iconCharacterThree,
-                             &UpgradeUIDef::_notEnoughCoinTextColor, &UpgradeUIDef::_enoughCoinTextColor,
-                             &UpgradeUIDef::_tabUpgrades, &UpgradeUIDef::_tabEvolution,
-                             &UpgradeUIDef::_tabUpgradesPlaceholder, &UpgradeUIDef::_tabEvolutionPlaceholder,
-                             &UpgradeUIDef::_btnTabUpgradesActive, &UpgradeUIDef::_btnEvolutionActive,
-                             &UpgradeUIDef::_currentAgeIcon, &UpgradeUIDef::_currentAgeText,
-                             &UpgradeUIDef::_nextAgeIcon, &UpgradeUIDef::_nextAgeText,
-                             &UpgradeUIDef::_rewardUpgradeEvolve,
-                             &UpgradeUIDef::_amountCoinNeedToUpgradeEvolve, &UpgradeUIDef::_evolveBtn,
-                             &UpgradeUIDef::_hideInMaxEvolve, &UpgradeUIDef::_evolveInEvolution,
-                             &UpgradeUIDef::_travelInEvolution, &UpgradeUIDef::_openAgeTimeline,
-                             &UpgradeUIDef::_travelToNextTimelineBtn, &UpgradeUIDef::_travelOffer,
-                             &UpgradeUIDef::_nextTimelineAgeIcon, &UpgradeUIDef::_nextTimelineAgeText,
-                             &UpgradeUIDef::_endOfTimelines, &UpgradeUIDef::_travelToNextTimelinePlaceholder,
-                             &UpgradeUIDef::_textTravelToNextTimeline,
-                             &UpgradeUIDef::_iconTravelToNextTimeline, &UpgradeUIDef::_detailAgePlaceholder,
-                             &UpgradeUIDef::_sliderProgressAge, &UpgradeUIDef::_exitDetailAge,
-                             &UpgradeUIDef::_scrollViewAge, &UpgradeUIDef::_iconAgeInTimeline,
-                             &UpgradeUIDef::_textNameAgeInTimeline,
-                             &UpgradeUIDef::_textDescriptionAgeInTimeline,
-                             &UpgradeUIDef::_openActiveAgePlaceholder, &UpgradeUIDef::_closeAgePlaceholder,
-                             &UpgradeUIDef::_disableInteractScrollViewDetailAge,
-                             &UpgradeUIDef::_unlockCharacterSound, &UpgradeUIDef::_evolveSound,
-                             &UpgradeUIDef::RateGame>;
+    using Fields = FieldList<
+        &UpgradeUIDef::_characterUnlocks, &UpgradeUIDef::_upgradeRateFood,
+        &UpgradeUIDef::_upgradeHealthCastle, &UpgradeUIDef::_unlockCharacterTwo,
+        &UpgradeUIDef::_unlockCharacterThree, &UpgradeUIDef::_textCoinUpgradeFood,
+        &UpgradeUIDef::_textCoinUpgradeCastle, &UpgradeUIDef::_textCoinUnlockCharacterTwo,
+        &UpgradeUIDef::_textCoinUnlockCharacterThree, &UpgradeUIDef::_textCurrentRateFood,
+        &UpgradeUIDef::_textCurrentCastleHealth, &UpgradeUIDef::_textNameCharacterOne,
+        &UpgradeUIDef::_textNameCharacterTwo, &UpgradeUIDef::_textNameCharacterThree,
+        &UpgradeUIDef::_iconCharacterOne, &UpgradeUIDef::_iconCharacterTwo,
+        &UpgradeUIDef::_iconCharacterThree, &UpgradeUIDef::_notEnoughCoinTextColor,
+        &UpgradeUIDef::_enoughCoinTextColor, &UpgradeUIDef::_tabUpgrades, &UpgradeUIDef::_tabEvolution,
+        &UpgradeUIDef::_tabUpgradesPlaceholder, &UpgradeUIDef::_tabEvolutionPlaceholder,
+        &UpgradeUIDef::_btnTabUpgradesActive, &UpgradeUIDef::_btnEvolutionActive,
+        &UpgradeUIDef::_currentAgeIcon, &UpgradeUIDef::_currentAgeText, &UpgradeUIDef::_nextAgeIcon,
+        &UpgradeUIDef::_nextAgeText, &UpgradeUIDef::_rewardUpgradeEvolve,
+        &UpgradeUIDef::_amountCoinNeedToUpgradeEvolve, &UpgradeUIDef::_evolveBtn,
+        &UpgradeUIDef::_hideInMaxEvolve, &UpgradeUIDef::_evolveInEvolution, &UpgradeUIDef::_travelInEvolution,
+        &UpgradeUIDef::_openAgeTimeline, &UpgradeUIDef::_travelToNextTimelineBtn, &UpgradeUIDef::_travelOffer,
+        &UpgradeUIDef::_nextTimelineAgeIcon, &UpgradeUIDef::_nextTimelineAgeText,
+        &UpgradeUIDef::_endOfTimelines, &UpgradeUIDef::_travelToNextTimelinePlaceholder,
+        &UpgradeUIDef::_textTravelToNextTimeline, &UpgradeUIDef::_iconTravelToNextTimeline,
+        &UpgradeUIDef::_detailAgePlaceholder, &UpgradeUIDef::_sliderProgressAge,
+        &UpgradeUIDef::_exitDetailAge, &UpgradeUIDef::_scrollViewAge, &UpgradeUIDef::_iconAgeInTimeline,
+        &UpgradeUIDef::_textNameAgeInTimeline, &UpgradeUIDef::_textDescriptionAgeInTimeline,
+        &UpgradeUIDef::_openActiveAgePlaceholder, &UpgradeUIDef::_closeAgePlaceholder,
+        &UpgradeUIDef::_disableInteractScrollViewDetailAge, &UpgradeUIDef::_unlockCharacterSound,
+        &UpgradeUIDef::_evolveSound, &UpgradeUIDef::RateGame>;
 };
 
 class UpgradeUI : public UIStateBase {

@@ -2,10 +2,10 @@
 
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
-#include "platform/ui/Image.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
-#include "platform/audio/AudioPlayer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFactory.h"
 #include "save/DataManager.h"
@@ -165,12 +165,14 @@ void AdsManager::InitializeInterstitialAds() {
 
 void AdsManager::LoadInterstitial() {
     AdsSdk* sdk = Sdk();
-    if (!sdk || !CheckInternet() || !sdk->IsInitialized() || sdk->IsAdReady(AdFormat::Interstitial, _def.InterstitialAdUnitId))
+    if (!sdk || !CheckInternet() || !sdk->IsInitialized() ||
+        sdk->IsAdReady(AdFormat::Interstitial, _def.InterstitialAdUnitId))
         return;
     sdk->LoadAd(AdFormat::Interstitial, _def.InterstitialAdUnitId);
 }
 
-void AdsManager::ShowAdUnit(std::function<void()> actionDone, std::string position, bool ignore_ads_interval) {
+void AdsManager::ShowAdUnit(std::function<void()> actionDone, std::string position,
+                            bool ignore_ads_interval) {
     forceAdsPosition = std::move(position);
     AdsManager* ads = instance;
     auto done = [&actionDone] {
@@ -199,9 +201,10 @@ void AdsManager::ShowAdUnit(std::function<void()> actionDone, std::string positi
     Log::Info("ad not ready");
     done();
     const bool online = ads->CheckInternet();
-    ads->LogEventTelemetry(online ? "InterstitialNotReady_InternetReady" : "InterstitialNotReady_InternetNotReady");
-    ads->SendStatus(forceAdsPosition, online ? STATUS_INTERNET::_yes : STATUS_INTERNET::_no, ACTION_NAME::_force_ads,
-                    STATUS_RESULT::_fail);
+    ads->LogEventTelemetry(online ? "InterstitialNotReady_InternetReady"
+                                  : "InterstitialNotReady_InternetNotReady");
+    ads->SendStatus(forceAdsPosition, online ? STATUS_INTERNET::_yes : STATUS_INTERNET::_no,
+                    ACTION_NAME::_force_ads, STATUS_RESULT::_fail);
     ads->LogEventTelemetry("InterstitialNotReady");
 }
 
@@ -292,7 +295,8 @@ Routine AdsManager::WaitRewarded() {
     --_paying;
     if (RunPending(actionRewarded)) {
         SetAdsInterval();
-        SendStatus(rewardAdsPosition, STATUS_INTERNET::NONE, ACTION_NAME::_ads_reward, STATUS_RESULT::_succeed);
+        SendStatus(rewardAdsPosition, STATUS_INTERNET::NONE, ACTION_NAME::_ads_reward,
+                   STATUS_RESULT::_succeed);
     }
     SetVolume(1.0f);
 }
@@ -372,7 +376,8 @@ void AdsManager::ImpressionSuccessEvent(const AdInfo* info) {
     float cache = prefs.GetFloat("TaichiTroasCache", 0.0f) + revenue;
     const float threshold = Remote() ? Remote()->taichi_threshold : DefaultThreshold;
     if (threshold <= cache) {
-        analytics.LogEvent("ad_revenue_with_threshold", {{"currency", "usd"}, {"value", static_cast<double>(cache)}});
+        analytics.LogEvent("ad_revenue_with_threshold",
+                           {{"currency", "usd"}, {"value", static_cast<double>(cache)}});
         cache = 0.0f;
     }
     prefs.SetFloat("TaichiTroasCache", cache);
@@ -380,17 +385,21 @@ void AdsManager::ImpressionSuccessEvent(const AdInfo* info) {
     prefs.SetFloat(total, prefs.GetFloat(total, 0.0f) + revenue);
 
     auto parameters = [&](float factor) -> std::vector<AnalyticsParameter> {
-        return {{"ad_platform", _def.MediationPlatform}, {"ad_unit", info->AdUnitIdentifier},
-                {"ad_format", info->AdFormat},           {"ad_network", info->NetworkName},
-                {"currency", "usd"},                     {"value", info->Revenue * static_cast<double>(factor)}};
+        return {{"ad_platform", _def.MediationPlatform},
+                {"ad_unit", info->AdUnitIdentifier},
+                {"ad_format", info->AdFormat},
+                {"ad_network", info->NetworkName},
+                {"currency", "usd"},
+                {"value", info->Revenue * static_cast<double>(factor)}};
     };
     analytics.LogEvent("paid_ad_impression", parameters(1.0f));
     analytics.LogEvent("paid_ad_impression_80", parameters(0.8f));
     analytics.LogEvent("paid_ad_impression_120", parameters(1.2f));
 
-    const bool admob = std::find(Network_Admob.begin(), Network_Admob.end(), info->NetworkName) != Network_Admob.end();
-    const bool bidding =
-        std::find(IdsAdmobBidding.begin(), IdsAdmobBidding.end(), info->NetworkPlacement) != IdsAdmobBidding.end();
+    const bool admob =
+        std::find(Network_Admob.begin(), Network_Admob.end(), info->NetworkName) != Network_Admob.end();
+    const bool bidding = std::find(IdsAdmobBidding.begin(), IdsAdmobBidding.end(), info->NetworkPlacement) !=
+                         IdsAdmobBidding.end();
     if (!admob || bidding) {
         analytics.LogEvent("ad_impression", parameters(1.0f));
         Log::Info("ad_impression: non admob");
@@ -409,10 +418,12 @@ AdsManager& CreateAdsManager(Scene& scene, const AdsManagerSetup& setup) {
     const ServiceSettings& s = setup.settings;
     LocalAdsSdk& sdk = CreateLocalAdsSdk(scene, s.ads, s.networkReachable);
     Node& root = sdk.GetNode();
-    Image& notReady = CreateImage(
-        root, {{"_textNotReady", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {940, 150}, {0, -120}}, "battleui/pill"});
-    CreateLabel(notReady.GetNode(), {RectDef::Fill("Text", 10), "No video available right now. Try again later.", 42,
-                                     Color::FromRgba8(255, 236, 190)});
+    Image& notReady =
+        CreateImage(root, {{"_textNotReady", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {940, 150}, {0, -120}},
+                           "battleui/pill"});
+    CreateLabel(notReady.GetNode(),
+                {RectDef::Fill("Text", 10), "No video available right now. Try again later.", 42,
+                 Color::FromRgba8(255, 236, 190)});
     AdsManagerDef def;
     def.SdkKey = s.identifiers.SdkKey;
     def.InterstitialAdUnitId = s.identifiers.InterstitialAdUnitId;

@@ -34,9 +34,9 @@ struct AdsManagerDef {
     std::string MediationPlatform; // sent as "ad_platform"
     std::string AttributionSource; // the attribution client's source of this mediation platform
     std::shared_ptr<AttributionClient> attribution; // may be empty
-    std::function<bool()> networkReachable;          // empty: always reachable
-    NodeHandle _textNotReady;                        // the "no video" message (may be empty)
-    float notReadySeconds = 2.0f;                    // how long it stays
+    std::function<bool()> networkReachable;         // empty: always reachable
+    NodeHandle _textNotReady;                       // the "no video" message (may be empty)
+    float notReadySeconds = 2.0f;                   // how long it stays
 };
 
 /// One per run, on the advertisement canvas beside its AdsSdk; reached through the class-level
@@ -57,8 +57,8 @@ public:
 
     /// Bidding placement ids of the AdMob networks, filled by the remote configuration.
     static inline std::vector<std::string> IdsAdmobBidding;
-    static constexpr std::array<const char*, 4> Network_Admob{"Google AdMob", "Google AdMob Native", "AdMob Native",
-                                                              "AdMob"};
+    static constexpr std::array<const char*, 4> Network_Admob{"Google AdMob", "Google AdMob Native",
+                                                              "AdMob Native", "AdMob"};
 
     void ShowBanner();
     void HideBanner();
@@ -91,8 +91,8 @@ private:
     void SetVolume(float volume);
     void LogEventTelemetry(const std::string& name);
     void Retry(int& attempt, std::function<void()> load);
-    void SendStatus(const std::string& position, Analytics::STATUS_INTERNET internet, Analytics::ACTION_NAME action,
-                    Analytics::STATUS_RESULT result);
+    void SendStatus(const std::string& position, Analytics::STATUS_INTERNET internet,
+                    Analytics::ACTION_NAME action, Analytics::STATUS_RESULT result);
     void ShowNotReady();
 
     void InitializeInterstitialAds();

@@ -18,9 +18,14 @@ enum class DependencyStatus {
 
 /// The status's member name ("Available", "UnavailableMissing", ...), for log lines.
 constexpr std::string_view DependencyStatusName(DependencyStatus status) {
-    constexpr std::string_view names[] = {"Available",          "UnavailableDisabled",  "UnavailableInvalid",
-                                          "UnavailableMissing", "UnavailablePermission", "UnavailableUpdating",
-                                          "UnavailableUpdaterequired", "UnavailableOther"};
+    constexpr std::string_view names[] = {"Available",
+                                          "UnavailableDisabled",
+                                          "UnavailableInvalid",
+                                          "UnavailableMissing",
+                                          "UnavailablePermission",
+                                          "UnavailableUpdating",
+                                          "UnavailableUpdaterequired",
+                                          "UnavailableOther"};
     return names[static_cast<int>(status)];
 }
 

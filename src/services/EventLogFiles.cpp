@@ -63,7 +63,8 @@ void FileAttributionClient::TrackEvent(const AttributionEvent& event) {
     line["revenue"] = event.revenue ? ordered_json(*event.revenue) : ordered_json();
     line["currency"] = event.currency;
     ordered_json partner = ordered_json::object();
-    for (const auto& [key, value] : event.partnerParameters) partner[key] = value;
+    for (const auto& [key, value] : event.partnerParameters)
+        partner[key] = value;
     line["partnerParameters"] = std::move(partner);
     line["transactionId"] = event.transactionId;
     _file.Append(line.dump());

@@ -49,7 +49,8 @@ std::string CreateGameServices(Scene& scene, const GameServicesDef& def, GameSer
         out.attribution = std::make_shared<NullAttributionClient>();
     } else {
         analytics = std::make_shared<FileAnalyticsClient>((folder / "events" / "analytics.jsonl").string());
-        out.attribution = std::make_shared<FileAttributionClient>((folder / "events" / "attribution.jsonl").string());
+        out.attribution =
+            std::make_shared<FileAttributionClient>((folder / "events" / "attribution.jsonl").string());
     }
     SceneReferences& refs = SceneReferences::Instance(scene);
     if (auto* data = refs.Find<DataManager>()) data->SetAnalyticsClient(analytics);
@@ -57,7 +58,8 @@ std::string CreateGameServices(Scene& scene, const GameServicesDef& def, GameSer
     Node& node = scene.CreateNode("Services");
     node.AddComponent<Analytics::TrackerController>(analytics);
     node.AddComponent<TrackingEvent>();
-    const std::string remote = def.dataFolder.empty() ? std::string() : (folder / "remote_config.json").string();
+    const std::string remote =
+        def.dataFolder.empty() ? std::string() : (folder / "remote_config.json").string();
     node.AddComponent<RemoteConfigControl>(std::make_shared<LocalRemoteConfigClient>(remote));
     CreateAdsManager(scene, {out.settings, out.attribution});
 

@@ -43,8 +43,12 @@ bool LocalAdsSdk::IsAdReady(AdFormat format, const std::string& /*unit*/) const 
 }
 
 AdInfo LocalAdsSdk::Impression(AdFormat format, const std::string& unit) const {
-    return {unit, FormatNames[static_cast<int>(format)], _def.settings.impressionNetwork,
-            _def.settings.impressionNetworkPlacement, "", _def.settings.impressionRevenue};
+    return {unit,
+            FormatNames[static_cast<int>(format)],
+            _def.settings.impressionNetwork,
+            _def.settings.impressionNetworkPlacement,
+            "",
+            _def.settings.impressionRevenue};
 }
 
 void LocalAdsSdk::LoadAd(AdFormat format, const std::string& unit) {
@@ -182,18 +186,20 @@ LocalAdsSdk& CreateLocalAdsSdk(Scene& scene, const AdsStandInSettings& settings,
     CreateImage(
         p, {{"Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 620}, {0, 40}}, "battleui/card_ad"});
     LocalAdsSdkDef def;
-    def._textTitle = CreateLabel(p, {{"_textTitle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 90}, {0, 250}},
-                                     "Advertisement",
-                                     64,
-                                     Color::FromRgba8(255, 236, 190)})
-                         .GetNode()
-                         .Handle();
-    def._textNote = CreateLabel(p, {{"_textNote", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 60}, {0, 150}},
-                                    "Your reward arrives in",
-                                    44,
-                                    Color::FromRgba8(214, 222, 240)})
-                        .GetNode()
-                        .Handle();
+    def._textTitle =
+        CreateLabel(p, {{"_textTitle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 90}, {0, 250}},
+                        "Advertisement",
+                        64,
+                        Color::FromRgba8(255, 236, 190)})
+            .GetNode()
+            .Handle();
+    def._textNote =
+        CreateLabel(p, {{"_textNote", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 60}, {0, 150}},
+                        "Your reward arrives in",
+                        44,
+                        Color::FromRgba8(214, 222, 240)})
+            .GetNode()
+            .Handle();
     def._textCountdown =
         CreateLabel(p, {{"_textCountdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 220}, {0, -20}},
                         "3",
@@ -201,12 +207,13 @@ LocalAdsSdk& CreateLocalAdsSdk(Scene& scene, const AdsStandInSettings& settings,
                         Color::White()})
             .GetNode()
             .Handle();
-    def._textUnit = CreateLabel(p, {{"_textUnit", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 60}, {0, -170}},
-                                    "seconds",
-                                    44,
-                                    Color::FromRgba8(214, 222, 240)})
-                        .GetNode()
-                        .Handle();
+    def._textUnit =
+        CreateLabel(p, {{"_textUnit", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 60}, {0, -170}},
+                        "seconds",
+                        44,
+                        Color::FromRgba8(214, 222, 240)})
+            .GetNode()
+            .Handle();
     Image& close = CreateImage(
         p, {{"_closeBtn", {1, 1}, {1, 1}, {0.5f, 0.5f}, {130, 130}, {-90, -300}}, "battleui/button_square"});
     close.GetNode().AddComponent<Button>();
@@ -215,7 +222,8 @@ LocalAdsSdk& CreateLocalAdsSdk(Scene& scene, const AdsStandInSettings& settings,
 
     Image& banner = CreateImage(
         root, {{"_banner", {0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {}}, "", Color::FromRgba8(30, 36, 58, 235)});
-    CreateLabel(banner.GetNode(), {RectDef::Fill("Text"), "Advertisement", 44, Color::FromRgba8(214, 222, 240)});
+    CreateLabel(banner.GetNode(),
+                {RectDef::Fill("Text"), "Advertisement", 44, Color::FromRgba8(214, 222, 240)});
     def._banner = banner.GetNode().Handle();
     def._panel = p.Handle();
     def.settings = settings;

@@ -1,7 +1,7 @@
 #include "services/LocalStore.h"
 
-#include "platform/files/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"

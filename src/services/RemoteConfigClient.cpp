@@ -26,7 +26,8 @@ void LocalRemoteConfigClient::CheckAndFixDependenciesAsync(std::function<void(De
     if (done) done(_dependency);
 }
 
-void LocalRemoteConfigClient::SetDefaultsAsync(const std::vector<std::pair<std::string, ConfigDefault>>& defaults) {
+void LocalRemoteConfigClient::SetDefaultsAsync(
+    const std::vector<std::pair<std::string, ConfigDefault>>& defaults) {
     for (const auto& [key, value] : defaults)
         _defaults[key] = std::visit(
             [](const auto& v) -> std::string {

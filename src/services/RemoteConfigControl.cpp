@@ -48,11 +48,13 @@ const std::array<Key, 14> Keys{{
 }};
 
 // The order in which fetched values are read.
-constexpr std::array<const char*, 14> ReadOrder{
-    "first_startapp_enable", "fullads_enable",      "banner_enable",  "ads_interval",
-    "time_showIconAds",      "level_no_ads",        "startapp_enable", "time_load_startapp",
-    "taichi_threshold",      "ios_verion_inreview", "time_showPopup", "active_button",
-    "ID_Admob_Bidding",      "TimeResetGetGemByAdsReward"};
+constexpr std::array<const char*, 14> ReadOrder{"first_startapp_enable", "fullads_enable",
+                                                "banner_enable",         "ads_interval",
+                                                "time_showIconAds",      "level_no_ads",
+                                                "startapp_enable",       "time_load_startapp",
+                                                "taichi_threshold",      "ios_verion_inreview",
+                                                "time_showPopup",        "active_button",
+                                                "ID_Admob_Bidding",      "TimeResetGetGemByAdsReward"};
 
 const Key& KeyNamed(std::string_view name) {
     return *std::find_if(Keys.begin(), Keys.end(), [name](const Key& k) { return k.name == name; });
@@ -64,10 +66,14 @@ bool Accepts(Range range, double v) {
     const bool fitsInt = v > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
                          v < static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
     switch (range) {
-    case Range::AnyInt: return fitsInt;
-    case Range::NonNegativeInt: return fitsInt && std::trunc(v) >= 0.0;
-    case Range::AnyFloat: return std::isfinite(static_cast<float>(v));
-    case Range::PositiveFloat: return std::isfinite(static_cast<float>(v)) && static_cast<float>(v) > 0.0f;
+    case Range::AnyInt:
+        return fitsInt;
+    case Range::NonNegativeInt:
+        return fitsInt && std::trunc(v) >= 0.0;
+    case Range::AnyFloat:
+        return std::isfinite(static_cast<float>(v));
+    case Range::PositiveFloat:
+        return std::isfinite(static_cast<float>(v)) && static_cast<float>(v) > 0.0f;
     }
     return false;
 }
@@ -88,7 +94,8 @@ void RemoteConfigControl::Start() {
     _client->CheckAndFixDependenciesAsync([this](DependencyStatus status) {
         dependencyStatus = status;
         if (status != DependencyStatus::Available) {
-            Log::Error("Could not resolve all remote configuration dependencies: {}", DependencyStatusName(status));
+            Log::Error("Could not resolve all remote configuration dependencies: {}",
+                       DependencyStatusName(status));
             return;
         }
         InitializeTelemetry();
@@ -184,7 +191,9 @@ void RemoteConfigControl::FetchComplete(TaskState task) {
         else if (info.LastFetchFailureReason == FetchFailureReason::Error)
             Log::Info("Fetch failed for unknown reason");
         break;
-    case FetchStatus::Pending: Log::Info("Latest Fetch call still pending."); break;
+    case FetchStatus::Pending:
+        Log::Info("Latest Fetch call still pending.");
+        break;
     }
     if (OnFetchDone) OnFetchDone();
 }
@@ -202,8 +211,8 @@ void RemoteConfigControl::RefrectProperties() {
             std::visit(
                 [&](auto field) {
                     if constexpr (!std::is_same_v<decltype(field), std::monostate>)
-                        Log::Warning("Remote value {} = \"{}\" is not usable; kept {}", name, value.StringValue,
-                                     this->*field);
+                        Log::Warning("Remote value {} = \"{}\" is not usable; kept {}", name,
+                                     value.StringValue, this->*field);
                 },
                 key.field);
             continue;

@@ -1,7 +1,7 @@
 #include "services/ServiceSettings.h"
 
-#include "platform/files/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/files/AtomicFile.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -19,13 +19,19 @@ template <typename T> void Read(const json& object, const char* field, T& out, s
     if (!object.is_object() || !object.contains(field)) return;
     const json& v = object[field];
     const bool ok = [&] {
-        if constexpr (std::is_same_v<T, bool>) return v.is_boolean();
-        else if constexpr (std::is_same_v<T, std::string>) return v.is_string();
-        else if constexpr (std::is_integral_v<T>) return v.is_number_integer() && v.get<long long>() >= 0;
-        else return v.is_number();
+        if constexpr (std::is_same_v<T, bool>)
+            return v.is_boolean();
+        else if constexpr (std::is_same_v<T, std::string>)
+            return v.is_string();
+        else if constexpr (std::is_integral_v<T>)
+            return v.is_number_integer() && v.get<long long>() >= 0;
+        else
+            return v.is_number();
     }();
-    if (ok) out = v.get<T>();
-    else if (problem.empty()) problem = field;
+    if (ok)
+        out = v.get<T>();
+    else if (problem.empty())
+        problem = field;
 }
 
 json Section(const json& doc, const char* name) {
@@ -113,8 +119,8 @@ std::string LoadServiceSettings(const std::string& defaultsPath, const std::stri
     }
     Apply(doc, out, problem);
     if (!problem.empty())
-        Log::Warning("The service settings {}: field \"{}\" has the wrong type; kept its built-in value", path,
-                     problem);
+        Log::Warning("The service settings {}: field \"{}\" has the wrong type; kept its built-in value",
+                     path, problem);
     return {};
 }
 

@@ -44,9 +44,10 @@ struct StoreProductSettings {
 };
 
 struct StoreStandInSettings {
-    bool available = true;       // false: the store fails to initialise (billing unavailable)
+    bool available = true; // false: the store fails to initialise (billing unavailable)
     std::string currency = "USD";
-    std::string purchaseFailure; // "": purchases succeed; else the failure reason reported ("PaymentDeclined")
+    std::string
+        purchaseFailure; // "": purchases succeed; else the failure reason reported ("PaymentDeclined")
     bool failureWithDescription = false; // report failures in the form with a description
     std::string servicesFailure;         // "": the services core starts; else its error message
     std::map<std::string, StoreProductSettings> products;

@@ -52,7 +52,8 @@ void TrackerController::LogEvent(const Feature_AD_STATUS& record) {
     }
     if (values.empty()) return;
     std::vector<AnalyticsParameter> parameters;
-    for (size_t i = 1; i < values.size(); ++i) parameters.push_back({names[i], values[i]});
+    for (size_t i = 1; i < values.size(); ++i)
+        parameters.push_back({names[i], values[i]});
     _client->LogEvent(values[0], std::move(parameters));
 }
 

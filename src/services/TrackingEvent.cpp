@@ -32,7 +32,8 @@ void Count(Scene& scene, std::string_view key, const std::array<std::pair<int, c
     const int c = prefs.GetInt(std::string(key), 0);
     Log::Info("{}", c);
     prefs.SetInt(std::string(key), c + 1);
-    const auto hit = std::find_if(milestones.begin(), milestones.end(), [c](const auto& m) { return m.first == c; });
+    const auto hit =
+        std::find_if(milestones.begin(), milestones.end(), [c](const auto& m) { return m.first == c; });
     if (hit == milestones.end()) return;
     if (c == 2) Log::Info("{}", hit->second);
     SceneReferences::Instance(scene).LogEventTelemetry(hit->second);

@@ -1,5 +1,5 @@
-#include "RunGame.h"
 #include "app/CommandLine.h"
+#include "RunGame.h"
 #include "app/Version.h"
 
 #include <fmt/format.h>
@@ -33,13 +33,20 @@ TEST(CommandLine, BadLinesNameTheirFaultAndTheCommandsUsage) {
         {{"--data-dir", ""}, "lanekeep", "bad value '' for option --data-dir", "usage: lanekeep [OPTIONS]"},
         {{"--battle", "7"}, "lanekeep", "bad value '7' for option --battle", "usage: lanekeep [OPTIONS]"},
         {{"--scene", "menu"}, "lanekeep", "bad value 'menu' for option --scene", "usage: lanekeep [OPTIONS]"},
-        {{"--renderer", "opengl"}, "lanekeep", "bad value 'opengl' for option --renderer", "usage: lanekeep [OPTIONS]"},
+        {{"--renderer", "opengl"},
+         "lanekeep",
+         "bad value 'opengl' for option --renderer",
+         "usage: lanekeep [OPTIONS]"},
         {{"--dungeon"}, "lanekeep", "option --dungeon needs --battle N", "usage: lanekeep [OPTIONS]"},
         {{"cards"}, "lanekeep cards", "missing command", "usage: lanekeep cards [OPTIONS] [SUBCOMMAND]"},
         {{"cards", "exprot"}, "lanekeep cards", "unknown command 'exprot'", "usage: lanekeep cards"},
-        {{"cards", "export", "--data-folder"}, "lanekeep cards", "option --data-folder needs a value D",
+        {{"cards", "export", "--data-folder"},
+         "lanekeep cards",
+         "option --data-folder needs a value D",
          "usage: lanekeep cards export"},
-        {{"cards", "import-rating", "--verbose"}, "lanekeep cards", "bad argument '--verbose'",
+        {{"cards", "import-rating", "--verbose"},
+         "lanekeep cards",
+         "bad argument '--verbose'",
          "usage: lanekeep cards import-rating"},
     };
     for (const BadLine& c : cases) {
@@ -52,8 +59,8 @@ TEST(CommandLine, BadLinesNameTheirFaultAndTheCommandsUsage) {
 }
 
 TEST(CommandLine, GoodLinesAreRead) {
-    const ParseResult game =
-        ParseCommandLine({"--headless", "--frames", "60", "--seed", "7", "--data-dir", "/tmp/x", "--frames", "90"});
+    const ParseResult game = ParseCommandLine(
+        {"--headless", "--frames", "60", "--seed", "7", "--data-dir", "/tmp/x", "--frames", "90"});
     ASSERT_EQ(game.kind, CommandKind::Game) << game.error;
     EXPECT_EQ(game.options.renderer, RenderDriver::Auto);
     EXPECT_EQ(ParseCommandLine({"--renderer", "software"}).options.renderer, RenderDriver::Software);
@@ -76,9 +83,9 @@ TEST(CommandLine, GoodLinesAreRead) {
 TEST(CommandLine, HelpAndVersionArePrinted) {
     const ParseResult help = ParseCommandLine({"--help"});
     ASSERT_EQ(help.kind, CommandKind::Print);
-    for (const char* word : {"usage: lanekeep", "--headless", "--frames N", "--seed S", "--data-dir D",
-                             "--screenshot FILE", "--scene NAME", "--battle N", "--dungeon", "--script FILE",
-                             "--version", "cards"})
+    for (const char* word :
+         {"usage: lanekeep", "--headless", "--frames N", "--seed S", "--data-dir D", "--screenshot FILE",
+          "--scene NAME", "--battle N", "--dungeon", "--script FILE", "--version", "cards"})
         EXPECT_NE(help.text.find(word), std::string::npos) << word;
     // Each command has its own help.
     const ParseResult cards = ParseCommandLine({"cards", "-h"});
@@ -115,22 +122,25 @@ std::string FileText(const std::filesystem::path& path) {
 
 TEST_F(GameProcess, EachRunStartsItsLogWithAHeaderAndKeepsThePreviousOne) {
     for (const char* frames : {"7", "9"}) {
-        const test::GameRun run = test::RunGame(std::string("--headless --frames ") + frames + " --data-dir " + DataDir());
+        const test::GameRun run =
+            test::RunGame(std::string("--headless --frames ") + frames + " --data-dir " + DataDir());
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
     const std::string latest = FileText(_dir / "game.log"), previous = FileText(_dir / "game.log.1");
     EXPECT_NE(latest.find("Ran 9 frames"), std::string::npos) << latest;
     EXPECT_EQ(latest.find("Ran 7 frames"), std::string::npos) << latest;
     EXPECT_NE(previous.find("Ran 7 frames"), std::string::npos) << previous;
-    const std::regex header(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[info\] Lanekeep \d+\.\d+\.\d+.*; )"
-                            R"(video driver: none; renderer: null; audio device: none; data folder: (.*); assets: .*)");
+    const std::regex header(
+        R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[info\] Lanekeep \d+\.\d+\.\d+.*; )"
+        R"(video driver: none; renderer: null; audio device: none; data folder: (.*); assets: .*)");
     std::smatch match;
     const std::string first = latest.substr(0, latest.find('\n'));
     ASSERT_TRUE(std::regex_match(first, match, header)) << first;
     EXPECT_EQ(match[1], _dir.string());
     const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[\w+\] .*)");
     std::istringstream lines(latest);
-    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(std::regex_match(line, stamped)) << line;
 }
 
 TEST_F(GameProcess, BadCommandLinePrintsUsageAndExitsWith2) {
@@ -141,7 +151,8 @@ TEST_F(GameProcess, BadCommandLinePrintsUsageAndExitsWith2) {
 }
 
 TEST_F(GameProcess, HelpAndVersionExitWith0) {
-    for (const auto& [line, start] : {std::pair{"--help", "Lanekeep: "}, {"--version", "Lanekeep "},
+    for (const auto& [line, start] : {std::pair{"--help", "Lanekeep: "},
+                                      {"--version", "Lanekeep "},
                                       {"cards --help", "Authoring commands"}}) {
         const test::GameRun run = test::RunGame(line);
         EXPECT_EQ(run.exitCode, 0) << line;
@@ -181,8 +192,9 @@ TEST_F(GameProcess, AMissingFontStopsEveryModeWithOneLineNamingIt) {
     std::filesystem::create_directories(_dir);
     { std::ofstream(_dir / "s.txt") << "frames 2\n"; }
     const std::string data = " --frames 2 --data-dir " + DataDir();
-    const std::string modes[] = {"--headless", "--headless --battle 1", "--headless --script '" +
-                                 (_dir / "s.txt").string() + "'", "--screenshot '" + (_dir / "shot.png").string() + "'"};
+    const std::string modes[] = {"--headless", "--headless --battle 1",
+                                 "--headless --script '" + (_dir / "s.txt").string() + "'",
+                                 "--screenshot '" + (_dir / "shot.png").string() + "'"};
     const std::string font = (_dir / "no-such-font.ttf").string();
     setenv("LB_FONT", font.c_str(), 1);
     for (const std::string& mode : modes) {
@@ -198,7 +210,8 @@ TEST_F(GameProcess, AnUnwritableDataFolderStopsWithOneLineNamingIt) {
     std::filesystem::create_directories(_dir);
     const auto blocker = _dir / "file";
     { std::ofstream(blocker) << "x"; }
-    const test::GameRun run = test::RunGame("--headless --frames 1 --data-dir '" + (blocker / "sub").string() + "'");
+    const test::GameRun run =
+        test::RunGame("--headless --frames 1 --data-dir '" + (blocker / "sub").string() + "'");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find((blocker / "sub").string()), std::string::npos) << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
@@ -214,8 +227,8 @@ class ScriptedSession : public testing::Test {
 protected:
     void SetUp() override {
         _dir = std::filesystem::temp_directory_path() /
-               ("lb-script-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
+               ("lb-script-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
     }
@@ -234,7 +247,8 @@ TEST_F(ScriptedSession, RunsToTheEndAndDumpsTheState) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(dump);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const char* member : {"\"screen\"", "\"data\"", "\"prefs\"", "\"timeScale\"", "\"battle\"", "\"nodes\""})
+    for (const char* member :
+         {"\"screen\"", "\"data\"", "\"prefs\"", "\"timeScale\"", "\"battle\"", "\"nodes\""})
         EXPECT_NE(text.find(member), std::string::npos) << member;
 }
 

@@ -4,15 +4,15 @@
 #include "app/assembly/GameScene.h"
 #include "app/session/ScriptRunner.h"
 #include "battle/step/Cheating.h"
-#include "battle/war/CoinFall.h"
 #include "battle/step/Game.h"
+#include "battle/war/CoinFall.h"
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
 #include "config/Singleton.h"
 #include "console/CheatingConsole.h"
-#include "platform/scene/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -66,18 +66,21 @@ protected:
         std::vector<std::string> replies;
         for (size_t at = log.find(prefix); at != std::string::npos;) {
             const size_t next = log.find(prefix, at + prefix.size());
-            replies.push_back(log.substr(at + prefix.size(), next == std::string::npos ? next : next - at - prefix.size()));
+            replies.push_back(
+                log.substr(at + prefix.size(), next == std::string::npos ? next : next - at - prefix.size()));
             at = next;
         }
         return replies;
     }
     void OpenPanel() {
-        for (int i = 0; i < 9; ++i) Run("click _openCheating");
+        for (int i = 0; i < 9; ++i)
+            Run("click _openCheating");
         ASSERT_TRUE(console->IsPanelShown());
     }
     size_t CoinsInFlight() const {
         std::vector<CoinFall*> coins;
-        for (Node* root : scene.Roots()) root->GetComponentsInChildren(coins);
+        for (Node* root : scene.Roots())
+            root->GetComponentsInChildren(coins);
         return coins.size();
     }
 
@@ -114,7 +117,8 @@ TEST_F(GameConsole, EachCommandActsAndRepliesWithoutSaving) {
         {"settargetprogressmission 0.25", "Progress mission is set to 0.25"},
         {"disableui true", "Disable UI"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Reply(c.line), c.reply) << c.line;
+    for (const auto& c : cases)
+        EXPECT_EQ(Reply(c.line), c.reply) << c.line;
 
     const DataGame& d = data->Data;
     EXPECT_EQ(d.Coin, 7.0f);
@@ -127,7 +131,8 @@ TEST_F(GameConsole, EachCommandActsAndRepliesWithoutSaving) {
     EXPECT_EQ(d.CurrentAge, 5);
     const SceneReferences* refs = SceneReferences::Registered(scene);
     const auto* tables = refs->Find<ScriptTableObjectReference>();
-    EXPECT_EQ(Game::GetStatCastleAndFood().BaseHealth, tables->TimelineEvolveConfig[0].AgeConfigs[5].BaseHealthCastle)
+    EXPECT_EQ(Game::GetStatCastleAndFood().BaseHealth,
+              tables->TimelineEvolveConfig[0].AgeConfigs[5].BaseHealthCastle)
         << "the battle follows the new age before the next one starts";
     EXPECT_EQ(d.LevelGacha, 9);
     EXPECT_EQ(d.BattleUnlocked, 6);
@@ -150,14 +155,40 @@ TEST_F(GameConsole, WhatTheGameCannotHoldGetsTheNonsenseReplyAndChangesNothing) 
     Reply("addingcoin 3e38");
     const std::string record = Record();
     const char* lines[] = {
-        "addingcoin", "addingcoin 1 2", "AddingCoin 5", "setcoin  5", "setcoin 5 ", " setcoin 5", "",
-        "addingcoin NaN", "addinggem 1e39", "setcoin inf", "addingcoin 3e38", "addingcoin 5x", "addingcoin ",
-        "settimescale 10.5", "settimescale -1", "settimescale fast", "settargetprogressmission nan",
+        "addingcoin",
+        "addingcoin 1 2",
+        "AddingCoin 5",
+        "setcoin  5",
+        "setcoin 5 ",
+        " setcoin 5",
+        "",
+        "addingcoin NaN",
+        "addinggem 1e39",
+        "setcoin inf",
+        "addingcoin 3e38",
+        "addingcoin 5x",
+        "addingcoin ",
+        "settimescale 10.5",
+        "settimescale -1",
+        "settimescale fast",
+        "settargetprogressmission nan",
         "settargetfoodrate -inf",
-        "unlockcharacter 3 true", "unlockcharacter 0 true", "unlockcharacter 1 yes",
-        "settargetage 6", "settargetage -1", "settargetage 1.5", "settargettimeline 99", "settargettimeline -1",
-        "settargetbattleunlock 0", "settargetbattleunlock 7", "settargetlevelgacha 10", "settargetlevelgacha -1",
-        "settargetlevelcastle -1", "settargetlevelcastle 401", "settargetlevelcastle 99999999999", "disableui maybe",
+        "unlockcharacter 3 true",
+        "unlockcharacter 0 true",
+        "unlockcharacter 1 yes",
+        "settargetage 6",
+        "settargetage -1",
+        "settargetage 1.5",
+        "settargettimeline 99",
+        "settargettimeline -1",
+        "settargetbattleunlock 0",
+        "settargetbattleunlock 7",
+        "settargetlevelgacha 10",
+        "settargetlevelgacha -1",
+        "settargetlevelcastle -1",
+        "settargetlevelcastle 401",
+        "settargetlevelcastle 99999999999",
+        "disableui maybe",
         "passbattle", // no battle is on
     };
     for (const char* line : lines) {
@@ -217,10 +248,12 @@ TEST_F(GameConsole, CompletionFillsTheFirstMatchWhileTheGuideShowsTheLast) {
 }
 
 TEST_F(GameConsole, NineQuickTapsOpenThePanelAndAPauseRestartsTheCount) {
-    for (int i = 0; i < 8; ++i) Run("click _openCheating");
+    for (int i = 0; i < 8; ++i)
+        Run("click _openCheating");
     EXPECT_FALSE(console->IsPanelShown());
     Run("seconds 5.5"); // the next tap only restarts the count
-    for (int i = 0; i < 9; ++i) Run("click _openCheating\nseconds 4.9");
+    for (int i = 0; i < 9; ++i)
+        Run("click _openCheating\nseconds 4.9");
     EXPECT_FALSE(console->IsPanelShown());
     Run("click _openCheating");
     EXPECT_TRUE(console->IsPanelShown());
@@ -232,7 +265,8 @@ TEST_F(GameConsole, NineQuickTapsOpenThePanelAndAPauseRestartsTheCount) {
 }
 
 TEST_F(GameConsole, ShortcutsActOnlyWhileThePanelIsOpenAndNothingIsTyped) {
-    Run("click BattleUI/_battleBtn\nseconds 1\nconsole settimescale 0"); // nothing moves: the counts are exact
+    Run("click BattleUI/_battleBtn\nseconds 1\nconsole settimescale 0"); // nothing moves: the counts are
+                                                                         // exact
     ASSERT_TRUE(Game::GetGameBegin());
     const size_t own = Game::GetOwnEntity().size(), enemy = Game::GetnemyEntity().size();
     Run("key 1\nkey 5\nkey p\nkey u");
@@ -262,13 +296,60 @@ TEST_F(GameConsole, ShortcutsActOnlyWhileThePanelIsOpenAndNothingIsTyped) {
 // Random lines built from the commands' own words, numbers at and past every edge, and noise: the
 // game must keep running and the record must stay one the next start can read and use.
 TEST_F(GameConsole, ManyRandomCommandLinesNeverBreakTheGame) {
-    const std::vector<std::string> words = {
-        "showallcommand", "settimescale", "unlockcharacter", "addingcoin", "settargetfoodrate",
-        "settargetlevelcastle", "settargetage", "settargettimeline", "addinggem", "settargetlevelgacha",
-        "settargetbattleunlock", "settargetprogressmission", "passbattle", "disableui", "setcoin",
-        "SetCoin", "add", "", " ", "0", "1", "2", "5", "6", "9", "10", "-1", "-0", "0.5", "1e38", "3.4e38", "1e39",
-        "-3.4e38", "NaN", "nan", "inf", "-inf", "2147483647", "2147483648", "-2147483648", "99999999999",
-        "true", "False", "TRUE", "yes", "0x10", "1,5", "+3", "--1", "1e", ".", "é", "<color=#FF0000>", "\t"};
+    const std::vector<std::string> words = {"showallcommand",
+                                            "settimescale",
+                                            "unlockcharacter",
+                                            "addingcoin",
+                                            "settargetfoodrate",
+                                            "settargetlevelcastle",
+                                            "settargetage",
+                                            "settargettimeline",
+                                            "addinggem",
+                                            "settargetlevelgacha",
+                                            "settargetbattleunlock",
+                                            "settargetprogressmission",
+                                            "passbattle",
+                                            "disableui",
+                                            "setcoin",
+                                            "SetCoin",
+                                            "add",
+                                            "",
+                                            " ",
+                                            "0",
+                                            "1",
+                                            "2",
+                                            "5",
+                                            "6",
+                                            "9",
+                                            "10",
+                                            "-1",
+                                            "-0",
+                                            "0.5",
+                                            "1e38",
+                                            "3.4e38",
+                                            "1e39",
+                                            "-3.4e38",
+                                            "NaN",
+                                            "nan",
+                                            "inf",
+                                            "-inf",
+                                            "2147483647",
+                                            "2147483648",
+                                            "-2147483648",
+                                            "99999999999",
+                                            "true",
+                                            "False",
+                                            "TRUE",
+                                            "yes",
+                                            "0x10",
+                                            "1,5",
+                                            "+3",
+                                            "--1",
+                                            "1e",
+                                            ".",
+                                            "é",
+                                            "<color=#FF0000>",
+                                            "\t"};
     Run("click BattleUI/_battleBtn");
     Log::SetStderrLevel(LogLevel::Warning); // a reply a line is too much to read
     for (int i = 0; i < 1500; ++i) {
@@ -304,7 +385,8 @@ TEST_F(GameConsole, ManyRandomCommandLinesNeverBreakTheGame) {
 // Each reply lays the whole log out again: an endless log would slow every reply and grow for good.
 TEST_F(GameConsole, TheLogKeepsTheNewestRepliesAndDropsTheOldest) {
     const size_t count = CheatingConsole::MaxLogReplies + 50;
-    for (size_t i = 1; i <= count; ++i) console->Submit("setcoin " + std::to_string(i));
+    for (size_t i = 1; i <= count; ++i)
+        console->Submit("setcoin " + std::to_string(i));
     const std::vector<std::string> replies = Replies(console->CurrentLogPost());
     ASSERT_EQ(replies.size(), CheatingConsole::MaxLogReplies);
     EXPECT_EQ(replies.front(), "Current Coin 51\n");

@@ -50,8 +50,9 @@ public:
         Node& hintNode = scene.CreateNode("ClickHere");
         hintNode.SetActive(false);
         hint = hintNode.Handle();
-        ui = &scene.CreateNode("UIManager").AddComponent<UIManager>(
-            UIManagerDef{.StartingState = built.GachaUI, .ClickHereAnimation = hint});
+        ui = &scene.CreateNode("UIManager")
+                  .AddComponent<UIManager>(
+                      UIManagerDef{.StartingState = built.GachaUI, .ClickHereAnimation = hint});
         refs.UIManager = ui->GetNode().Handle();
         Frames(2); // the machine enters the screen at the end of its first frame
     }
@@ -134,7 +135,8 @@ TEST(GachaScreenSummon, ALevelReachedInsideATenSummonAppliesToTheNextDraw) {
     s.data->Data.AmountSummonRoll = 1;
     s.data->Data.Gem = 950.0f;
     s.screen->SummonTenTime();
-    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(s.Slot(i).GetTypeCard(), Rarity::Common) << i;
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(s.Slot(i).GetTypeCard(), Rarity::Common) << i;
     EXPECT_EQ(s.Slot(9).GetTypeCard(), Rarity::Legendary);
     EXPECT_EQ(s.data->Data.LevelGacha, 1);
     EXPECT_EQ(s.data->Data.AmountSummonRoll, 1);
@@ -188,7 +190,8 @@ TEST(GachaScreenSummon, ASeededSessionSummonsTheSameCards) {
         s.data->Data.Gem = 950.0f;
         s.screen->SummonTenTime();
         std::vector<int> ids;
-        for (const DataCard& card : s.data->Data.DataCards) ids.push_back(card.ID * 100 + card.Piece);
+        for (const DataCard& card : s.data->Data.DataCards)
+            ids.push_back(card.ID * 100 + card.Piece);
         return ids;
     };
     EXPECT_EQ(summon(), summon());

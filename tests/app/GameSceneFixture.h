@@ -15,19 +15,22 @@ namespace lb::test {
 struct GameSceneFixture {
     explicit GameSceneFixture(bool veteran) {
         if (veteran)
-            for (std::string_view key : TutorialManager::Keys) scene.GetPrefs().SetInt(std::string(key), 1);
+            for (std::string_view key : TutorialManager::Keys)
+                scene.GetPrefs().SetInt(std::string(key), 1);
         scene.AddSystem<UiSystem>();
         error = BuildGameScene(scene, parts);
         if (Node* loading = scene.Get(parts.LoadingGame)) loading->SetActive(false);
     }
 
     void Run(int frames) {
-        for (int i = 0; i < frames; ++i) scene.RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < frames; ++i)
+            scene.RunFrame(1.0f / 60.0f);
     }
     /// Every T of the scene, on active nodes and inactive ones, roots in order.
     template <typename T> std::vector<T*> All() const {
         std::vector<T*> found;
-        for (const Node* root : scene.Roots()) root->GetComponentsInChildren(found, true);
+        for (const Node* root : scene.Roots())
+            root->GetComponentsInChildren(found, true);
         return found;
     }
 

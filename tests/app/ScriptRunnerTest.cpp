@@ -1,12 +1,12 @@
 #include "app/session/ScriptRunner.h"
 
 #include "config/SceneReferences.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Scene.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"
@@ -153,7 +153,8 @@ TEST_F(Script, BadLinesFailBeforeAnythingRuns) {
         EXPECT_EQ(runner.FramesRun(), 0) << c.line;
     }
     const ScriptResult missing = Runner().RunFile(TempFile("absent.txt"));
-    EXPECT_TRUE(missing.message.starts_with(TempFile("absent.txt") + ": the script cannot be read: cannot open"))
+    EXPECT_TRUE(
+        missing.message.starts_with(TempFile("absent.txt") + ": the script cannot be read: cannot open"))
         << missing.message;
 }
 
@@ -222,7 +223,8 @@ TEST_F(Script, AMemoryLineLogsTheProcessMemoryAtItsGameTime) {
     LogCapture lines;
     ASSERT_TRUE(runner.Run("seconds 2\nmemory\n", "s.txt").ok);
     ASSERT_FALSE(lines.Lines().empty());
-    const std::regex line(R"(Memory after 120 frames \(2 s of game time\): resident [1-9]\d* kB, peak [1-9]\d* kB, heap [1-9]\d* kB)");
+    const std::regex line(
+        R"(Memory after 120 frames \(2 s of game time\): resident [1-9]\d* kB, peak [1-9]\d* kB, heap [1-9]\d* kB)");
     EXPECT_TRUE(std::regex_match(lines.Lines().back().text, line)) << lines.Lines().back().text;
 }
 
@@ -267,7 +269,8 @@ TEST_F(Script, DumpHoldsTheSessionState) {
     std::vector<std::string> members;
     for (const auto& [key, _] : dump.items())
         members.push_back(key);
-    EXPECT_EQ(members, (std::vector<std::string>{"screen", "data", "prefs", "timeScale", "battle", "console", "nodes"}));
+    EXPECT_EQ(members, (std::vector<std::string>{"screen", "data", "prefs", "timeScale", "battle", "console",
+                                                 "nodes"}));
     EXPECT_EQ(dump["screen"], "BattleUI");
     EXPECT_EQ(dump["data"]["Coin"], 12.5);
     EXPECT_EQ(dump["data"].size(), 23u);

@@ -44,7 +44,8 @@ template <typename Def> std::vector<std::pair<std::string, NodeHandle>> HandlesO
 
 template <typename T> Wiring Of(const GameSceneFixture& game) {
     Wiring wiring;
-    for (const T* component : game.All<T>()) wiring.push_back(HandlesOf(component->Def()));
+    for (const T* component : game.All<T>())
+        wiring.push_back(HandlesOf(component->Def()));
     return wiring;
 }
 

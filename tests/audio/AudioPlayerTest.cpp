@@ -86,10 +86,10 @@ TEST_F(Player, ThePlayersMixScalesMusicAndSoundOnTopOfTheGamesVolume) {
         AudioMix mix;
         float music, sound;
     };
-    for (const Case& c : {Case{1.0f, {0.5f, 0.4f, 0.8f, false}, 0.2f, 0.4f},
-                          Case{0.0f, {0.5f, 0.4f, 0.8f, false}, 0.0f, 0.0f},
-                          Case{1.0f, {1.0f, 1.0f, 1.0f, true}, 0.0f, 0.0f},
-                          Case{1.0f, {2.0f, -1.0f, 0.5f, false}, 0.0f, 0.5f}}) {
+    for (const Case& c :
+         {Case{1.0f, {0.5f, 0.4f, 0.8f, false}, 0.2f, 0.4f},
+          Case{0.0f, {0.5f, 0.4f, 0.8f, false}, 0.0f, 0.0f}, Case{1.0f, {1.0f, 1.0f, 1.0f, true}, 0.0f, 0.0f},
+          Case{1.0f, {2.0f, -1.0f, 0.5f, false}, 0.0f, 0.5f}}) {
         player->SetMix(c.mix);
         player->SetMasterVolume(c.game);
         player->PlayLoop(AudioSource::Gameplay, "coin");
@@ -103,7 +103,8 @@ TEST_F(Player, ThePlayersMixScalesMusicAndSoundOnTopOfTheGamesVolume) {
 
 TEST(LateDevice, GetsWhatWasAskedBeforeItOpenedAndEverythingAfter) {
     SoundBank bank;
-    for (const char* name : {"click", "coin", "tune_a", "tune_b"}) bank.Add({name, 8000, {0, 100, 0}});
+    for (const char* name : {"click", "coin", "tune_a", "tune_b"})
+        bank.Add({name, 8000, {0, 100, 0}});
     int opened = 0;
     NullAudioBackend* device = nullptr;
     auto late = std::make_unique<LateAudioBackend>([&] {

@@ -3,23 +3,23 @@
 // two castles at x = -5 and x = +5, the driver, and tiny templates (a unit without a body, so it
 // stands where it is put; a projectile; an effect; a coin; a corpse mark). Units are moved by hand.
 
-#include "battle/war/ArtifactEntity.h"
 #include "battle/castles/Castle.h"
-#include "battle/war/CoinFall.h"
-#include "battle/war/EffectEntity.h"
-#include "battle/units/Entity.h"
-#include "battle/units/EntityFactory.h"
-#include "battle/step/Game.h"
 #include "battle/core/IBattleScreen.h"
 #include "battle/core/IDungeonScreen.h"
-#include "battle/war/InstanceVisualEntity.h"
+#include "battle/step/Game.h"
+#include "battle/units/Entity.h"
+#include "battle/units/EntityFactory.h"
 #include "battle/units/TargetPoint.h"
+#include "battle/war/ArtifactEntity.h"
+#include "battle/war/CoinFall.h"
+#include "battle/war/EffectEntity.h"
+#include "battle/war/InstanceVisualEntity.h"
 #include "battle/war/WarFactory.h"
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
-#include "platform/scene/Scene.h"
 #include "platform/physics/CircleCollider.h"
+#include "platform/scene/Scene.h"
 #include "save/DataManager.h"
 
 #include <memory>

@@ -46,11 +46,13 @@ TEST(GameSpeed, PauseFreezesScaledWaitsWhileRealTimeWaitsGoOn) {
     scene.RunFrame(Frame);
     cheating.StartRoutine(scaled(&scaledDone));
     cheating.StartRoutine(real(&realDone));
-    for (int i = 0; i < 60; ++i) scene.RunFrame(Frame);
+    for (int i = 0; i < 60; ++i)
+        scene.RunFrame(Frame);
     EXPECT_FALSE(scaledDone);
     EXPECT_TRUE(realDone);
     Cheating::PauseGame(false);
-    for (int i = 0; i < 60; ++i) scene.RunFrame(Frame);
+    for (int i = 0; i < 60; ++i)
+        scene.RunFrame(Frame);
     EXPECT_TRUE(scaledDone);
 }
 

@@ -69,7 +69,8 @@ TEST_F(Collection, TheOnePassMovesEachStayerRightAfterItsTickAndNoLeaver) {
         Make("late");
     };
     _collection.GameUpdateAndMove();
-    EXPECT_EQ(_log, (Log{"tick a", "move a", "tick b", "recycle b", "tick c", "move c", "tick late", "move late"}));
+    EXPECT_EQ(_log,
+              (Log{"tick a", "move a", "tick b", "recycle b", "tick c", "move c", "tick late", "move late"}));
     EXPECT_EQ(_collection.Count(), 3u);
 }
 

@@ -51,7 +51,8 @@ TEST(BattleStats, ANewPlayerHasTheStartingRateAndTwoCastleHealthAfterTheFirstRef
     EXPECT_EQ(s.BaseFoodRate, 60.0f);
     s.UpdateStatFoodAndCastle(data);
     EXPECT_FLOAT_EQ(s.CurrentHealth, 2.0f);
-    for (StatType t : AllStatTypes()) EXPECT_EQ(*s.Multiplier(t), 1.0f);
+    for (StatType t : AllStatTypes())
+        EXPECT_EQ(*s.Multiplier(t), 1.0f);
 
     data.CurrentLevelFood = 10;
     s.UpdateStatFoodAndCastle(data);

@@ -56,14 +56,16 @@ struct SlotScene {
         def._rarityIcon = CreateImage(face, {{"_rarityIcon"}}).GetNode().Handle();
         def._textLevel = CreateLabel(face, {{"_textLevel"}}).GetNode().Handle();
         def._newCardVisual = CreateRect(face, {"_newCardVisual"}).Handle();
-        for (NodeHandle* glow : {&def._spiritCommon, &def._spiritRare, &def._spiritEpic, &def._spiritLegendary})
+        for (NodeHandle* glow :
+             {&def._spiritCommon, &def._spiritRare, &def._spiritEpic, &def._spiritLegendary})
             *glow = CreateRect(face, {"Glow"}).Handle();
         slot = &root.AddComponent<CardGacha>(def);
         scene.RunFrame(Frame);
     }
     bool Shown(NodeHandle h) const { return scene.Get(h)->ActiveSelf(); }
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) scene.RunFrame(Frame);
+        for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i)
+            scene.RunFrame(Frame);
     }
 };
 
@@ -94,7 +96,8 @@ TEST(CardGachaSlot, RevealKindBadgeAndSoundFollowRarityAndNewness) {
     const Case cases[] = {
         {Rarity::Common, true, CardGacha::Reveal::Long, "card_unlock", 2.4f, 2.65f},
         {Rarity::Legendary, false, CardGacha::Reveal::Long, "card_unlock_normal", 2.4f, 2.65f},
-        {Rarity::Epic, false, CardGacha::Reveal::Short, "card_unlock_normal", 0.2f, authored._speedUnlockIn + 0.05f},
+        {Rarity::Epic, false, CardGacha::Reveal::Short, "card_unlock_normal", 0.2f,
+         authored._speedUnlockIn + 0.05f},
     };
     for (const Case& c : cases) {
         SlotScene s;

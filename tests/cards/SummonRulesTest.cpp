@@ -21,9 +21,9 @@ TEST(SummonRarity, SinglePrecisionThresholdsIncludeTheirBound) {
         Rarity expected;
     };
     const Case cases[] = {
-        {odds, 0.0f, Rarity::Common},     {odds, 0.6f, Rarity::Common},         {odds, 0.6000001f, Rarity::Rare},
-        {odds, 0.9f, Rarity::Rare},       {odds, 0.99f, Rarity::Epic},          {odds, 0.995f, Rarity::Legendary},
-        {odds, 1.0f, Rarity::Legendary},  {short90, 0.85f, Rarity::Epic},       {short90, 0.9f, Rarity::Legendary},
+        {odds, 0.0f, Rarity::Common},     {odds, 0.6f, Rarity::Common},    {odds, 0.6000001f, Rarity::Rare},
+        {odds, 0.9f, Rarity::Rare},       {odds, 0.99f, Rarity::Epic},     {odds, 0.995f, Rarity::Legendary},
+        {odds, 1.0f, Rarity::Legendary},  {short90, 0.85f, Rarity::Epic},  {short90, 0.9f, Rarity::Legendary},
         {short90, 0.95f, Rarity::Common}, {short90, 1.0f, Rarity::Common},
     };
     for (const Case& c : cases)
@@ -53,7 +53,8 @@ TEST(SummonDraws, EachDrawUsesTheLevelItIsMadeAt) {
     Random::Seed(7);
     const auto again = DrawCards(pools, t.GachaRating, 0, 1, 10);
     ASSERT_TRUE(again.has_value());
-    for (size_t i = 0; i < 10; ++i) EXPECT_EQ((*again)[i].id, (*draws)[i].id) << i;
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ((*again)[i].id, (*draws)[i].id) << i;
 }
 
 TEST(SummonDraws, NothingWhenARarityHasNoCardOrTheLevelIsOutsideTheTable) {
@@ -89,7 +90,8 @@ TEST(CardUpgradeRule, ClimbsAsManyLevelsAsThePiecesPayForAndStopsAtTheLast) {
 
 TEST(CardTexts, EffectLinesGiveTheNextLevelInGreenOnlyWhenAnUpgradeIsPossible) {
     const AuthoredTables t = CardTables();
-    EXPECT_EQ(EffectLines(t, test::CommonDamage, 0, true), "+10% <color=#52CF3D> (+15%)</color> All Unit Damage");
+    EXPECT_EQ(EffectLines(t, test::CommonDamage, 0, true),
+              "+10% <color=#52CF3D> (+15%)</color> All Unit Damage");
     EXPECT_EQ(EffectLines(t, test::CommonDamage, 0, false), "+10% All Unit Damage");
     // Blocks 2, 3 and 4: one line per effect, in order.
     EXPECT_EQ(EffectLines(t, test::EpicWalls, 1, false),

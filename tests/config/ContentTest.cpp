@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include <filesystem>
 #include <functional>

@@ -16,7 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool OnPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // Exit code and everything printed.
 std::pair<int, std::string> Shell(const std::string& command) {
@@ -24,12 +26,15 @@ std::pair<int, std::string> Shell(const std::string& command) {
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return {-1, out};
     char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    while (fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-std::string Quoted(const fs::path& p) { return std::string("'").append(p.string()).append("'"); }
+std::string Quoted(const fs::path& p) {
+    return std::string("'").append(p.string()).append("'");
+}
 
 class Install : public testing::Test {
 protected:
@@ -42,8 +47,7 @@ protected:
         _root = fs::temp_directory_path() / ("lb-install-" + std::to_string(getpid()));
         fs::remove_all(_root);
         _prefix = _root / "prefix";
-        const auto [code, out] =
-            Shell("cmake --install " + Quoted(build) + " --prefix " + Quoted(_prefix));
+        const auto [code, out] = Shell("cmake --install " + Quoted(build) + " --prefix " + Quoted(_prefix));
         ASSERT_EQ(code, 0) << out;
     }
     void TearDown() override { fs::remove_all(_root); }
@@ -54,8 +58,9 @@ protected:
 TEST_F(Install, PutsTheProgramItsAssetsAndTheDesktopFilesIntoThePrefix) {
     const fs::path share = _prefix / "share";
     for (const fs::path& file :
-         {_prefix / "bin/lanekeep", share / "lanekeep/data/timelines.json", share / "lanekeep/art/icons/Coin.svg",
-          share / "applications/org.lanekeep.Lanekeep.desktop", share / "metainfo/org.lanekeep.Lanekeep.metainfo.xml",
+         {_prefix / "bin/lanekeep", share / "lanekeep/data/timelines.json",
+          share / "lanekeep/art/icons/Coin.svg", share / "applications/org.lanekeep.Lanekeep.desktop",
+          share / "metainfo/org.lanekeep.Lanekeep.metainfo.xml",
           share / "icons/hicolor/scalable/apps/lanekeep.svg", share / "icons/hicolor/48x48/apps/lanekeep.png",
           share / "icons/hicolor/256x256/apps/lanekeep.png"})
         EXPECT_TRUE(fs::is_regular_file(file)) << file << " was not installed";
@@ -72,26 +77,31 @@ TEST_F(Install, PutsTheProgramItsAssetsAndTheDesktopFilesIntoThePrefix) {
 
     for (const char* tool : {"desktop-file-validate", "appstreamcli"})
         if (!OnPath(tool))
-            GTEST_SKIP() << tool << " is not installed; the validators come with desktop-file-utils and appstream "
+            GTEST_SKIP() << tool
+                         << " is not installed; the validators come with desktop-file-utils and appstream "
                          << "(scripts/test installs them)";
     const auto [desktopCode, desktopOut] =
         Shell("desktop-file-validate " + Quoted(share / "applications/org.lanekeep.Lanekeep.desktop"));
     EXPECT_EQ(desktopCode, 0) << desktopOut;
     EXPECT_EQ(desktopOut, "");
-    const auto [metaCode, metaOut] =
-        Shell("appstreamcli validate --no-net " + Quoted(share / "metainfo/org.lanekeep.Lanekeep.metainfo.xml"));
+    const auto [metaCode, metaOut] = Shell("appstreamcli validate --no-net " +
+                                           Quoted(share / "metainfo/org.lanekeep.Lanekeep.metainfo.xml"));
     EXPECT_EQ(metaCode, 0) << metaOut;
 }
 
 TEST_F(Install, TheInstalledGameRunsAScriptedSessionOnItsOwnAssetsFromAnotherFolder) {
     const fs::path elsewhere = _root / "elsewhere", data = _root / "data";
     fs::create_directories(elsewhere);
-    { std::ofstream(elsewhere / "session.txt") << "seconds 7.5\nclick BattleUI/_battleBtn\nframes 60\ndump state.json\n"; }
-    const auto [code, out] = Shell("cd " + Quoted(elsewhere) + " && env -u LB_ASSETS_DIR " +
-                                 Quoted(_prefix / "bin/lanekeep") + " --headless --seed 1 --data-dir " +
-                                 Quoted(data) + " --script session.txt");
+    {
+        std::ofstream(elsewhere / "session.txt")
+            << "seconds 7.5\nclick BattleUI/_battleBtn\nframes 60\ndump state.json\n";
+    }
+    const auto [code, out] =
+        Shell("cd " + Quoted(elsewhere) + " && env -u LB_ASSETS_DIR " + Quoted(_prefix / "bin/lanekeep") +
+              " --headless --seed 1 --data-dir " + Quoted(data) + " --script session.txt");
     ASSERT_EQ(code, 0) << out;
-    const nlohmann::json state = nlohmann::json::parse(std::ifstream(elsewhere / "state.json"), nullptr, false);
+    const nlohmann::json state =
+        nlohmann::json::parse(std::ifstream(elsewhere / "state.json"), nullptr, false);
     ASSERT_TRUE(state.is_object()) << "the session wrote no dump where it ran";
     EXPECT_TRUE(state["battle"]["begin"].get<bool>()) << "the installed game's battle did not start";
     std::ifstream log(data / "game.log");

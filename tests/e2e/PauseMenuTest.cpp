@@ -6,15 +6,15 @@
 namespace lb {
 namespace {
 
-using test::ScriptedPlayer;
 using nlohmann::json;
+using test::ScriptedPlayer;
 namespace fs = std::filesystem;
 
 TEST_F(ScriptedPlayer, ThePauseMenuLeavesTheTutorialsOwnPauseInForce) {
-    ASSERT_EQ(Run({"seconds 7.5", "click BattleUI/_battleBtn", "seconds 20", "key Escape", "frames 2", Dump("menu"),
-                   "key Escape", "frames 2", Dump("closed"), "click BattleUI/_cardOne", "seconds 1", Dump("sent"),
-                   "key Escape", "frames 2", Dump("paused"), "click PauseMenu/_resumeBtn", "seconds 1",
-                   Dump("resumed")}),
+    ASSERT_EQ(Run({"seconds 7.5", "click BattleUI/_battleBtn", "seconds 20", "key Escape", "frames 2",
+                   Dump("menu"), "key Escape", "frames 2", Dump("closed"), "click BattleUI/_cardOne",
+                   "seconds 1", Dump("sent"), "key Escape", "frames 2", Dump("paused"),
+                   "click PauseMenu/_resumeBtn", "seconds 1", Dump("resumed")}),
               0)
         << _output;
     struct Step {
@@ -38,8 +38,8 @@ TEST_F(ScriptedPlayer, SettingsChangedInThePauseMenuAreKeptForTheNextStart) {
     auto settings = [&] { return json::parse(std::ifstream(file)); };
     ASSERT_EQ(Run({"seconds 7.5", "key Escape", "click PauseMenu/_settingsBtn", "seconds 0.5",
                    "click SettingsUI/_masterVolume/_down", "click SettingsUI/_masterVolume/_down",
-                   "click SettingsUI/_masterVolume/_down", "click SettingsUI/_muteWhenUnfocused/_switch", "key F11",
-                   "frames 2"}),
+                   "click SettingsUI/_masterVolume/_down", "click SettingsUI/_muteWhenUnfocused/_switch",
+                   "key F11", "frames 2"}),
               0)
         << _output;
     EXPECT_EQ(settings()["masterVolume"], 0.7);
@@ -53,7 +53,8 @@ TEST_F(ScriptedPlayer, SettingsChangedInThePauseMenuAreKeptForTheNextStart) {
     // A damaged file stops nothing and is kept for the player.
     std::ofstream(file) << "{\"version\": 1, \"masterVolume\": \"loud\"}";
     ASSERT_EQ(Run({"frames 10"}), 0) << _output;
-    EXPECT_NE(_output.find("Settings file " + file.string() + " is unreadable"), std::string::npos) << _output;
+    EXPECT_NE(_output.find("Settings file " + file.string() + " is unreadable"), std::string::npos)
+        << _output;
     int kept = 0;
     for (const auto& entry : fs::directory_iterator(_dir / "data"))
         kept += entry.path().filename().string().starts_with("settings.json.unreadable-");

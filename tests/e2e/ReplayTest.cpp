@@ -27,8 +27,8 @@ class Replay : public testing::Test {
 protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() /
-               ("lb-replay-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
+               ("lb-replay-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
         fs::remove_all(_dir);
         fs::create_directories(_dir / "data");
     }
@@ -40,14 +40,15 @@ protected:
     /// by canvas point) and by its path, press a key, leave the window and come back, win and collect.
     GameRun RecordFirstBattle() {
         std::vector<std::string> lines = {"seconds 7.5", "click BattleUI/_battleBtn", "seconds 20",
-                                          "click BattleUI/_cardOne", "key 1",
-                                          "tap 540 1000",
+                                          "click BattleUI/_cardOne", "key 1", "tap 540 1000",
                                           // The window loses the focus, which pauses the battle.
                                           "focus off", "seconds 1", "focus on", "click PauseMenu/_resumeBtn"};
-        for (int i = 0; i < 33; ++i) lines.insert(lines.end(), {"seconds 3", "tap 190 140"});
+        for (int i = 0; i < 33; ++i)
+            lines.insert(lines.end(), {"seconds 3", "tap 190 140"});
         lines.insert(lines.end(), {"seconds 60", "click BattleUI/_backInVictoryBtn", "seconds 4"});
         std::ofstream script(_dir / "play.txt");
-        for (const std::string& line : lines) script << line << "\n";
+        for (const std::string& line : lines)
+            script << line << "\n";
         script.close();
         return RunGame("--headless --seed 7 --data-dir " + Quoted(_dir / "data") + " --script " +
                        Quoted(_dir / "play.txt") + " --record " + Quoted(_dir / "session.txt"));
@@ -94,7 +95,8 @@ TEST_F(Replay, AReplayWhoseContentChangedNamesTheFirstDifference) {
     const fs::path timelines = content.Path() / "timelines.json";
     json doc = json::parse(std::ifstream(timelines));
     for (auto& timeline : doc["TimelineEvolveConfig"])
-        for (auto& coins : timeline["CoinPerKillUnitOne"]) coins = coins.get<double>() * 2;
+        for (auto& coins : timeline["CoinPerKillUnitOne"])
+            coins = coins.get<double>() * 2;
     std::ofstream(timelines) << doc.dump(2);
     const fs::path assets = _dir / "assets";
     fs::create_directories(assets);
@@ -118,8 +120,8 @@ TEST_F(Replay, ReplayOptionsAndHeadersAreChecked) {
     { std::ofstream(_dir / "huge.txt") << "# seed 1\n# clock 2026-01-01T00:00:00Z\n"; }
     fs::resize_file(_dir / "huge.txt", (size_t{64} << 20) + 1); // sparse: nothing written
     {
-        std::ofstream(_dir / "wide.txt") << "# seed 1\n# clock 2026-01-01T00:00:00Z\nframes 1\n# "
-                                         << std::string(65 * 1024, 'x') << "\n";
+        std::ofstream(_dir / "wide.txt")
+            << "# seed 1\n# clock 2026-01-01T00:00:00Z\nframes 1\n# " << std::string(65 * 1024, 'x') << "\n";
     }
     const struct {
         std::string arguments;
@@ -133,7 +135,8 @@ TEST_F(Replay, ReplayOptionsAndHeadersAreChecked) {
         {"--replay " + Quoted(_dir / "fifo.txt"), 1, "fifo.txt is not a regular file"},
         {"--replay " + Quoted(_dir / "folder.txt"), 1, "folder.txt is not a regular file"},
         {"--replay " + Quoted(_dir / "huge.txt"), 1, "huge.txt is larger than 64 MB"},
-        {"--replay " + Quoted(_dir / "wide.txt"), 1, "wide.txt:4: a line of more than 64 KB is no recorded session"},
+        {"--replay " + Quoted(_dir / "wide.txt"), 1,
+         "wide.txt:4: a line of more than 64 KB is no recorded session"},
     };
     for (const auto& c : cases) {
         const GameRun run = RunGame(c.arguments);

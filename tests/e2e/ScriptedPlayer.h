@@ -24,8 +24,8 @@ class ScriptedPlayer : public testing::Test {
 protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() /
-               ("lb-player-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
+               ("lb-player-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
         fs::remove_all(_dir);
         fs::create_directories(_dir / "data");
     }
@@ -37,12 +37,14 @@ protected:
     /// Runs the lines as one session; returns the exit code and keeps the output for messages.
     int Run(const std::vector<std::string>& lines) {
         std::ofstream script(_dir / "session.txt");
-        for (const std::string& line : lines) script << line << "\n";
+        for (const std::string& line : lines)
+            script << line << "\n";
         script.close();
         const char* exe = std::getenv("LB_GAME_EXE");
-        const std::string command = std::string(exe ? exe : "lanekeep") + " --headless --seed 1 --data-dir '" +
-                                    (_dir / "data").string() + "' --script '" + (_dir / "session.txt").string() +
-                                    "' > '" + (_dir / "out.txt").string() + "' 2>&1";
+        const std::string command = std::string(exe ? exe : "lanekeep") +
+                                    " --headless --seed 1 --data-dir '" + (_dir / "data").string() +
+                                    "' --script '" + (_dir / "session.txt").string() + "' > '" +
+                                    (_dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream out(_dir / "out.txt");
         _output.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
@@ -67,7 +69,8 @@ protected:
     void StorePrefs(std::initializer_list<const char*> keys) const {
         const fs::path file = _dir / "data" / "prefs.json";
         json prefs = fs::exists(file) ? json::parse(std::ifstream(file)) : json{{"version", 1}};
-        for (const char* key : keys) prefs["entries"][key] = {{"int", 1}};
+        for (const char* key : keys)
+            prefs["entries"][key] = {{"int", 1}};
         std::ofstream(file) << prefs.dump();
     }
 
@@ -82,7 +85,8 @@ protected:
     /// A newcomer taps the first unit whenever food allows (taps on an unaffordable button do nothing);
     /// this wins battle 1 within three minutes.
     static void AddFirstUnitTaps(std::vector<std::string>& lines) {
-        for (int i = 0; i < 33; ++i) lines.insert(lines.end(), {"seconds 3", "click BattleUI/_cardOne"});
+        for (int i = 0; i < 33; ++i)
+            lines.insert(lines.end(), {"seconds 3", "click BattleUI/_cardOne"});
     }
 
     fs::path _dir;

@@ -6,12 +6,13 @@
 namespace lb {
 namespace {
 
-using test::ScriptedPlayer;
 using nlohmann::json;
+using test::ScriptedPlayer;
 
 TEST_F(ScriptedPlayer, ANewPlayerWinsTheFirstBattleAndKeepsItsCoins) {
-    std::vector<std::string> lines = {"seconds 7.5", Dump("idle"), "click BattleUI/_battleBtn", "seconds 20",
-                                      Dump("pause"), "click BattleUI/_cardOne", "seconds 1", Dump("sent")};
+    std::vector<std::string> lines = {"seconds 7.5", Dump("idle"),  "click BattleUI/_battleBtn",
+                                      "seconds 20",  Dump("pause"), "click BattleUI/_cardOne",
+                                      "seconds 1",   Dump("sent")};
     AddFirstUnitTaps(lines);
     lines.insert(lines.end(), {"seconds 60", Dump("result"), "click BattleUI/_backInVictoryBtn", "seconds 4",
                                Dump("back")});
@@ -61,14 +62,14 @@ TEST_F(ScriptedPlayer, ANewPlayerUpgradesAfterTheFirstBattleAndFightsTheSecondWi
                  {"seconds 60", "click BattleUI/_backInVictoryBtn", "seconds 4", Dump("back"),
                   "click RateGame/_OkRateBtn", "seconds 1", // the victory asks for a rating
                   // The tutorial hands over to the upgrade tab; its evolution page waits for an upgrade.
-                  "click _upgradeBtn", "seconds 2", "click UpgradeUI/_tabEvolution", "seconds 1", Dump("upgrade"),
-                  "click UpgradeUI/_upgradeRateFood", "seconds 1", "click UpgradeUI/_unlockCharacterTwo",
-                  "seconds 1", Dump("bought"),
+                  "click _upgradeBtn", "seconds 2", "click UpgradeUI/_tabEvolution", "seconds 1",
+                  Dump("upgrade"), "click UpgradeUI/_upgradeRateFood", "seconds 1",
+                  "click UpgradeUI/_unlockCharacterTwo", "seconds 1", Dump("bought"),
                   // A look at the ages; closing them asks for a rating, put off again.
-                  "click UpgradeUI/_tabEvolution", "seconds 0.5", "click UpgradeUI/_openAgeTimeline", "seconds 0.5",
-                  "click UpgradeUI/_exitDetailAge", "seconds 1", Dump("asked"), "click RateGame/_OkRateBtn",
-                  "seconds 1", "click _battleUIBtn", "seconds 2", "click BattleUI/_missionUI",
-                  "seconds 5", Dump("collected")});
+                  "click UpgradeUI/_tabEvolution", "seconds 0.5", "click UpgradeUI/_openAgeTimeline",
+                  "seconds 0.5", "click UpgradeUI/_exitDetailAge", "seconds 1", Dump("asked"),
+                  "click RateGame/_OkRateBtn", "seconds 1", "click _battleUIBtn", "seconds 2",
+                  "click BattleUI/_missionUI", "seconds 5", Dump("collected")});
     ASSERT_EQ(Run(lines), 0) << _output;
 
     const float won = Read("back")["data"]["Coin"];
@@ -104,8 +105,8 @@ TEST_F(ScriptedPlayer, ANewPlayerUpgradesAfterTheFirstBattleAndFightsTheSecondWi
     EXPECT_EQ(summoned["prefs"]["ClickSummon"], 1);
     EXPECT_NEAR(summoned["data"]["Gem"].get<float>(), gems - 100.0f, 0.01f);
     EXPECT_EQ(StoredRecord()["DataCards"].size(), 1u);
-    ASSERT_EQ(Run({"seconds 7.5", "click RateGame/_OkRateBtn", "seconds 1", "click BattleUI/_battleBtn", "seconds 2",
-                   Dump("battle2")}),
+    ASSERT_EQ(Run({"seconds 7.5", "click RateGame/_OkRateBtn", "seconds 1", "click BattleUI/_battleBtn",
+                   "seconds 2", Dump("battle2")}),
               0)
         << _output;
     const json battle = Read("battle2");
@@ -148,7 +149,8 @@ TEST_F(ScriptedPlayer, SummonedAndUpgradedCardsMakeTheNextBattlesUnitsStronger) 
     // Leaves the cards screen for a battle and sends units until the castle falls or 30 s have passed.
     auto battle = [this](std::vector<std::string> lines, const std::string& dump) {
         lines.insert(lines.end(), {"click _battleUIBtn", "seconds 2", "click BattleUI/_battleBtn"});
-        for (int i = 0; i < 15; ++i) lines.insert(lines.end(), {"seconds 2", "click BattleUI/_cardOne"});
+        for (int i = 0; i < 15; ++i)
+            lines.insert(lines.end(), {"seconds 2", "click BattleUI/_cardOne"});
         lines.push_back(Dump(dump));
         return lines;
     };
@@ -157,20 +159,21 @@ TEST_F(ScriptedPlayer, SummonedAndUpgradedCardsMakeTheNextBattlesUnitsStronger) 
 
     record.Gem = 100.0f + 950.0f;
     StoreRecord(record);
-    ASSERT_EQ(Run(battle({"seconds 7.5", "click _gachaBtn", "seconds 2", "click GachaUI/_gachaOneTime",
-                          "seconds 5", "click _rewardGacha/_exitGetRewardGacha", "seconds 1",
-                          "click GachaUI/_gachaTenTime", "seconds 30", Dump("summoned"),
-                          "click _rewardGacha/_exitGetRewardGacha", "seconds 1", "click _contentCardHolder/Card0",
-                          "seconds 1", Dump("detail"), "click _updateCardPopup/_upgradeCardBtn", "seconds 1",
-                          Dump("upgraded")},
-                         "after")),
-              0)
+    ASSERT_EQ(
+        Run(battle({"seconds 7.5", "click _gachaBtn", "seconds 2", "click GachaUI/_gachaOneTime", "seconds 5",
+                    "click _rewardGacha/_exitGetRewardGacha", "seconds 1", "click GachaUI/_gachaTenTime",
+                    "seconds 30", Dump("summoned"), "click _rewardGacha/_exitGetRewardGacha", "seconds 1",
+                    "click _contentCardHolder/Card0", "seconds 1", Dump("detail"),
+                    "click _updateCardPopup/_upgradeCardBtn", "seconds 1", Dump("upgraded")},
+                   "after")),
+        0)
         << _output;
 
     const json summoned = Read("summoned");
     EXPECT_EQ(summoned["data"]["Gem"], 0.0);
     int copies = 0; // a card and its pieces
-    for (const json& card : summoned["data"]["DataCards"]) copies += 1 + card["Piece"].get<int>();
+    for (const json& card : summoned["data"]["DataCards"])
+        copies += 1 + card["Piece"].get<int>();
     EXPECT_EQ(copies, 11 + 11) << "the card with its ten pieces, and eleven draws";
     EXPECT_TRUE(Node(Read("detail"), "_updateCardPopup")["active"].get<bool>());
     const json upgraded = Read("upgraded");
@@ -182,8 +185,8 @@ TEST_F(ScriptedPlayer, SummonedAndUpgradedCardsMakeTheNextBattlesUnitsStronger) 
     ASSERT_TRUE(before.contains("lastOwnUnit") && after.contains("lastOwnUnit")) << _output;
     const float m0 = before["cards"]["UnitDamageMultiplier"], m1 = after["cards"]["UnitDamageMultiplier"];
     EXPECT_GT(m1, m0);
-    EXPECT_NEAR(after["lastOwnUnit"]["damage"].get<float>() / before["lastOwnUnit"]["damage"].get<float>(), m1 / m0,
-                1e-4f);
+    EXPECT_NEAR(after["lastOwnUnit"]["damage"].get<float>() / before["lastOwnUnit"]["damage"].get<float>(),
+                m1 / m0, 1e-4f);
 }
 
 TEST_F(ScriptedPlayer, AVeteranPlaysADungeonFromItsTabAndComesBackToTheLane) {
@@ -193,12 +196,29 @@ TEST_F(ScriptedPlayer, AVeteranPlaysADungeonFromItsTabAndComesBackToTheLane) {
     DataGame record = DataGame::NewPlayer();
     record.CurrentBattle = record.BattleUnlocked = 6;
     StoreRecord(record);
-    ASSERT_EQ(Run({"seconds 7.5", "click _dungeonBtn", "seconds 2", Dump("main"),
-                   "click DungeonUI/_openEnterDungeon", "seconds 1", "click DungeonUI/_exitDungeonPopup",
-                   "seconds 1", Dump("closed"), "click DungeonUI/_openEnterDungeon", "seconds 1",
-                   "click DungeonUI/_battleDungeon", "seconds 10", Dump("battle"), "click DungeonUI/_openSurrenderBtn",
-                   "seconds 3", Dump("result"), "click DungeonUI/_backInVictoryBtn", "seconds 1", Dump("back"),
-                   "click _battleUIBtn", "seconds 2", Dump("lane")}),
+    ASSERT_EQ(Run({"seconds 7.5",
+                   "click _dungeonBtn",
+                   "seconds 2",
+                   Dump("main"),
+                   "click DungeonUI/_openEnterDungeon",
+                   "seconds 1",
+                   "click DungeonUI/_exitDungeonPopup",
+                   "seconds 1",
+                   Dump("closed"),
+                   "click DungeonUI/_openEnterDungeon",
+                   "seconds 1",
+                   "click DungeonUI/_battleDungeon",
+                   "seconds 10",
+                   Dump("battle"),
+                   "click DungeonUI/_openSurrenderBtn",
+                   "seconds 3",
+                   Dump("result"),
+                   "click DungeonUI/_backInVictoryBtn",
+                   "seconds 1",
+                   Dump("back"),
+                   "click _battleUIBtn",
+                   "seconds 2",
+                   Dump("lane")}),
               0)
         << _output;
 
@@ -241,18 +261,23 @@ TEST_F(ScriptedPlayer, ThreeStarsAskAgainAtTheNextVictoryFourStarsNeverAgain) {
     auto winBattleOne = [&lines, this](const std::string& name) {
         lines.push_back("click BattleUI/_battleBtn");
         // No tutorial pause waits for the first unit: send one whenever the food allows.
-        for (int i = 0; i < 110; ++i) lines.insert(lines.end(), {"seconds 1", "click BattleUI/_cardOne"});
-        lines.insert(lines.end(), {"seconds 60", "click BattleUI/_backInVictoryBtn", "seconds 2", Dump(name)});
+        for (int i = 0; i < 110; ++i)
+            lines.insert(lines.end(), {"seconds 1", "click BattleUI/_cardOne"});
+        lines.insert(lines.end(),
+                     {"seconds 60", "click BattleUI/_backInVictoryBtn", "seconds 2", Dump(name)});
     };
     winBattleOne("first");
-    lines.insert(lines.end(), {"click RateGame/star[2]", "seconds 1", Dump("thanked"), "click RateGame/_OkBackBtn",
-                               "seconds 4", "click BattleUI/_previousBattle", "seconds 2"});
+    lines.insert(lines.end(),
+                 {"click RateGame/star[2]", "seconds 1", Dump("thanked"), "click RateGame/_OkBackBtn",
+                  "seconds 4", "click BattleUI/_previousBattle", "seconds 2"});
     winBattleOne("second");
     lines.insert(lines.end(), {"click RateGame/star[3]", "seconds 1", Dump("rated"), "seconds 4"});
     winBattleOne("third");
     ASSERT_EQ(Run(lines), 0) << _output;
 
-    auto promptShown = [](const json& dump) { return Node(dump, "PopupRate/_OkRateBtn")["active"].get<bool>(); };
+    auto promptShown = [](const json& dump) {
+        return Node(dump, "PopupRate/_OkRateBtn")["active"].get<bool>();
+    };
     EXPECT_TRUE(promptShown(Read("first"))) << "a first launch asks only after a victory";
     const json thanked = Read("thanked");
     EXPECT_TRUE(Node(thanked, "PopupThank/_OkBackBtn")["active"].get<bool>());
@@ -261,7 +286,8 @@ TEST_F(ScriptedPlayer, ThreeStarsAskAgainAtTheNextVictoryFourStarsNeverAgain) {
     const json rated = Read("rated");
     EXPECT_EQ(rated["prefs"]["Rated"], 1);
     EXPECT_FALSE(promptShown(rated));
-    EXPECT_NE(_output.find("Open URL market://details"), std::string::npos) << "headless: the store page is logged";
+    EXPECT_NE(_output.find("Open URL market://details"), std::string::npos)
+        << "headless: the store page is logged";
     EXPECT_FALSE(promptShown(Read("third"))) << "four stars: never again";
 }
 

@@ -21,15 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const char* const TutorialSteps[] = {"ClickBattle",        "ClickSpawnUnit", "ClickUpgrade", "ClickUpgradeLevel",
-                                     "ClickCollectReward", "ClickGacha",     "ClickSummon",  "GetRewardAfterDoneBattle"};
+const char* const TutorialSteps[] = {"ClickBattle",       "ClickSpawnUnit",          "ClickUpgrade",
+                                     "ClickUpgradeLevel", "ClickCollectReward",      "ClickGacha",
+                                     "ClickSummon",       "GetRewardAfterDoneBattle"};
 
 class StoredData : public testing::Test {
 protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() /
-               ("lb-stored-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
+               ("lb-stored-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
         fs::remove_all(_dir);
         fs::create_directories(Data());
     }
@@ -37,12 +38,15 @@ protected:
 
     fs::path Data() const { return _dir / "data"; }
 
-    /// A player past the tutorial (and the rating) with `entries` added to (or replacing) the stored preferences.
+    /// A player past the tutorial (and the rating) with `entries` added to (or replacing) the stored
+    /// preferences.
     void Store(const json& entries) {
         json prefs = {{"version", 1}, {"entries", json::object()}};
-        for (const char* step : TutorialSteps) prefs["entries"][step] = {{"int", 1}};
+        for (const char* step : TutorialSteps)
+            prefs["entries"][step] = {{"int", 1}};
         prefs["entries"]["Rated"] = {{"int", 1}}; // no rating prompt over the start button at a second launch
-        for (const auto& [key, entry] : entries.items()) prefs["entries"][key] = entry;
+        for (const auto& [key, entry] : entries.items())
+            prefs["entries"][key] = entry;
         std::ofstream(Data() / "prefs.json") << prefs.dump();
     }
     static json Record(const std::string& text) { return {{"text", text}}; }
@@ -50,7 +54,8 @@ protected:
     /// Runs a session (bounded by `timeout`, so that a hang fails instead of stalling the suite).
     int Run(const std::vector<std::string>& lines) {
         std::ofstream script(_dir / "session.txt");
-        for (const std::string& line : lines) script << line << "\n";
+        for (const std::string& line : lines)
+            script << line << "\n";
         script.close();
         const char* exe = std::getenv("LB_GAME_EXE");
         const std::string command = "timeout 60 " + std::string(exe ? exe : "lanekeep") +
@@ -62,9 +67,11 @@ protected:
         _output.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    /// A battle started and fought for a few seconds: the stats, tables, prices and screen all read the record.
+    /// A battle started and fought for a few seconds: the stats, tables, prices and screen all read the
+    /// record.
     int Play() {
-        return Run({"seconds 7.5", "click BattleUI/_battleBtn", "seconds 4", "dump " + (_dir / "d.json").string()});
+        return Run(
+            {"seconds 7.5", "click BattleUI/_battleBtn", "seconds 4", "dump " + (_dir / "d.json").string()});
     }
     json Prefs() const { return json::parse(std::ifstream(Data() / "prefs.json"))["entries"]; }
     json Dumped() const { return json::parse(std::ifstream(_dir / "d.json")); }
@@ -90,7 +97,8 @@ TEST_F(StoredData, RecordsThatOnceCrashedEveryStartAreRepairedAndKeptAside) {
         {R"({"DataCards":[{"ID":30,"Level":0,"Piece":0,"New":true}]})", "card ID 30"},
         {R"({"DataCards":[{"ID":-1,"Level":0,"Piece":0,"New":true}]})", "card ID -1"},
         {R"({"DataCards":[{"ID":3,"Level":-1,"Piece":0,"New":true}]})", "DataCards[0].Level -1"},
-        {R"({"DataCards":[{"ID":3,"Level":2147483647,"Piece":0,"New":true}]})", "DataCards[0].Level 2147483647"},
+        {R"({"DataCards":[{"ID":3,"Level":2147483647,"Piece":0,"New":true}]})",
+         "DataCards[0].Level 2147483647"},
     };
     for (const auto& c : cases) {
         json record = json::parse(R"({"Coin":50,"CurrentBattle":1,"BattleUnlocked":1})");
@@ -109,9 +117,11 @@ TEST_F(StoredData, RecordsThatOnceCrashedEveryStartAreRepairedAndKeptAside) {
 }
 
 TEST_F(StoredData, RecordsTooDeepOrTooWideStartANewPlayerAndAreKeptOnce) {
-    const std::string deep = R"({"Coin":9,"X":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    const std::string deep =
+        R"({"Coin":9,"X":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
     std::string wide = R"({"Coin":9)";
-    for (int i = 0; i < 200'000; ++i) wide += ",\"m" + std::to_string(i) + "\":0";
+    for (int i = 0; i < 200'000; ++i)
+        wide += ",\"m" + std::to_string(i) + "\":0";
     wide += "}";
     for (const std::string& text : {deep, wide}) {
         Store({{"datagame", Record(text)}});
@@ -139,7 +149,8 @@ TEST_F(StoredData, APreferenceOfTheWrongKindLosesOnlyItselfAndIsKept) {
     for (const auto& c : cases) {
         fs::remove(Data() / "prefs.json.rejected");
         Store({{c.key, c.entry}, {"Rated", {{"int", 1}}}});
-        ASSERT_EQ(Run({"seconds 7.5", "click BattleUI/_battleBtn", "frames 30"}), 0) << c.key << "\n" << _output;
+        ASSERT_EQ(Run({"seconds 7.5", "click BattleUI/_battleBtn", "frames 30"}), 0) << c.key << "\n"
+                                                                                     << _output;
         const json prefs = Prefs();
         EXPECT_EQ(prefs["Rated"]["int"], 1) << c.key << ": every other entry stays";
         std::ifstream rejected(Data() / "prefs.json.rejected");
@@ -173,8 +184,9 @@ TEST_F(StoredData, ASecondInstanceOnTheSameFolderSaysSoAndExits) {
         const std::optional<InstanceLock> held = InstanceLock::Acquire(Data().string(), error);
         ASSERT_TRUE(held) << error;
         EXPECT_EQ(Run({"frames 2"}), 1);
-        EXPECT_NE(_output.find("another instance of the game is already using the data folder " + Data().string()),
-                  std::string::npos)
+        EXPECT_NE(
+            _output.find("another instance of the game is already using the data folder " + Data().string()),
+            std::string::npos)
             << _output;
     }
     // The lock ends with its holder: nothing is left behind to refuse the next start.
@@ -200,7 +212,8 @@ TEST_F(StoredData, SavesThatKeepFailingAreShownOnScreenOnce) {
     EXPECT_NE(log.find("Could not save preferences"), std::string::npos) << "the log says why";
 
     // OK hides it, and the game plays on beneath.
-    ASSERT_EQ(Run({"frames 30", "click _okBtn", "seconds 7.5", "click BattleUI/_battleBtn", "frames 30", dump}), 0)
+    ASSERT_EQ(
+        Run({"frames 30", "click _okBtn", "seconds 7.5", "click BattleUI/_battleBtn", "frames 30", dump}), 0)
         << _output;
     for (const auto& [path, node] : Dumped()["nodes"].items())
         if (path.ends_with("/_okBtn")) {

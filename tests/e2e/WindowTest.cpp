@@ -25,13 +25,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool OnPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 std::string Output(const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
         pclose(pipe);
     }
     return out;
@@ -39,7 +42,8 @@ std::string Output(const std::string& command) {
 
 pid_t Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
@@ -50,15 +54,17 @@ void Stop(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
     int status = 0;
-    for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(100ms);
+    for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(100ms);
     kill(pid, SIGKILL);
     waitpid(pid, &status, WNOHANG);
 }
 
 // The average colour of a rectangle of a PNG, as ImageMagick prints it ("srgb(12,34,56)").
 std::string RegionColour(const fs::path& png, int x, int y, int w, int h) {
-    return Output("convert '" + png.string() + "' -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
-                  std::to_string(x) + "+" + std::to_string(y) + " -resize 1x1! -format '%[pixel:p{0,0}]' info:");
+    return Output("convert '" + png.string() + "' -crop " + std::to_string(w) + "x" + std::to_string(h) +
+                  "+" + std::to_string(x) + "+" + std::to_string(y) +
+                  " -resize 1x1! -format '%[pixel:p{0,0}]' info:");
 }
 
 class Window : public testing::Test {
@@ -66,7 +72,8 @@ protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool", "import", "convert"})
             if (!OnPath(tool))
-                GTEST_SKIP() << tool << " is not installed; the window test needs Xvfb, xdotool and ImageMagick "
+                GTEST_SKIP() << tool
+                             << " is not installed; the window test needs Xvfb, xdotool and ImageMagick "
                              << "(scripts/test installs them)";
         const char* exe = std::getenv("LB_GAME_EXE");
         ASSERT_NE(exe, nullptr) << "LB_GAME_EXE is set by CTest";
@@ -77,13 +84,14 @@ protected:
         // CTest runs the window tests side by side: each process starts its search at its own display.
         for (int i = 0, first = 100 + static_cast<int>(getpid() % 400); i < 40 && _display.empty(); ++i)
             if (const int n = first + i; !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                                          !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                                         !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 _display = ":" + std::to_string(n);
         ASSERT_FALSE(_display.empty());
         _xvfb = Spawn({"Xvfb", _display, "-screen", "0", "540x960x24", "-nolisten", "tcp"});
         ASSERT_GT(_xvfb, 0);
         const std::string socket = "/tmp/.X11-unix/X" + _display.substr(1);
-        for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(50ms);
+        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(50ms);
         ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start";
         setenv("DISPLAY", _display.c_str(), 1);
     }
@@ -120,7 +128,8 @@ protected:
         for (int i = 0; i < 100 && _window.empty(); ++i) {
             std::this_thread::sleep_for(100ms);
             _window = Output("xdotool search --pid " + std::to_string(_game) + " 2>/dev/null | head -1");
-            while (!_window.empty() && (_window.back() == '\n' || _window.back() == ' ')) _window.pop_back();
+            while (!_window.empty() && (_window.back() == '\n' || _window.back() == ' '))
+                _window.pop_back();
         }
         if (_window.empty()) return false;
         const std::string geometry = Output("xdotool getwindowgeometry --shell " + _window);
@@ -130,8 +139,8 @@ protected:
     }
     /// `nudge` pixels right of the centre: a --sync move to where the pointer already is never returns.
     void ClickCentre(const Rect& r, int nudge = 0) {
-        ASSERT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(_wx + r.x + r.w / 2 + nudge) + " " +
-                               std::to_string(_wy + r.y + r.h / 2) + " click 1")
+        ASSERT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(_wx + r.x + r.w / 2 + nudge) +
+                               " " + std::to_string(_wy + r.y + r.h / 2) + " click 1")
                                   .c_str()),
                   0);
     }
@@ -164,7 +173,8 @@ TEST_F(Window, TheStartButtonClickedWhereTheDumpSaysStartsTheBattle) {
     for (int i = 0; i < 100 && window.empty(); ++i) {
         std::this_thread::sleep_for(100ms);
         window = Output("xdotool search --pid " + std::to_string(_game) + " 2>/dev/null | head -1");
-        while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
+        while (!window.empty() && (window.back() == '\n' || window.back() == ' '))
+            window.pop_back();
     }
     ASSERT_FALSE(window.empty()) << "the game opened no window";
     std::this_thread::sleep_for(8s); // the loading overlay (about 6.9 s) and the first frames
@@ -215,14 +225,16 @@ TEST_F(Window, ARecordingInTheWindowReplaysHeadlessToTheSameRecord) {
     // Closing the game ends the recording with its end state.
     kill(_game, SIGTERM);
     int status = 0;
-    for (int i = 0; i < 100 && waitpid(_game, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(100ms);
+    for (int i = 0; i < 100 && waitpid(_game, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(100ms);
     _game = -1;
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not close cleanly";
 
     std::ifstream scriptFile(session);
     const std::string script((std::istreambuf_iterator<char>(scriptFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(script.find("\nframe 0.0"), std::string::npos) << "the window's own frame lengths are kept";
-    EXPECT_NE(script.find(" click CanvasUI/BattleUI/_battleBtn\n"), std::string::npos) << script.substr(0, 2000);
+    EXPECT_NE(script.find(" click CanvasUI/BattleUI/_battleBtn\n"), std::string::npos)
+        << script.substr(0, 2000);
     const nlohmann::json end = nlohmann::json::parse(std::ifstream(_dir / "session.txt.end.json"));
     EXPECT_EQ(end["prefs"]["ClickBattle"], 1) << "the battle began in the window";
 
@@ -244,7 +256,8 @@ TEST_F(Window, EscapeOpensTheMenuAltEnterSwitchesFullscreenAndTheWindowSizeIsKep
     // The renderer may open the window anew: the game's window is the last one it made.
     auto gameWindow = [&] {
         std::string id = Output("xdotool search --pid " + std::to_string(_game) + " | tail -1");
-        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+            id.pop_back();
         return id;
     };
     ASSERT_TRUE(OpenGame({"--data-dir", data.string()})) << "the game opened no window";
@@ -258,7 +271,8 @@ TEST_F(Window, EscapeOpensTheMenuAltEnterSwitchesFullscreenAndTheWindowSizeIsKep
     ASSERT_EQ(std::system(("import -window root '" + before.string() + "'").c_str()), 0);
     key("Escape");
     ASSERT_EQ(std::system(("import -window root '" + menu.string() + "'").c_str()), 0);
-    EXPECT_NE(RegionColour(before, _wx + 170, _wy + 380, 200, 200), RegionColour(menu, _wx + 170, _wy + 380, 200, 200))
+    EXPECT_NE(RegionColour(before, _wx + 170, _wy + 380, 200, 200),
+              RegionColour(menu, _wx + 170, _wy + 380, 200, 200))
         << "Escape showed no menu";
     key("Escape");
 

@@ -1,8 +1,8 @@
+#include "platform/system/DesktopSettings.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/WindowControl.h"
-#include "platform/audio/AudioPlayer.h"
-#include "platform/system/DesktopSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ class Desktop : public testing::Test {
 protected:
     void SetUp() override {
         _path = (fs::temp_directory_path() /
-                 ("lb-desktop-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json"))
+                 ("lb-desktop-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  ".json"))
                     .string();
         fs::remove(_path);
         Start();
@@ -54,7 +55,8 @@ protected:
         Start();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) _scene->RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            _scene->RunFrame(1.0f / 60.0f);
     }
     Settings Stored() const { return SettingsFile::Open(_path).Get(); }
 

@@ -2,12 +2,12 @@
 // Small scene fixture for the physics tests: bodies, colliders and a component that writes down
 // every physics callback it receives as "<receiver> <Kind><Phase> <other node>".
 
-#include "platform/scene/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Scene.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
-#include "platform/core/Log.h"
 #include "platform/files/Prefs.h"
+#include "platform/core/Log.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sys/stat.h>
 
 namespace lb {
@@ -22,8 +22,8 @@ class PrefsFile : public testing::Test {
 protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() /
-               ("lb-prefs-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
+               ("lb-prefs-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
         _path = (_dir / "prefs.json").string();
@@ -71,9 +71,7 @@ TEST_F(PrefsFile, AnInterruptedWriteLeavesThePreviousFileIntact) {
 }
 
 TEST_F(PrefsFile, AnUnreadableFileIsMovedAsideNeverOverwritten) {
-    {
-        std::ofstream(_path) << "{ this is not json";
-    }
+    { std::ofstream(_path) << "{ this is not json"; }
     LogCapture capture;
     Prefs p = Prefs::Open(_path);
     ASSERT_FALSE(p.MovedAsidePath().empty());
@@ -158,7 +156,7 @@ TEST_F(PrefsFile, WhatIsNotAStoreIsMovedAsideWholeAndNeverBlocks) {
     ASSERT_EQ(::mkfifo(_path.c_str(), 0600), 0);
     LogCapture capture;
     Prefs p = Prefs::Open(_path);
-    EXPECT_TRUE(capture.Contains("is not a regular file")) ;
+    EXPECT_TRUE(capture.Contains("is not a regular file"));
     ASSERT_FALSE(p.MovedAsidePath().empty());
     EXPECT_TRUE(fs::is_fifo(p.MovedAsidePath()));
     p.SetInt("Session", 1);
@@ -202,13 +200,17 @@ TEST_F(PrefsFile, ATypedReadOrWriteOfAnotherTypeMovesTheEntryAsideAndUsesTheDefa
          Prefs::Value(4)},
         {R"({"float": 1})", [](Prefs& p) { return (p.SetString("k", "x"), std::string("set")); }, "set", true,
          Prefs::Value(std::string("x"))},
-        {R"({"int": 3})", [](Prefs& p) { return std::to_string(p.GetInt("k", -1)); }, "3", false, Prefs::Value(3)},
+        {R"({"int": 3})", [](Prefs& p) { return std::to_string(p.GetInt("k", -1)); }, "3", false,
+         Prefs::Value(3)},
         {R"({"int": 3})", [](Prefs& p) { return (p.SetInt("k", 5), std::string("set")); }, "set", false,
          Prefs::Value(5)},
     };
     for (const auto& c : cases) {
         fs::remove(_path + ".rejected");
-        { std::ofstream(_path) << R"({"version": 1, "entries": {"other": {"int": 1}, "k": )" << c.stored << "}}"; }
+        {
+            std::ofstream(_path) << R"({"version": 1, "entries": {"other": {"int": 1}, "k": )" << c.stored
+                                 << "}}";
+        }
         LogCapture capture;
         {
             Prefs p = Prefs::Open(_path);
@@ -221,7 +223,8 @@ TEST_F(PrefsFile, ATypedReadOrWriteOfAnotherTypeMovesTheEntryAsideAndUsesTheDefa
         if (c.moved) {
             const nlohmann::json kept = nlohmann::json::parse(ReadAll(_path + ".rejected"));
             EXPECT_EQ(kept["key"], "k");
-            EXPECT_EQ(nlohmann::json::parse(kept["entry"].get<std::string>()), nlohmann::json::parse(c.stored));
+            EXPECT_EQ(nlohmann::json::parse(kept["entry"].get<std::string>()),
+                      nlohmann::json::parse(c.stored));
         }
         Prefs reopened = Prefs::Open(_path);
         EXPECT_EQ(reopened.MovedAsidePath(), "");

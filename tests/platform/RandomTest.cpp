@@ -12,7 +12,8 @@ TEST(RandomDraws, TheSameSeedReplaysTheSameDraws) {
     auto draw = [](uint64_t seed) {
         Random::Seed(seed);
         std::vector<float> v;
-        for (int i = 0; i < 8; ++i) v.push_back(Random::Range(0.0f, 10.0f) + static_cast<float>(Random::Range(0, 100)));
+        for (int i = 0; i < 8; ++i)
+            v.push_back(Random::Range(0.0f, 10.0f) + static_cast<float>(Random::Range(0, 100)));
         return v;
     };
     EXPECT_EQ(draw(42), draw(42));

@@ -54,7 +54,8 @@ TEST_P(Waits, OneSecondEndsAfterTheScaledOrRealSecond) {
     int64_t done = -1;
     const Time* time = &scene.GetTime();
     host.StartRoutine(c.realTime ? WaitReal(1.0f, &done, time) : WaitScaled(1.0f, &done, time));
-    for (int i = 0; i < 600 && done < 0; ++i) scene.RunFrame(Frame);
+    for (int i = 0; i < 600 && done < 0; ++i)
+        scene.RunFrame(Frame);
     EXPECT_EQ(done, c.expectedFrame);
 }
 
@@ -83,8 +84,8 @@ TEST(Routines, ResumeAfterUpdateOrAtTheEndOfTheFrame) {
     host.StartRoutine(Phases(&log));
     scene.RunFrame(Frame);
     scene.RunFrame(Frame);
-    EXPECT_EQ(log, (std::vector<std::string>{"start", "Update", "LateUpdate", "end of frame", "Update", "next frame",
-                                             "LateUpdate", "end of frame 2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "Update", "LateUpdate", "end of frame", "Update",
+                                             "next frame", "LateUpdate", "end of frame 2"}));
 }
 
 Routine Child(std::vector<std::string>* log, int id) {
@@ -109,8 +110,8 @@ TEST(Routines, ARoutineMayStartRoutinesAndWaitForThem) {
     EXPECT_EQ(scene.Routines().RunningCount(), 3u);
     scene.RunFrame(Frame);
     scene.RunFrame(Frame);
-    EXPECT_EQ(log, (std::vector<std::string>{"child 1 begins", "child 2 begins", "child 1 ends", "child 2 ends",
-                                             "parent resumes"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"child 1 begins", "child 2 begins", "child 1 ends",
+                                             "child 2 ends", "parent resumes"}));
     EXPECT_EQ(scene.Routines().State(parent), RoutineState::Finished);
     EXPECT_EQ(scene.Routines().RunningCount(), 0u);
 }
@@ -161,7 +162,8 @@ TEST(Routines, ARoutineMayStopItself) {
     RoutineHandle self;
     int after = 0;
     self = host.StartRoutine(StopsItself(&host, &self, &after));
-    for (int i = 0; i < 5; ++i) scene.RunFrame(Frame);
+    for (int i = 0; i < 5; ++i)
+        scene.RunFrame(Frame);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(scene.Routines().State(self), RoutineState::Stopped);
 }

@@ -66,7 +66,8 @@ TEST(SceneHooks, ComponentAddedDuringUpdateStartsNextFrame) {
         a.onUpdate = nullptr;
     };
     scene.RunFrame(0.005f); // no fixed step due
-    EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
+    EXPECT_EQ(log,
+              (Log{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
     log.clear();
     scene.RunFrame(0.005f); // no fixed step due
     EXPECT_EQ(log, (Log{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
@@ -136,7 +137,8 @@ TEST(SceneActivation, WaitingComponentsStartInCreationOrderOnceActive) {
     auto& b = scene.CreateNode("b").AddComponent<Recorder>(log, "b");
     b.SetEnabled(false);
     log.clear();
-    for (int i = 0; i < 2; ++i) scene.RunFrame(0.005f); // nothing changes while they wait
+    for (int i = 0; i < 2; ++i)
+        scene.RunFrame(0.005f); // nothing changes while they wait
     EXPECT_TRUE(log.empty());
 
     b.SetEnabled(true);
@@ -173,9 +175,9 @@ TEST(SceneActivation, AStartWakingOthersStartsTheLaterMadeAtOnceAndTheEarlierNex
 // A component that may leave the Update pass and come back.
 class Rester : public Recorder {
 public:
-    using Recorder::Recorder;
     using Component::RestUpdate;
     using Component::WakeUpdate;
+    using Recorder::Recorder;
 };
 
 TEST(SceneHooks, ARestingComponentIsLeftOutAndAWokenOneRejoinsInItsPlace) {
@@ -371,13 +373,14 @@ TEST_P(FixedSteps, OneSecondOfFramesRunsTheScaledNumberOfSteps) {
     };
     scene.CreateNode("n").AddComponent<Counter>(&steps);
     scene.GetTime().SetTimeScale(GetParam().timeScale);
-    for (int i = 0; i < 60; ++i) scene.RunFrame(Frame);
+    for (int i = 0; i < 60; ++i)
+        scene.RunFrame(Frame);
     EXPECT_EQ(steps, GetParam().expectedSteps);
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, FixedSteps,
-                         testing::Values(FixedStepCase{1.0f, 50}, FixedStepCase{1.5f, 75}, FixedStepCase{0.0f, 0},
-                                         FixedStepCase{0.5f, 25}));
+                         testing::Values(FixedStepCase{1.0f, 50}, FixedStepCase{1.5f, 75},
+                                         FixedStepCase{0.0f, 0}, FixedStepCase{0.5f, 25}));
 
 TEST(SceneTime, ScaledTimeIsUnscaledTimesScale) {
     Scene scene;

@@ -1,5 +1,5 @@
-#include "platform/core/Log.h"
 #include "platform/files/SettingsFile.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +63,13 @@ TEST_F(SettingsOnDisk, AnUnreadableFileIsKeptAsideAndTheDefaultsAreUsed) {
         const char* text;
         const char* named; // in the log line
     };
-    for (const Case& c : {Case{"{\"version\": 1, \"mute\": tr", "not JSON"},
-                          Case{"[1, 2]", "not a JSON object"},
-                          Case{R"({"version": 7})", "\"version\": 1"},
-                          Case{R"({"version": 1, "musicVolume": 1.5})", "\"musicVolume\" is not a number from 0 to 1"},
-                          Case{R"({"version": 1, "fullscreen": "yes"})", "\"fullscreen\" is not true or false"},
-                          Case{R"({"version": 1, "window": {"x": 0, "y": 0, "width": 0, "height": 900}})",
-                               "\"window.width\""}}) {
+    for (const Case& c :
+         {Case{"{\"version\": 1, \"mute\": tr", "not JSON"}, Case{"[1, 2]", "not a JSON object"},
+          Case{R"({"version": 7})", "\"version\": 1"},
+          Case{R"({"version": 1, "musicVolume": 1.5})", "\"musicVolume\" is not a number from 0 to 1"},
+          Case{R"({"version": 1, "fullscreen": "yes"})", "\"fullscreen\" is not true or false"},
+          Case{R"({"version": 1, "window": {"x": 0, "y": 0, "width": 0, "height": 900}})",
+               "\"window.width\""}}) {
         SCOPED_TRACE(c.text);
         Write(c.text);
         LogCapture log;

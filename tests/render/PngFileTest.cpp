@@ -29,12 +29,14 @@ TEST(PngFile, ReadsBackToTheSamePixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int stride = c.width + c.padWords;
-        std::vector<uint32_t> source(static_cast<size_t>(stride) * static_cast<size_t>(c.height), 0xDEADBEEFu);
+        std::vector<uint32_t> source(static_cast<size_t>(stride) * static_cast<size_t>(c.height),
+                                     0xDEADBEEFu);
         Picture expected{c.width, c.height, {}};
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
                 // Every channel on its own, transparency included.
-                const uint32_t p = c.noise ? static_cast<uint32_t>(random()) : (x == 0 ? 0x1B2150FFu : 0x3A488D80u);
+                const uint32_t p =
+                    c.noise ? static_cast<uint32_t>(random()) : (x == 0 ? 0x1B2150FFu : 0x3A488D80u);
                 source[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)] = p;
                 expected.pixels.push_back(p);
             }

@@ -26,7 +26,9 @@ public:
     void DrawTexture(TextureId, const Quad& q, const UvRect&, Color c) override {
         calls.push_back({DrawCall::Texture, c, _clip, q});
     }
-    void DrawText(std::string_view, float, Vec2, Color c, Typeface) override { calls.push_back({DrawCall::Text, c, _clip, {}}); }
+    void DrawText(std::string_view, float, Vec2, Color c, Typeface) override {
+        calls.push_back({DrawCall::Text, c, _clip, {}});
+    }
 
     /// The textured draws, in order.
     std::vector<DrawCall> Textures() const {

@@ -1,15 +1,15 @@
 #include "RecordingRenderer.h"
 
-#include "platform/scene/Input.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Node.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,10 @@ TEST(Letterbox, FitsTheCanvasWholeAndCentred) {
         float x, y, scale;
     };
     const Case cases[] = {
-        {540, 960, 0, 0, 0.5f},     // the default window: exact
-        {1080, 1920, 0, 0, 1.0f},   // the reference size
-        {1000, 960, 230, 0, 0.5f},  // too wide: bars left and right
-        {540, 1200, 0, 120, 0.5f},  // too tall: bars above and below
+        {540, 960, 0, 0, 0.5f},    // the default window: exact
+        {1080, 1920, 0, 0, 1.0f},  // the reference size
+        {1000, 960, 230, 0, 0.5f}, // too wide: bars left and right
+        {540, 1200, 0, 120, 0.5f}, // too tall: bars above and below
     };
     for (const Case& c : cases) {
         const Letterbox box = Letterbox::Fit(c.w, c.h);
@@ -103,28 +103,34 @@ TEST(SpriteCatalog, ReadsTheSizeOfTheRootElement) {
 }
 
 TEST(SpriteCatalog, KnowsAPictureOfOnePlainColourOnlyInItsExactShape) {
-    const std::string root = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)";
+    const std::string root =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)";
     const std::optional<Color> none;
     const struct Case {
         std::string svg;
         std::optional<Color> plain;
     } cases[] = {
-        {root + "\n  <rect width=\"40\" height=\"20\" fill=\"#1b2150\"/>\n</svg>\n", Color::FromRgba8(0x1b, 0x21, 0x50)},
-        {root + R"(<rect x="0" y='0' fill="#fa0" height="20" width="40" /></svg>)", Color::FromRgba8(0xff, 0xaa, 0x00)},
-        {root + R"(<rect width="40" height="19" fill="#1b2150"/></svg>)", none},         // leaves a strip
-        {root + R"(<rect x="1" width="40" height="20" fill="#1b2150"/></svg>)", none},   // shifted
-        {root + R"(<rect width="40" height="20" rx="4" fill="#1b2150"/></svg>)", none},  // round corners
+        {root + "\n  <rect width=\"40\" height=\"20\" fill=\"#1b2150\"/>\n</svg>\n",
+         Color::FromRgba8(0x1b, 0x21, 0x50)},
+        {root + R"(<rect x="0" y='0' fill="#fa0" height="20" width="40" /></svg>)",
+         Color::FromRgba8(0xff, 0xaa, 0x00)},
+        {root + R"(<rect width="40" height="19" fill="#1b2150"/></svg>)", none},        // leaves a strip
+        {root + R"(<rect x="1" width="40" height="20" fill="#1b2150"/></svg>)", none},  // shifted
+        {root + R"(<rect width="40" height="20" rx="4" fill="#1b2150"/></svg>)", none}, // round corners
         {root + R"(<rect width="40" height="20" fill="#1b2150" opacity="0.5"/></svg>)", none},
         {root + R"svg(<rect width="40" height="20" fill="url(#g)"/></svg>)svg", none},
         {root + R"(<rect width="40" height="20"/></svg>)", none}, // black by default: not worth knowing
         {root + R"(<rect width="40" height="20" fill="#1b2150"/><circle r="3"/></svg>)", none},
         {root + R"(<!-- a note --><rect width="40" height="20" fill="#1b2150"/></svg>)", none},
-        {R"(<svg width="40" height="20" viewBox="5 0 40 20"><rect width="40" height="20" fill="#1b2150"/></svg>)", none},
-        {R"(<svg width="40" height="20" opacity="0.5"><rect width="40" height="20" fill="#1b2150"/></svg>)", none},
+        {R"(<svg width="40" height="20" viewBox="5 0 40 20"><rect width="40" height="20" fill="#1b2150"/></svg>)",
+         none},
+        {R"(<svg width="40" height="20" opacity="0.5"><rect width="40" height="20" fill="#1b2150"/></svg>)",
+         none},
         {R"(<svg width="40" height="20"/>)", none},
         {root + R"(<rect width="40" height="20" fill="#1b2150>)", none}, // cut short
     };
-    for (const Case& c : cases) EXPECT_EQ(SpriteCatalog::ParsePlainColor(c.svg, {40, 20}), c.plain) << c.svg;
+    for (const Case& c : cases)
+        EXPECT_EQ(SpriteCatalog::ParsePlainColor(c.svg, {40, 20}), c.plain) << c.svg;
 }
 
 class ArtFolder : public ::testing::Test {
@@ -138,7 +144,9 @@ protected:
         std::filesystem::create_directories(_dir / "units");
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }
-    void Write(const std::string& relative, const std::string& text) { std::ofstream(_dir / relative) << text; }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(_dir / relative) << text;
+    }
     std::string Dir() const { return _dir.string(); }
     std::filesystem::path _dir;
 };
@@ -174,7 +182,8 @@ TEST_F(ArtFolder, RasterisesOncePerSizeStep) {
     const TextureId first = cache.Get("units/knight", 50, 100);
     EXPECT_TRUE(first);
     // A punch of the scale between 100 and 110 pixels stays within one or two steps.
-    for (float h = 100; h <= 110; h += 0.5f) cache.Get("units/knight", h / 2, h);
+    for (float h = 100; h <= 110; h += 0.5f)
+        cache.Get("units/knight", h / 2, h);
     EXPECT_LE(renderer.TexturesLoaded(), 2u);
     EXPECT_EQ(cache.Get("units/knight", 50, 100), first);
     // Steps only grow, and never pass the largest texture.
@@ -220,7 +229,8 @@ protected:
     std::vector<int> DrawnIds() {
         scene.RunFrame(1.0f / 60);
         std::vector<int> ids;
-        for (const auto& c : renderer.Textures()) ids.push_back(static_cast<int>(std::lround(c.color.r * 10)));
+        for (const auto& c : renderer.Textures())
+            ids.push_back(static_cast<int>(std::lround(c.color.r * 10)));
         return ids;
     }
     RecordingRenderer renderer;
@@ -358,7 +368,8 @@ TEST(NullRenderer, CountsEveryDraw) {
     Scene scene;
     scene.AddSystem<RenderSystem>(renderer, catalog);
     scene.CreateNode("Camera").AddComponent<Camera>();
-    for (int i = 0; i < 3; ++i) scene.CreateNode("s").AddComponent<SpriteRenderer>().SetSprite("box");
+    for (int i = 0; i < 3; ++i)
+        scene.CreateNode("s").AddComponent<SpriteRenderer>().SetSprite("box");
     scene.RunFrame(1.0f / 60);
     EXPECT_EQ(renderer.Stats().quads, 3);
     EXPECT_EQ(renderer.Stats().rects, 1); // the camera's background
@@ -382,10 +393,12 @@ TEST(ParticleBurst, ReportsOnceWhenTheLastParticleDies) {
     EXPECT_EQ(burst.AliveCount(), 5u);
 
     scene.GetTime().SetTimeScale(0); // scaled time: a paused game holds its effects
-    for (int i = 0; i < 60; ++i) scene.RunFrame(0.1f);
+    for (int i = 0; i < 60; ++i)
+        scene.RunFrame(0.1f);
     EXPECT_TRUE(burst.IsPlaying());
     scene.GetTime().SetTimeScale(1);
-    for (int i = 0; i < 10; ++i) scene.RunFrame(0.1f);
+    for (int i = 0; i < 10; ++i)
+        scene.RunFrame(0.1f);
     EXPECT_FALSE(burst.IsPlaying());
     EXPECT_EQ(stopped, 1);
 }

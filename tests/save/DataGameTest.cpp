@@ -74,27 +74,34 @@ TEST(DataGameText, NothingStoredAndInvalidTextAreToldApart) {
 
 TEST(DataGameText, HugeTextsAreBoundedAndLinear) {
     // Nested 100,000 deep: refused as a text, not a stack overflow.
-    const std::string deep = R"({"Coin":1,"X":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    const std::string deep =
+        R"({"Coin":1,"X":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
     const ParsedDataGame nested = ParseDataGame(deep);
     EXPECT_FALSE(nested.data);
     EXPECT_NE(nested.error.find("nested deeper"), std::string::npos) << nested.error;
     // 200,000 members stay beyond what a record holds and are refused in one pass.
     std::string wide = R"({"Coin":7)";
-    for (int i = 0; i < 200'000; ++i) wide += ",\"m" + std::to_string(i) + "\":0";
+    for (int i = 0; i < 200'000; ++i)
+        wide += ",\"m" + std::to_string(i) + "\":0";
     wide += "}";
     const ParsedDataGame many = ParseDataGame(wide);
     EXPECT_FALSE(many.data);
     EXPECT_NE(many.error.find("more than"), std::string::npos) << many.error;
     // Well inside the bounds, unknown members are still ignored.
     std::string some = R"({"Coin":7)";
-    for (int i = 0; i < 5'000; ++i) some += ",\"m" + std::to_string(i) + "\":[0]";
+    for (int i = 0; i < 5'000; ++i)
+        some += ",\"m" + std::to_string(i) + "\":[0]";
     const ParsedDataGame fine = ParseDataGame(some + "}");
     ASSERT_TRUE(fine.data) << fine.error;
     EXPECT_EQ(fine.data->Coin, 7.0f);
 }
 
 TEST(DataGameRepair, ValuesTheContentCannotHoldAreBroughtIntoRange) {
-    const RecordBounds bounds{.timelines = 2, .agesPerTimeline = 6, .battles = 6, .cards = 30, .maxCardLevel = 19,
+    const RecordBounds bounds{.timelines = 2,
+                              .agesPerTimeline = 6,
+                              .battles = 6,
+                              .cards = 30,
+                              .maxCardLevel = 19,
                               .summonLevels = 10};
     const struct {
         const char* text;
@@ -105,7 +112,8 @@ TEST(DataGameRepair, ValuesTheContentCannotHoldAreBroughtIntoRange) {
          [](const DataGame& d) { return d.CurrentTimeline == 1; }},
         {R"({"CurrentAge":-1})", "CurrentAge -1", [](const DataGame& d) { return d.CurrentAge == 0; }},
         {R"({"CurrentAge":6})", "CurrentAge 6", [](const DataGame& d) { return d.CurrentAge == 5; }},
-        {R"({"CurrentAge":2147483647})", "CurrentAge 2147483647", [](const DataGame& d) { return d.CurrentAge == 5; }},
+        {R"({"CurrentAge":2147483647})", "CurrentAge 2147483647",
+         [](const DataGame& d) { return d.CurrentAge == 5; }},
         {R"({"BattleUnlocked":-2147483648,"CurrentBattle":4})", "BattleUnlocked -2147483648",
          [](const DataGame& d) { return d.BattleUnlocked == 1 && d.CurrentBattle == 1; }},
         {R"({"BattleUnlocked":3,"CurrentBattle":5})", "CurrentBattle 5 is outside 1 to 3",
@@ -114,11 +122,14 @@ TEST(DataGameRepair, ValuesTheContentCannotHoldAreBroughtIntoRange) {
          [](const DataGame& d) { return d.LevelGacha == 9 && d.AmountSummonRoll == 0; }},
         {R"({"CurrentLevelFood":1e30,"CurrentLevelHealth":2.5})", "CurrentLevelFood",
          [](const DataGame& d) { return d.CurrentLevelFood == 400.0f && d.CurrentLevelHealth == 2.0f; }},
-        {R"({"BoostSpeedGameTime":-3})", "BoostSpeedGameTime -3", [](const DataGame& d) { return d.BoostSpeedGameTime == 0; }},
+        {R"({"BoostSpeedGameTime":-3})", "BoostSpeedGameTime -3",
+         [](const DataGame& d) { return d.BoostSpeedGameTime == 0; }},
         {R"({"CurrentFoodGetByRewardAds":-2147483648})", "CurrentFoodGetByRewardAds",
          [](const DataGame& d) { return d.CurrentFoodGetByRewardAds == 0; }},
         {R"({"DataCards":[{"ID":30,"Level":1},{"ID":4,"Level":2}]})", "DataCards[0] holds card ID 30",
-         [](const DataGame& d) { return d.DataCards.size() == 1 && d.DataCards[0].ID == 4 && d.DataCards[0].Level == 2; }},
+         [](const DataGame& d) {
+             return d.DataCards.size() == 1 && d.DataCards[0].ID == 4 && d.DataCards[0].Level == 2;
+         }},
         {R"({"DataCards":[{"ID":-1},{"ID":29}]})", "DataCards[0] holds card ID -1",
          [](const DataGame& d) { return d.DataCards.size() == 1 && d.DataCards[0].ID == 29; }},
         {R"({"DataCards":[{"ID":2,"Level":-1}]})", "DataCards[0].Level -1",
@@ -133,11 +144,13 @@ TEST(DataGameRepair, ValuesTheContentCannotHoldAreBroughtIntoRange) {
         data->CurrentBattle = data->CurrentBattle == 0 ? 1 : data->CurrentBattle;
         const std::vector<std::string> changes = RepairDataGame(*data, bounds);
         ASSERT_FALSE(changes.empty()) << c.text;
-        EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
-                                [&](const std::string& line) { return line.find(c.change) != std::string::npos; }))
+        EXPECT_TRUE(
+            std::any_of(changes.begin(), changes.end(),
+                        [&](const std::string& line) { return line.find(c.change) != std::string::npos; }))
             << c.text << " -> " << changes[0];
         EXPECT_TRUE(c.repaired(*data)) << c.text;
-        EXPECT_TRUE(RepairDataGame(*data, bounds).empty()) << c.text << ": a repaired record needs nothing more";
+        EXPECT_TRUE(RepairDataGame(*data, bounds).empty())
+            << c.text << ": a repaired record needs nothing more";
     }
     DataGame fresh = DataGame::NewPlayer();
     EXPECT_TRUE(RepairDataGame(fresh, bounds).empty()) << "a new player's record is usable as it is";

@@ -358,7 +358,8 @@ TEST_F(SaveGame, OwedCoinsAreStoredWithTheRecordAndPaidOnceAtTheNextStart) {
     data->Owe(30.0f, false);
     data->SaveData();
     EXPECT_EQ(scene.GetPrefs().GetFloat("CoinOwed"), 30.0f);
-    for (int i = 0; i < 3; ++i) data->PayOwed(10.0f, false);
+    for (int i = 0; i < 3; ++i)
+        data->PayOwed(10.0f, false);
     EXPECT_EQ(data->Owed(false), 0.0f);
     EXPECT_EQ(Record().Coin, 70.0f);
     data->SaveData();

@@ -172,7 +172,8 @@ TEST_F(BattleUITest, TheResultAndItsCoinsAreStoredFromTheEndOfTheBattleUntilTheB
 
         Game::AddCoinToCollect(5.0f); // a coin still flying when the popup came up
         Tap(more ? def._collectMoreInVictoryBtn : def._backInVictoryBtn);
-        for (int i = 0; i < 600 && Shown(scene, def._victoryPopup); ++i) Frames(1);
+        for (int i = 0; i < 600 && Shown(scene, def._victoryPopup); ++i)
+            Frames(1);
         const float paying = more ? 60.0f : 30.0f;
         EXPECT_EQ(stored().Coin, before) << "the burst has only started";
         EXPECT_EQ(prefs.GetFloat(DataManager::CoinOwedKey), paying);
@@ -191,7 +192,8 @@ TEST_F(BattleUITest, ARewardReportedAfterTheVideoClosedPaysTheCoinsOnce) {
     Game::AddCoinToCollect(25.0f);
     Win();
     Tap(def._collectMoreInVictoryBtn);
-    while (sdk->IsShowingAd()) Frames(1);
+    while (sdk->IsShowingAd())
+        Frames(1);
     // The popup is back on screen while the reward is on its way: its plain button is pressed too.
     Tap(def._backInVictoryBtn);
     Seconds(4.0f);
@@ -307,11 +309,10 @@ TEST(HandOverCoins, AWalletThatCannotPayTheFirstUpgradeIsRaisedToTwelveOnEntry) 
         std::initializer_list<TutorialFlag> flags;
         float coins, owed, expected;
     } cases[] = {
-        {afterBattle, 3.0f, 0.0f, 12.0f},
-        {upgradeTabPressed, 0.0f, 0.0f, 12.0f},
-        {afterBattle, 8.0f, 0.0f, 8.0f},  // pays the food upgrade already
-        {afterBattle, 5.0f, 4.0f, 5.0f},  // the burst still owes enough
-        {Veteran, 3.0f, 0.0f, 3.0f},      // past the tutorial: no gifts
+        {afterBattle, 3.0f, 0.0f, 12.0f}, {upgradeTabPressed, 0.0f, 0.0f, 12.0f},
+        {afterBattle, 8.0f, 0.0f, 8.0f}, // pays the food upgrade already
+        {afterBattle, 5.0f, 4.0f, 5.0f}, // the burst still owes enough
+        {Veteran, 3.0f, 0.0f, 3.0f},     // past the tutorial: no gifts
     };
     for (const auto& c : cases) {
         ScreenFixture f(c.flags);

@@ -3,11 +3,11 @@
 #include "config/SceneReferences.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/UrlOpener.h"
-#include "screens/IRatePrompt.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFactory.h"
+#include "screens/IRatePrompt.h"
 #include "screens/LoadingGame.h"
 #include "screens/RateGame.h"
 #include "screens/TutorialManager.h"
@@ -20,7 +20,8 @@ namespace {
 constexpr float Frame = 1.0f / 60.0f;
 
 void Seconds(Scene& scene, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) scene.RunFrame(Frame);
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
+        scene.RunFrame(Frame);
 }
 
 struct RecordingOpener : UrlOpener {
@@ -137,7 +138,8 @@ protected:
     }
     int Lit() {
         int n = 0;
-        for (NodeHandle star : def.star) n += scene.Get(star)->GetComponent<Image>()->Sprite() == def.starGold;
+        for (NodeHandle star : def.star)
+            n += scene.Get(star)->GetComponent<Image>()->Sprite() == def.starGold;
         return n;
     }
     int Rated() { return scene.GetPrefs().GetInt(std::string(TutorialManager::RatedKey), 0); }

@@ -63,9 +63,10 @@ TEST_F(PauseMenuTest, ClosingGivesBackTheSpeedItTookAndNoOtherPause) {
         void (*before)(PauseMenuTest&);
         float speed;
     };
-    for (const Case& c : {Case{"normal speed", [](PauseMenuTest&) {}, 1.0f},
-                          Case{"boosted", [](PauseMenuTest&) { Cheating::BoostSpeedGame(true); }, 1.5f},
-                          Case{"surrender dialog", [](PauseMenuTest& t) { t.Tap(t.def._openSurrenderBtn); }, 0.0f}}) {
+    for (const Case& c :
+         {Case{"normal speed", [](PauseMenuTest&) {}, 1.0f},
+          Case{"boosted", [](PauseMenuTest&) { Cheating::BoostSpeedGame(true); }, 1.5f},
+          Case{"surrender dialog", [](PauseMenuTest& t) { t.Tap(t.def._openSurrenderBtn); }, 0.0f}}) {
         SCOPED_TRACE(c.name);
         Battle();
         c.before(*this);

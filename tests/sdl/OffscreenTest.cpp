@@ -2,13 +2,13 @@
 
 #include "PngReader.h"
 
-#include "platform/scene/Node.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/Button.h"
@@ -56,8 +56,9 @@ protected:
         fs::remove_all(art);
     }
     void WriteSquare(const std::string& name, const std::string& fill) {
-        std::ofstream(art / (name + ".svg")) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-                                             << R"(<rect width="100" height="100" fill=")" << fill << R"("/></svg>)";
+        std::ofstream(art / (name + ".svg"))
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+            << R"(<rect width="100" height="100" fill=")" << fill << R"("/></svg>)";
     }
     // The pixel at output (x, y) as 0xRRGGBB after drawing one frame.
     uint32_t At(int x, int y) {
@@ -79,15 +80,21 @@ protected:
 TEST_F(Offscreen, AColourTagDrawsItsRunInThatColour) {
     Node& canvas = Canvas();
     CreateLabel(canvas, {{"label", {0, 0}, {0, 0}, {0, 0}, {1000, 200}, {40, 1000}},
-                         "MMMMMM <color=#00C000>MMMMMM</color>", 80, Color::Black(), TextAlign::Left});
+                         "MMMMMM <color=#00C000>MMMMMM</color>",
+                         80,
+                         Color::Black(),
+                         TextAlign::Left});
     // Label box: pixels x 20..520, y 380..480; the first run on the left, the green one on the right.
     auto count = [&](int x0, int x1, auto pred) {
         int n = 0;
         for (int y = 380; y < 480; ++y)
-            for (int x = x0; x < x1; ++x) n += pred(At(x, y));
+            for (int x = x0; x < x1; ++x)
+                n += pred(At(x, y));
         return n;
     };
-    auto green = [](uint32_t p) { return ((p >> 16) & 0xFF) < 60 && ((p >> 8) & 0xFF) > 150 && (p & 0xFF) < 60; };
+    auto green = [](uint32_t p) {
+        return ((p >> 16) & 0xFF) < 60 && ((p >> 8) & 0xFF) > 150 && (p & 0xFF) < 60;
+    };
     auto black = [](uint32_t p) { return p == 0x000000; };
     const int leftGreen = count(20, 150, green), rightGreen = count(300, 520, green);
     const int leftBlack = count(20, 150, black), rightBlack = count(300, 520, black);
@@ -100,7 +107,8 @@ TEST_F(Offscreen, AColourTagDrawsItsRunInThatColour) {
 TEST_F(Offscreen, AnImageAtFillHalfCoversOnlyItsLeftHalf) {
     Node& canvas = Canvas();
     // Canvas 200..1000 x 800..1000 -> pixels 100..500 x 460..560.
-    CreateImage(canvas, {{"bar", {0, 0}, {0, 0}, {0, 0}, {800, 200}, {200, 800}}, "red", Color::White(), 0.5f});
+    CreateImage(canvas,
+                {{"bar", {0, 0}, {0, 0}, {0, 0}, {800, 200}, {200, 800}}, "red", Color::White(), 0.5f});
     EXPECT_EQ(At(110, 500), 0xFF0000u);
     EXPECT_EQ(At(295, 500), 0xFF0000u);
     EXPECT_EQ(At(305, 500), 0xFFFFFFu); // just right of the middle
@@ -115,7 +123,7 @@ TEST_F(Offscreen, AHigherSortingOrderDrawsOnTop) {
         s.SetSprite(name);
         s.SetSortingOrder(order);
     };
-    sprite("blue", 2, {0, 0});  // made first, drawn last
+    sprite("blue", 2, {0, 0}); // made first, drawn last
     sprite("red", 1, {0.5f, 0});
     // 96 pixels per unit; the squares overlap around the centre (270, 480).
     EXPECT_EQ(At(270, 480), 0x0000FFu);
@@ -133,8 +141,9 @@ TEST_F(Offscreen, APageWithAnOpaqueBackdropHidesAndSkipsWhatLiesBeneath) {
     WriteSquare("green", "#00ff00"); // one plain colour: filled, never rasterised
     std::ofstream(art / "drawn.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
                                      << R"(<path d="M0 0H100V100H0Z" fill="#00ff00"/></svg>)";
-    std::ofstream(art / "glass.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-                                     << R"(<rect width="100" height="100" fill="#00ff00" fill-opacity="0.5"/></svg>)";
+    std::ofstream(art / "glass.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+        << R"(<rect width="100" height="100" fill="#00ff00" fill-opacity="0.5"/></svg>)";
     ASSERT_EQ(catalog.Load(art.string()), "");
     Node& world = scene->CreateNode("world");
     world.AddComponent<SpriteRenderer>().SetSprite("red");
@@ -150,15 +159,16 @@ TEST_F(Offscreen, APageWithAnOpaqueBackdropHidesAndSkipsWhatLiesBeneath) {
         size_t textures; // made so far, when it hides
     };
     // Only a picture without a single see-through pixel, drawn at full alpha, hides the rest.
-    for (const Case& c : {Case{"green", 1.0f, true, 0}, Case{"drawn", 1.0f, true, 1}, Case{"green", 0.5f, false, 0},
-                          Case{"glass", 1.0f, false, 0}}) {
+    for (const Case& c : {Case{"green", 1.0f, true, 0}, Case{"drawn", 1.0f, true, 1},
+                          Case{"green", 0.5f, false, 0}, Case{"glass", 1.0f, false, 0}}) {
         SCOPED_TRACE(std::string(c.sprite) + " at alpha " + std::to_string(c.alpha));
         backdrop.SetSprite(c.sprite);
         backdrop.SetColor(Color::White().WithAlpha(c.alpha));
         pixels.clear();
         const uint32_t centre = At(270, 480), corner = At(20, 940);
         if (c.hides) {
-            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x00FF00FFu), 540 * 960) << "every pixel, edges too";
+            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x00FF00FFu), 540 * 960)
+                << "every pixel, edges too";
             EXPECT_EQ(textures.Count(), c.textures) << "nothing beneath is rasterised";
         } else {
             EXPECT_GT(centre >> 16, 60u) << "the world's red shows through";
@@ -177,24 +187,25 @@ TEST_F(Offscreen, MasksClipSpritesAndScrollViews) {
     red.SetSize({3, 3});
     red.SetMaskInteraction(MaskInteraction::VisibleInsideMask);
     Node& canvas = Canvas();
-    ScrollView& scroll = CreateScrollView(canvas, {{{"view", {0, 0}, {0, 0}, {0, 0}, {200, 200}, {0, 0}}, "", Color::Clear()},
-                                                   {1000, 1000}});
+    ScrollView& scroll = CreateScrollView(
+        canvas, {{{"view", {0, 0}, {0, 0}, {0, 0}, {200, 200}, {0, 0}}, "", Color::Clear()}, {1000, 1000}});
     CreateImage(*scroll.Content(), {RectDef::Fill("content"), "blue"});
     EXPECT_EQ(At(270, 480), 0xFF0000u);
     EXPECT_EQ(At(240, 450), 0xFF0000u);
     EXPECT_EQ(At(200, 480), 0xFFFFFFu); // inside the sprite, outside the mask
     EXPECT_EQ(At(270, 420), 0xFFFFFFu);
-    EXPECT_EQ(At(50, 910), 0x0000FFu); // inside the viewport (pixels 0..100 x 860..960)
+    EXPECT_EQ(At(50, 910), 0x0000FFu);  // inside the viewport (pixels 0..100 x 860..960)
     EXPECT_EQ(At(150, 910), 0xFFFFFFu); // the content goes on, the viewport does not
     EXPECT_EQ(At(50, 800), 0xFFFFFFu);
 }
 
 TEST_F(Offscreen, KeptScaledCopiesDrawTheSamePixelsAsStretchingEachFrame) {
     // Detail a stretch blurs: stripes, a see-through circle, an edge left transparent.
-    std::ofstream(art / "detail.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60">)"
-                                      << R"(<rect x="4" width="92" height="60" fill="#204080"/>)"
-                                      << R"(<rect x="10" y="10" width="7" height="40" fill="#ffcc00"/>)"
-                                      << R"(<circle cx="60" cy="30" r="22" fill="#ff2020" fill-opacity="0.6"/></svg>)";
+    std::ofstream(art / "detail.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60">)"
+        << R"(<rect x="4" width="92" height="60" fill="#204080"/>)"
+        << R"(<rect x="10" y="10" width="7" height="40" fill="#ffcc00"/>)"
+        << R"(<circle cx="60" cy="30" r="22" fill="#ff2020" fill-opacity="0.6"/></svg>)";
     ASSERT_EQ(catalog.Load(art.string()), "");
     auto sprite = [&](Vec2 at, Vec2 size, Color tint, bool masked) {
         Node& n = scene->CreateNode("detail");
@@ -205,19 +216,21 @@ TEST_F(Offscreen, KeptScaledCopiesDrawTheSamePixelsAsStretchingEachFrame) {
         s.SetColor(tint);
         if (masked) s.SetMaskInteraction(MaskInteraction::VisibleInsideMask);
     };
-    scene->CreateNode("mask").AddComponent<SpriteMask>().SetSize({1, 1}); // pixels 222..318 x 432..528
-    sprite({0.2f, 0.1f}, {1.13f, 0.7f}, Color::White(), true);           // crosses the mask's edge
-    sprite({-1.5f, 2.0f}, {-1.37f, 0.83f}, Color::White(), false);       // mirrored
+    scene->CreateNode("mask").AddComponent<SpriteMask>().SetSize({1, 1});   // pixels 222..318 x 432..528
+    sprite({0.2f, 0.1f}, {1.13f, 0.7f}, Color::White(), true);              // crosses the mask's edge
+    sprite({-1.5f, 2.0f}, {-1.37f, 0.83f}, Color::White(), false);          // mirrored
     sprite({1.2f, -2.2f}, {0.91f, 0.55f}, {0.5f, 1.0f, 0.8f, 0.7f}, false); // tinted, see-through
-    sprite({-2.7f, -4.6f}, {1.4f, 0.9f}, Color::White(), false);         // partly off the output
+    sprite({-2.7f, -4.6f}, {1.4f, 0.9f}, Color::White(), false);            // partly off the output
     auto frames = [&](bool keep) {
         dynamic_cast<SdlRenderer&>(backend->GetRenderer()).KeepScaledCopies(keep);
-        for (int i = 0; i < 3; ++i) scene->RunFrame(1.0f / 60);
+        for (int i = 0; i < 3; ++i)
+            scene->RunFrame(1.0f / 60);
         return backend->GetRenderer().ReadPixels();
     };
     const std::vector<uint32_t> stretched = frames(false);
     const std::vector<uint32_t> kept = frames(true);
-    EXPECT_GE(dynamic_cast<SdlRenderer&>(backend->GetRenderer()).ScaledCopies(), 3u) << "the copies were used";
+    EXPECT_GE(dynamic_cast<SdlRenderer&>(backend->GetRenderer()).ScaledCopies(), 3u)
+        << "the copies were used";
     ASSERT_EQ(kept.size(), stretched.size());
     EXPECT_EQ(std::mismatch(kept.begin(), kept.end(), stretched.begin()).first - kept.begin(),
               static_cast<std::ptrdiff_t>(kept.size()))
@@ -248,8 +261,13 @@ TEST_F(Offscreen, BrokenArtAndMissingFontsNameTheFile) {
 TEST_F(Offscreen, SavesTheFrameAsPngThatReadsBackToItsPixels) {
     Node& canvas = Canvas();
     CreateImage(canvas, {{"red", {0, 0}, {0, 0}, {0, 0}, {300, 200}, {40, 60}}, "red"});
-    CreateImage(canvas, {{"glass", {0, 0}, {0, 0}, {0, 0}, {300, 200}, {200, 100}}, "blue", Color::White().WithAlpha(0.5f)});
-    CreateLabel(canvas, {{"text", {0, 0}, {0, 0}, {0, 0}, {800, 200}, {100, 1200}}, "Screenshot", 90, Color::Black(),
+    CreateImage(
+        canvas,
+        {{"glass", {0, 0}, {0, 0}, {0, 0}, {300, 200}, {200, 100}}, "blue", Color::White().WithAlpha(0.5f)});
+    CreateLabel(canvas, {{"text", {0, 0}, {0, 0}, {0, 0}, {800, 200}, {100, 1200}},
+                         "Screenshot",
+                         90,
+                         Color::Black(),
                          TextAlign::Left});
     scene->RunFrame(1.0f / 60);
     const std::vector<uint32_t> drawn = backend->GetRenderer().ReadPixels();

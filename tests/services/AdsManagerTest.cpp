@@ -55,7 +55,7 @@ TEST_F(AdsManagerTest, ARewardedVideoPaysOnceAfterTheRewardAndMutesTheGameMeanwh
     Seconds(1.0f);
     EXPECT_EQ(audio.MasterVolume(), 0.0f);
     EXPECT_TRUE(ads->IsShowing());
-    Watch(); // a second request while one plays is ignored
+    Watch();       // a second request while one plays is ignored
     Seconds(2.5f); // the video ends at 3 s, the reward follows 0.3 s later
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(audio.MasterVolume(), 1.0f);
@@ -83,8 +83,10 @@ TEST_F(AdsManagerTest, TheCountdownSaysWholeSecondsLeftWithTheRightNoun) {
     } cases[] = {{0.5f, "3", "seconds"}, {1.5f, "2", "seconds"}, {2.5f, "1", "second"}};
     float now = 0.0f;
     for (const auto& c : cases) {
-        for (; now < c.at; now += Frame) Frames(1);
-        EXPECT_EQ(text("_textCountdown") + " " + text("_textUnit"), std::string(c.count) + " " + c.unit) << c.at;
+        for (; now < c.at; now += Frame)
+            Frames(1);
+        EXPECT_EQ(text("_textCountdown") + " " + text("_textUnit"), std::string(c.count) + " " + c.unit)
+            << c.at;
     }
     EXPECT_EQ(paid, 0);
 }
@@ -151,7 +153,8 @@ TEST_F(AdsManagerTest, TheThresholdEventFiresWhenTheCacheCrossesItAndStartsAgain
     for (int i = 0; i < 6; ++i) {
         Watch();
         Seconds(4.0f);
-        if (const AnalyticsEvent* e = Last("ad_revenue_with_threshold"); e && Count("ad_revenue_with_threshold") > values.size())
+        if (const AnalyticsEvent* e = Last("ad_revenue_with_threshold");
+            e && Count("ad_revenue_with_threshold") > values.size())
             values.push_back(std::get<double>(e->parameters[1].value));
     }
     ASSERT_EQ(values.size(), 2u); // on the third and the sixth impression
@@ -207,7 +210,8 @@ TEST_F(AdsManagerTest, InterstitialsFollowTheIntervalAndTheirCallbacksAlwaysRun)
 }
 
 struct FailingInterstitialTest : AdsManagerTest {
-    FailingInterstitialTest() : AdsManagerTest([](ServiceSettings& s) { s.ads.interstitialDisplayFailures = 1; }) {}
+    FailingInterstitialTest()
+        : AdsManagerTest([](ServiceSettings& s) { s.ads.interstitialDisplayFailures = 1; }) {}
 };
 
 TEST_F(FailingInterstitialTest, ADisplayFailureCompletesTheCallerAndRestartsTheInterval) {

@@ -37,8 +37,8 @@ TEST_F(AnalyticsTest, ClosedInterstitialMilestones) {
         tracking->CountFullAds();
         sent.push_back(analytics->events.empty() ? "" : analytics->events[0].name);
     }
-    EXPECT_EQ(sent, (std::vector<std::string>{"", "", "fs_force_ad_success_3", "", "fs_force_ad_success_5", "",
-                                              "fs_force_ad_success_7", "fs_force_ad_success_8",
+    EXPECT_EQ(sent, (std::vector<std::string>{"", "", "fs_force_ad_success_3", "", "fs_force_ad_success_5",
+                                              "", "fs_force_ad_success_7", "fs_force_ad_success_8",
                                               "fs_force_ad_success_9", "fs_force_ad_success_10", "",
                                               "fs_force_ad_success_12", "", ""}));
     EXPECT_EQ(scene.GetPrefs().GetInt("CPA count full ads"), 14);
@@ -46,12 +46,14 @@ TEST_F(AnalyticsTest, ClosedInterstitialMilestones) {
 
 TEST_F(AnalyticsTest, RewardAndLevelMilestones) {
     std::vector<std::string> sent;
-    for (int n = 1; n <= 8; ++n) tracking->CountRewad();
-    for (int level : {4, 5, 10, 30, 35}) tracking->CountLevel(level);
+    for (int n = 1; n <= 8; ++n)
+        tracking->CountRewad();
+    for (int level : {4, 5, 10, 30, 35})
+        tracking->CountLevel(level);
     EXPECT_EQ(analytics->Names(),
-              (std::vector<std::string>{"fs_reward_ad_success_1", "fs_reward_ad_success_3", "fs_reward_ad_success_5",
-                                        "fs_reward_ad_success_7", "fs_level_win_5", "fs_level_win_10",
-                                        "fs_level_win_30"}));
+              (std::vector<std::string>{"fs_reward_ad_success_1", "fs_reward_ad_success_3",
+                                        "fs_reward_ad_success_5", "fs_reward_ad_success_7", "fs_level_win_5",
+                                        "fs_level_win_10", "fs_level_win_30"}));
 }
 
 TEST_F(AnalyticsTest, StatusRecordsLeaveOutNoneAndAbsentValues) {
@@ -64,7 +66,8 @@ TEST_F(AnalyticsTest, StatusRecordsLeaveOutNoneAndAbsentValues) {
                              .action_name = ACTION_NAME::_force_ads,
                              .status_result = STATUS_RESULT::_succeed};
     Feature_AD_STATUS unplaced{.action_name = ACTION_NAME::_force_ads, .status_result = STATUS_RESULT::_fail};
-    for (const Feature_AD_STATUS& r : {offline, closed, unplaced}) Analytics::Tracker::LogEvent(r);
+    for (const Feature_AD_STATUS& r : {offline, closed, unplaced})
+        Analytics::Tracker::LogEvent(r);
     ASSERT_EQ(analytics->events.size(), 3u);
     using P = AnalyticsParameter;
     EXPECT_EQ(analytics->events[0],
@@ -72,7 +75,8 @@ TEST_F(AnalyticsTest, StatusRecordsLeaveOutNoneAndAbsentValues) {
                               {P{"status_Ad_position", "Get Gem Reward"}, P{"status_internet", "_no"},
                                P{"action_name", "_ads_reward"}, P{"status_result", "_fail"}}}));
     EXPECT_EQ(analytics->events[1].parameters,
-              (std::vector<P>{{"status_Ad_position", ""}, {"action_name", "_force_ads"}, {"status_result", "_succeed"}}));
+              (std::vector<P>{
+                  {"status_Ad_position", ""}, {"action_name", "_force_ads"}, {"status_result", "_succeed"}}));
     EXPECT_EQ(analytics->events[2].parameters,
               (std::vector<P>{{"action_name", "_force_ads"}, {"status_result", "_fail"}}));
 }
@@ -97,7 +101,9 @@ TEST(EventLogFiles, OneOrderedJsonLinePerEvent) {
     std::getline(in, first);
     std::getline(in, second);
     EXPECT_EQ(first, R"({"event":"RewardedVideoAdDisplayedEvent","parameters":{}})");
-    EXPECT_EQ(second, R"({"event":"paid_ad_impression","parameters":{"ad_format":"REWARDED","currency":"usd","value":0.004}})");
+    EXPECT_EQ(
+        second,
+        R"({"event":"paid_ad_impression","parameters":{"ad_format":"REWARDED","currency":"usd","value":0.004}})");
     fs::remove_all(dir);
 }
 

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 struct RemoteConfigTest : ServicesFixture {
     fs::path file = fs::temp_directory_path() / ("lb-remote-" + std::to_string(getpid()) + ".json");
-    std::shared_ptr<LocalRemoteConfigClient> client = std::make_shared<LocalRemoteConfigClient>(file.string());
+    std::shared_ptr<LocalRemoteConfigClient> client =
+        std::make_shared<LocalRemoteConfigClient>(file.string());
     RemoteConfigControl* remote = nullptr;
     LogCapture log;
 
@@ -51,9 +52,10 @@ TEST_F(RemoteConfigTest, FetchedValuesAreTypedAppliedAndAllFourteenStored) {
     EXPECT_EQ(prefs.GetFloat("taichi_threshold"), 0.05f);
     EXPECT_EQ(prefs.GetInt("ads_interval"), 30);
     EXPECT_EQ(prefs.GetString("ID_Admob_Bidding"), "a | b||c");
-    for (const char* key : {"fullads_enable", "banner_enable", "startapp_enable", "level_no_ads",
-                            "first_startapp_enable", "time_load_startapp", "time_showIconAds", "ios_verion_inreview",
-                            "time_showPopup", "active_button", "TimeResetGetGemByAdsReward"})
+    for (const char* key :
+         {"fullads_enable", "banner_enable", "startapp_enable", "level_no_ads", "first_startapp_enable",
+          "time_load_startapp", "time_showIconAds", "ios_verion_inreview", "time_showPopup", "active_button",
+          "TimeResetGetGemByAdsReward"})
         EXPECT_TRUE(prefs.HasKey(key)) << key;
     EXPECT_TRUE(data->LoadRemoveConfigSuccess);
     EXPECT_TRUE(remote->isDataFetched);

@@ -1,7 +1,7 @@
+#include "services/ServiceSettings.h"
+#include "platform/core/Log.h"
 #include "platform/files/Assets.h"
 #include "platform/files/AtomicFile.h"
-#include "platform/core/Log.h"
-#include "services/ServiceSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,9 @@ TEST_F(ServiceSettingsTest, FirstStartWritesTheBuiltInValuesAndLaterStartsReadTh
 
 TEST_F(ServiceSettingsTest, ABadFileKeepsTheBuiltInValuesAndNeverShowsAnIdentifier) {
     const std::string secret = "ffffffffffffffff";
-    for (const std::string& text : {std::string("{ not json"),
-                                    R"({"identifiers": {"BannerAdUnitId": 12, "SdkKey": ")" + secret + R"("}})"}) {
+    for (const std::string& text :
+         {std::string("{ not json"),
+          R"({"identifiers": {"BannerAdUnitId": 12, "SdkKey": ")" + secret + R"("}})"}) {
         std::ofstream(dir / "services.json") << text;
         LogCapture log;
         ServiceSettings s;

@@ -28,7 +28,8 @@ public:
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override { done(status); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const AnalyticsEvent& e : events) names.push_back(e.name);
+        for (const AnalyticsEvent& e : events)
+            names.push_back(e.name);
         return names;
     }
 };
@@ -53,7 +54,8 @@ struct ServicesFixture : ::testing::Test {
         SceneReferences::Instance(scene).DataManager = node.Handle();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene.RunFrame(Frame);
+        for (int i = 0; i < n; ++i)
+            scene.RunFrame(Frame);
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 };

@@ -1,6 +1,6 @@
+#include "services/ShopContent.h"
 #include "ContentFolder.h"
 #include "platform/files/Assets.h"
-#include "services/ShopContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,7 +15,8 @@ TEST(ShopContentFile, ShippedOffersLoadAndFaultsNameTheirField) {
     const std::optional<ShopContent> shipped = LoadShopContent(AssetPath("data"), error);
     ASSERT_TRUE(shipped) << error;
     size_t packs = 0;
-    for (const ShopOffer& offer : shipped->Offers) packs += offer.Type == PurchaseType::Money;
+    for (const ShopOffer& offer : shipped->Offers)
+        packs += offer.Type == PurchaseType::Money;
     EXPECT_EQ(packs, 3u) << "every pack of the store is on sale";
 
     const struct {
@@ -33,7 +34,8 @@ TEST(ShopContentFile, ShippedOffersLoadAndFaultsNameTheirField) {
         SCOPED_TRACE(c.change);
         test::ContentFolder folder("shop");
         const auto path = folder.Path() / ShopFile;
-        const nlohmann::json doc = nlohmann::json::parse(std::ifstream(path)).patch(nlohmann::json::parse(c.change));
+        const nlohmann::json doc =
+            nlohmann::json::parse(std::ifstream(path)).patch(nlohmann::json::parse(c.change));
         std::ofstream(path) << doc.dump(2);
         std::string fault;
         EXPECT_FALSE(LoadShopContent(folder.Path().string(), fault));

@@ -1,5 +1,5 @@
-#include "platform/scene/Scene.h"
 #include "platform/ui/GridLayout.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 
@@ -22,7 +22,8 @@ struct Grid {
         def.columns = 3;
         Node& canvas = CreateCanvas(scene, "Canvas").GetNode();
         holder = &CreateRect(canvas, {"Grid", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400}});
-        for (int i = 0; i < count; ++i) cells.push_back(&CreateRect(*holder, {"Cell"}));
+        for (int i = 0; i < count; ++i)
+            cells.push_back(&CreateRect(*holder, {"Cell"}));
         holder->AddComponent<GridLayout>(def).Arrange();
     }
     Vec2 At(size_t i) const { return cells[i]->GetComponent<RectTransform>()->AnchoredPosition(); }

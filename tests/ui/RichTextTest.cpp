@@ -17,14 +17,21 @@ TEST(RichText, ParsesTheTagsIntoRuns) {
     const Case cases[] = {
         {"plain", {{Kind::Text, "plain", std::nullopt, 0}}},
         {"+10% <color=#52CF3D> (+15%)</color> Damage",
-         {{Kind::Text, "+10% ", std::nullopt, 0}, {Kind::Text, " (+15%)", Green, 0}, {Kind::Text, " Damage", std::nullopt, 0}}},
+         {{Kind::Text, "+10% ", std::nullopt, 0},
+          {Kind::Text, " (+15%)", Green, 0},
+          {Kind::Text, " Damage", std::nullopt, 0}}},
         {"<color=#FF0000>a<color=#52CF3D>b</color>c</color>",
          {{Kind::Text, "a", Red, 0}, {Kind::Text, "b", Green, 0}, {Kind::Text, "c", Red, 0}}},
-        {"<sprite name=\"Coin\">1.5K", {{Kind::Sprite, "Coin", std::nullopt, 0}, {Kind::Text, "1.5K", std::nullopt, 0}}},
+        {"<sprite name=\"Coin\">1.5K",
+         {{Kind::Sprite, "Coin", std::nullopt, 0}, {Kind::Text, "1.5K", std::nullopt, 0}}},
         {"<sprite name=Ads><sprite name=\"Meat\">",
          {{Kind::Sprite, "Ads", std::nullopt, 0}, {Kind::Sprite, "Meat", std::nullopt, 0}}},
-        {"<voffset=0.5em>up</voffset>down", {{Kind::Text, "up", std::nullopt, 0.5f}, {Kind::Text, "down", std::nullopt, 0}}},
-        {"a\nb", {{Kind::Text, "a", std::nullopt, 0}, {Kind::LineBreak, "", std::nullopt, 0}, {Kind::Text, "b", std::nullopt, 0}}},
+        {"<voffset=0.5em>up</voffset>down",
+         {{Kind::Text, "up", std::nullopt, 0.5f}, {Kind::Text, "down", std::nullopt, 0}}},
+        {"a\nb",
+         {{Kind::Text, "a", std::nullopt, 0},
+          {Kind::LineBreak, "", std::nullopt, 0},
+          {Kind::Text, "b", std::nullopt, 0}}},
         {"<color=#A9F16C88>Bot</color>", {{Kind::Text, "Bot", Color::FromRgba8(0xA9, 0xF1, 0x6C, 0x88), 0}}},
         // Not tags: shown as written.
         {"1 < 2 <b>x</b>", {{Kind::Text, "1 < 2 <b>x</b>", std::nullopt, 0}}},
@@ -33,13 +40,16 @@ TEST(RichText, ParsesTheTagsIntoRuns) {
         {"x <color", {{Kind::Text, "x <color", std::nullopt, 0}}},
         {"</color>x", {{Kind::Text, "x", std::nullopt, 0}}}, // a stray closing tag closes nothing
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseRichText(c.text), c.runs) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseRichText(c.text), c.runs) << c.text;
 }
 
 // Fixed metrics: every code point is half the font size wide, lines are 1.2 font sizes apart.
 class Layout : public ::testing::Test {
 protected:
-    TextLayout Lay(std::string_view text, TextLayoutDef def) { return LayoutRichText(ParseRichText(text), def, metrics); }
+    TextLayout Lay(std::string_view text, TextLayoutDef def) {
+        return LayoutRichText(ParseRichText(text), def, metrics);
+    }
     FixedTextMetrics metrics;
 };
 
@@ -48,7 +58,7 @@ TEST_F(Layout, WrapsAtSpacesToFitTheWidth) {
     const TextLayout layout = Lay("aaaa bbbb cccccccccccccc dd", def); // 5 px a character
     ASSERT_EQ(layout.lines, 3);
     ASSERT_EQ(layout.runs.size(), 3u);
-    EXPECT_EQ(layout.runs[0].text, "aaaa bbbb ");    // the trailing space does not push "bbbb" over
+    EXPECT_EQ(layout.runs[0].text, "aaaa bbbb ");      // the trailing space does not push "bbbb" over
     EXPECT_EQ(layout.runs[1].text, "cccccccccccccc "); // longer than the box, alone on its line
     EXPECT_EQ(layout.runs[2].text, "dd");
     EXPECT_FLOAT_EQ(layout.runs[1].y - layout.runs[0].y, 12.0f);
@@ -69,16 +79,18 @@ TEST_F(Layout, AlignsLinesAndPlacesIconsAndOffsets) {
     // Vertical: one 12 px line in a 20 px box.
     EXPECT_FLOAT_EQ(Lay("a", {10, 100, 20, false, TextAlign::Left, TextVerticalAlign::Bottom}).runs[0].y, 8);
     // An icon is as tall as the font and as wide as its proportions say; text follows it.
-    const TextLayout icons = LayoutRichText(ParseRichText("<sprite name=\"Wide\">ab"),
-                                            {10, 100, 20, false, TextAlign::Left, TextVerticalAlign::Top}, metrics,
-                                            [](std::string_view name) { return name == "Wide" ? 2.0f : 1.0f; });
+    const TextLayout icons =
+        LayoutRichText(ParseRichText("<sprite name=\"Wide\">ab"),
+                       {10, 100, 20, false, TextAlign::Left, TextVerticalAlign::Top}, metrics,
+                       [](std::string_view name) { return name == "Wide" ? 2.0f : 1.0f; });
     ASSERT_EQ(icons.runs.size(), 2u);
     EXPECT_EQ(icons.runs[0].kind, RichRun::Kind::Sprite);
     EXPECT_FLOAT_EQ(icons.runs[0].width, 20.0f);
     EXPECT_FLOAT_EQ(icons.runs[0].height, 10.0f);
     EXPECT_FLOAT_EQ(icons.runs[1].x, 20.0f);
     // <voffset> raises its run by N font sizes.
-    const TextLayout raised = Lay("a<voffset=0.5em>b</voffset>", {10, 100, 20, false, TextAlign::Left, TextVerticalAlign::Top});
+    const TextLayout raised =
+        Lay("a<voffset=0.5em>b</voffset>", {10, 100, 20, false, TextAlign::Left, TextVerticalAlign::Top});
     EXPECT_FLOAT_EQ(raised.runs[0].y - raised.runs[1].y, 5.0f);
 }
 

@@ -25,10 +25,10 @@ TEST(RectTransform, PlacesThePivotFromTheAnchors) {
     };
     const Case cases[] = {
         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {540, 960}, {100, 50}},
-        {{0, 1}, {0, 1}, {0, 1}, {100, 50}, {10, -20}, {60, 1875}, {100, 50}},       // top-left corner
-        {{1, 0}, {1, 0}, {1, 0}, {200, 100}, {0, 0}, {980, 50}, {200, 100}},         // bottom-right corner
+        {{0, 1}, {0, 1}, {0, 1}, {100, 50}, {10, -20}, {60, 1875}, {100, 50}},        // top-left corner
+        {{1, 0}, {1, 0}, {1, 0}, {200, 100}, {0, 0}, {980, 50}, {200, 100}},          // bottom-right corner
         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0}, {540, 960}, {1040, 1880}}, // stretched, inset 20
-        {{0, 1}, {1, 1}, {0.5f, 1}, {0, 100}, {0, 0}, {540, 1870}, {1080, 100}},     // a top strip
+        {{0, 1}, {1, 1}, {0.5f, 1}, {0, 100}, {0, 0}, {540, 1870}, {1080, 100}},      // a top strip
     };
     for (const Case& c : cases) {
         Scene scene;
@@ -98,7 +98,8 @@ TEST_F(Pointer, ACoveredButtonDoesNotFire) {
     const Case cases[] = {
         {"an image over it", [](Node&) {}, 0},
         {"the cover hidden", [](Node& cover) { cover.SetActive(false); }, 1},
-        {"the cover not a raycast target", [](Node& cover) { cover.GetComponent<Image>()->SetRaycastTarget(false); }, 1},
+        {"the cover not a raycast target",
+         [](Node& cover) { cover.GetComponent<Image>()->SetRaycastTarget(false); }, 1},
         {"the cover in a group that lets rays through",
          [](Node& cover) { cover.AddComponent<CanvasGroup>().SetBlocksRaycasts(false); }, 1},
     };
@@ -170,9 +171,11 @@ TEST_F(Pointer, AButtonDestroyedByAClickIsNotTouchedAgain) {
 
 TEST_F(Pointer, AScrollViewDragsWithoutClickingAndKeepsItsPositionInRange) {
     Node& canvas = NewCanvas(0).GetNode();
-    ScrollView& scroll = CreateScrollView(canvas, {{{"scroll", {0, 0}, {0, 0}, {0, 0}, {400, 400}, {100, 100}}}, {400, 1400}});
+    ScrollView& scroll =
+        CreateScrollView(canvas, {{{"scroll", {0, 0}, {0, 0}, {0, 0}, {400, 400}, {100, 100}}}, {400, 1400}});
     int clicks = 0;
-    Button& row = CreateButton(*scroll.Content(), {{{"row", {0, 1}, {1, 1}, {0.5f, 1}, {0, 100}, {0, 0}}}, {}});
+    Button& row =
+        CreateButton(*scroll.Content(), {{{"row", {0, 1}, {1, 1}, {0.5f, 1}, {0, 100}, {0, 0}}}, {}});
     row.OnClick().Add([&] { ++clicks; });
     EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 1.0f, 1e-4); // starts at the top
 
@@ -205,7 +208,8 @@ TEST_F(Pointer, AScrollViewDragsWithoutClickingAndKeepsItsPositionInRange) {
 
 TEST_F(Pointer, ATextFieldEditsOnlyWhileFocused) {
     Node& canvas = NewCanvas(0).GetNode();
-    InputField& field = CreateInputField(canvas, {{{"field", {0, 0}, {0, 0}, {0, 0}, {600, 100}, {0, 1000}}}});
+    InputField& field =
+        CreateInputField(canvas, {{{"field", {0, 0}, {0, 0}, {0, 0}, {600, 100}, {0, 1000}}}});
     field.SetCharacterLimit(6);
     std::vector<std::string> changes, submits;
     field.OnValueChanged().Add([&](std::string t) { changes.push_back(t); });

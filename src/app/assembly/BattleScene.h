@@ -8,10 +8,10 @@
 //   auto setup = BattleSetup::Load(AssetPath("data"), AssetPath("art"), error); // stop on error
 //   Battlefield field = setup->Build(scene); // scene must not outlive setup
 
-#include "battle/waves/BattleContent.h"
 #include "battle/units/EntityFactory.h"
-#include "battle/waves/GameScenario.h"
 #include "battle/war/WarFactory.h"
+#include "battle/waves/BattleContent.h"
+#include "battle/waves/GameScenario.h"
 #include "config/ContentLoader.h"
 #include "platform/scene/Node.h"
 

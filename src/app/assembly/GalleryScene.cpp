@@ -1,10 +1,10 @@
 #include "app/assembly/GalleryScene.h"
 
-#include "platform/scene/Node.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -28,12 +28,14 @@ public:
     void Draw(DrawContext& context) override {
         const float t = GetMaterial().GetFloat("_TimeTransition");
         const Vec2 half{1.2f, 0.45f};
-        context.renderer.FillQuad(context.NodeQuad(GetNode(), -half, half), context.Tint(Color{0.1f, 0.1f, 0.2f, 0.85f}));
+        context.renderer.FillQuad(context.NodeQuad(GetNode(), -half, half),
+                                  context.Tint(Color{0.1f, 0.1f, 0.2f, 0.85f}));
         for (int i = 0; i < 6; ++i) {
             const float x = -half.x + std::fmod(i * 0.45f + (t + 1.0f) * 1.2f, 2.0f * half.x);
             const Vec2 lo{x, -half.y}, hi{std::min(x + 0.18f, half.x), half.y};
-            context.renderer.FillQuad(context.NodeQuad(GetNode(), lo, hi),
-                                      context.Tint(Color::Lerp(Color{1, 0.8f, 0.2f, 1}, Color{1, 0.3f, 0.5f, 1}, i / 5.0f)));
+            context.renderer.FillQuad(
+                context.NodeQuad(GetNode(), lo, hi),
+                context.Tint(Color::Lerp(Color{1, 0.8f, 0.2f, 1}, Color{1, 0.3f, 0.5f, 1}, i / 5.0f)));
         }
     }
 };
@@ -55,7 +57,8 @@ protected:
     }
     void Update() override {
         const float t = static_cast<float>(std::fmod(GetTime().UnscaledNow() * 0.5, 2.0)) - 1.0f;
-        if (Node* n = GetScene().Get(_sweep)) n->GetComponent<SweepDrawable>()->GetMaterial().SetFloat("_TimeTransition", t);
+        if (Node* n = GetScene().Get(_sweep))
+            n->GetComponent<SweepDrawable>()->GetMaterial().SetFloat("_TimeTransition", t);
     }
 
 private:
@@ -63,7 +66,8 @@ private:
     NodeHandle _burst;
 };
 
-SpriteRenderer& AddSprite(Scene& scene, Node* parent, const char* name, const char* sprite, Vec2 position, int order) {
+SpriteRenderer& AddSprite(Scene& scene, Node* parent, const char* name, const char* sprite, Vec2 position,
+                          int order) {
     Node& node = scene.CreateNode(name, parent);
     node.SetLocalPosition(position);
     auto& s = node.AddComponent<SpriteRenderer>();
@@ -73,7 +77,9 @@ SpriteRenderer& AddSprite(Scene& scene, Node* parent, const char* name, const ch
 }
 
 Label& Caption(Node& parent, const char* text, Vec2 position, float width = 480.0f) {
-    return CreateLabel(parent, {{"Caption", {0, 1}, {0, 1}, {0, 0.5f}, {width, 40}, position}, text, 28, Ink, TextAlign::Left});
+    return CreateLabel(
+        parent,
+        {{"Caption", {0, 1}, {0, 1}, {0, 0.5f}, {width, 40}, position}, text, 28, Ink, TextAlign::Left});
 }
 
 void BuildWorld(Scene& scene) {
@@ -97,7 +103,8 @@ void BuildWorld(Scene& scene) {
     AddSprite(scene, &world, "Knight", "gallery/knight", {0.1f, -0.6f}, 10);
     AddSprite(scene, &world, "Tree", "gallery/tree", {0.55f, -0.3f}, 5);
     // Flip by negative scale, a tint and half alpha.
-    Node& flipped = AddSprite(scene, &world, "Knight Flipped Red", "gallery/knight", {1.9f, -0.6f}, 10).GetNode();
+    Node& flipped =
+        AddSprite(scene, &world, "Knight Flipped Red", "gallery/knight", {1.9f, -0.6f}, 10).GetNode();
     flipped.SetLocalScale({-1.0f, 1.0f});
     flipped.GetComponent<SpriteRenderer>()->SetColor(Color::FromRgba8(255, 130, 130));
     AddSprite(scene, &world, "Ghost", "gallery/knight", {1.2f, -0.4f}, 4).SetAlpha(0.45f);
@@ -118,7 +125,8 @@ void BuildWorld(Scene& scene) {
         AddSprite(scene, &window, "Masked Coin", "icons/Coin", {-0.8f + 0.8f * i, 0.0f}, 30 + i)
             .SetMaskInteraction(MaskInteraction::VisibleInsideMask);
     window.GetComponent<SpriteMask>()->SetRange(29, 40);
-    for (int i = 0; i < 3; ++i) window.Children()[1 + i]->GetComponent<SpriteRenderer>()->SetSize({0.8f, 0.8f});
+    for (int i = 0; i < 3; ++i)
+        window.Children()[1 + i]->GetComponent<SpriteRenderer>()->SetSize({0.8f, 0.8f});
 
     // A world-space canvas: the knight's health bar.
     Canvas& bar = CreateCanvas(scene, "Health Canvas", CanvasMode::WorldSpace, 50, &world);
@@ -148,39 +156,54 @@ void BuildWorld(Scene& scene) {
 void BuildInterface(Scene& scene) {
     Node& ui = CreateCanvas(scene, "Canvas").GetNode();
 
-    Node& panel = CreateImage(ui, {{"Panel", {0, 1}, {1, 1}, {0.5f, 1}, {-60, 1060}, {0, -30}}, "gallery/panel", Cream}).GetNode();
-    CreateLabel(panel, {{"Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 90}, {0, -24}}, "Interface gallery", 64, Ink});
+    Node& panel =
+        CreateImage(ui, {{"Panel", {0, 1}, {1, 1}, {0.5f, 1}, {-60, 1060}, {0, -30}}, "gallery/panel", Cream})
+            .GetNode();
+    CreateLabel(panel,
+                {{"Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 90}, {0, -24}}, "Interface gallery", 64, Ink});
 
     // Rich text.
     Caption(panel, "Rich text", {50, -150});
     CreateLabel(panel, {{"Rich Icons", {0, 1}, {1, 1}, {0, 1}, {-100, 60}, {50, -175}},
                         "<sprite name=\"Coin\">1.5K  <sprite name=\"Gem\">250  <sprite name=\"Meat\">12  "
                         "<sprite name=\"Ads\"><sprite name=\"Rewind\"> 01:30",
-                        44, Ink, TextAlign::Left});
+                        44,
+                        Ink,
+                        TextAlign::Left});
     CreateLabel(panel, {{"Rich Colour", {0, 1}, {1, 1}, {0, 1}, {-100, 60}, {50, -240}},
                         "+10% <color=#52CF3D>(+15%)</color> All Unit Damage <voffset=0.3em>up</voffset> "
                         "<color=#D83A3A>red</color>",
-                        40, Ink, TextAlign::Left});
+                        40,
+                        Ink,
+                        TextAlign::Left});
 
     // Fill amounts.
     Caption(panel, "Image fill 0.25 / 0.5 / 1", {50, -335});
     const float fills[3] = {0.25f, 0.5f, 1.0f};
     for (int i = 0; i < 3; ++i) {
-        Node& slot = CreateImage(panel, {{fmt::format("Bar {}", i), {0, 1}, {0, 1}, {0, 1}, {300, 36}, {50 + 320.0f * i, -370}},
-                                         "", Color::FromRgba8(90, 70, 50)}).GetNode();
+        Node& slot =
+            CreateImage(
+                panel,
+                {{fmt::format("Bar {}", i), {0, 1}, {0, 1}, {0, 1}, {300, 36}, {50 + 320.0f * i, -370}},
+                 "",
+                 Color::FromRgba8(90, 70, 50)})
+                .GetNode();
         CreateImage(slot, {RectDef::Fill("Fill", 4), "", Color::FromRgba8(247, 185, 40), fills[i]});
     }
 
     // Buttons: one counts its taps, one is switched off, one shows and hides a node.
     Caption(panel, "Buttons", {50, -450});
-    Button& counter = CreateButton(panel, {{{"Tap Button", {0, 1}, {0, 1}, {0, 1}, {300, 110}, {50, -485}}, "gallery/button",
+    Button& counter = CreateButton(panel, {{{"Tap Button", {0, 1}, {0, 1}, {0, 1}, {300, 110}, {50, -485}},
+                                            "gallery/button",
                                             Color::FromRgba8(120, 220, 110)},
                                            {{}, "Tap me", 40, Ink}});
-    Button& off = CreateButton(panel, {{{"Off Button", {0, 1}, {0, 1}, {0, 1}, {300, 110}, {370, -485}}, "gallery/button",
+    Button& off = CreateButton(panel, {{{"Off Button", {0, 1}, {0, 1}, {0, 1}, {300, 110}, {370, -485}},
+                                        "gallery/button",
                                         Color::FromRgba8(170, 170, 170)},
                                        {{}, "Disabled", 40, Color::FromRgba8(90, 90, 90)}});
     off.SetInteractable(false);
-    Button& toggle = CreateButton(panel, {{{"Toggle Button", {0, 1}, {0, 1}, {0, 1}, {300, 110}, {690, -485}}, "gallery/button",
+    Button& toggle = CreateButton(panel, {{{"Toggle Button", {0, 1}, {0, 1}, {0, 1}, {300, 110}, {690, -485}},
+                                           "gallery/button",
                                            Color::FromRgba8(110, 170, 240)},
                                           {{}, "Hide badge", 40, Ink}});
     Label& taps = Caption(panel, "Taps: 0", {50, -625});
@@ -191,44 +214,58 @@ void BuildInterface(Scene& scene) {
 
     // Scroll view and text field.
     Caption(panel, "Scroll view", {50, -685});
-    ScrollView& scroll = CreateScrollView(panel, {{{"Scroll", {0, 1}, {0, 1}, {0, 1}, {440, 300}, {50, -715}}, "",
-                                                   Color::FromRgba8(235, 220, 190)},
-                                                  {440, 12 * 70.0f}});
+    ScrollView& scroll = CreateScrollView(
+        panel,
+        {{{"Scroll", {0, 1}, {0, 1}, {0, 1}, {440, 300}, {50, -715}}, "", Color::FromRgba8(235, 220, 190)},
+         {440, 12 * 70.0f}});
     for (int i = 0; i < 12; ++i) {
-        Node& row = CreateImage(*scroll.Content(), {{fmt::format("Row {}", i), {0, 1}, {1, 1}, {0.5f, 1}, {-20, 60}, {0, -10 - 70.0f * i}},
-                                                    "", i % 2 ? Color::FromRgba8(250, 240, 215) : Color::FromRgba8(242, 226, 194)}).GetNode();
-        CreateLabel(row, {RectDef::Fill("Text", 12), fmt::format("<sprite name=\"Gem\"> Row {}", i + 1), 32, Ink, TextAlign::Left});
+        Node& row =
+            CreateImage(
+                *scroll.Content(),
+                {{fmt::format("Row {}", i), {0, 1}, {1, 1}, {0.5f, 1}, {-20, 60}, {0, -10 - 70.0f * i}},
+                 "",
+                 i % 2 ? Color::FromRgba8(250, 240, 215) : Color::FromRgba8(242, 226, 194)})
+                .GetNode();
+        CreateLabel(row, {RectDef::Fill("Text", 12), fmt::format("<sprite name=\"Gem\"> Row {}", i + 1), 32,
+                          Ink, TextAlign::Left});
     }
     scroll.SetVerticalNormalizedPosition(0.8f);
 
     Caption(panel, "Text field", {530, -685});
-    InputField& field = CreateInputField(panel, {{{"Field", {0, 1}, {0, 1}, {0, 1}, {440, 90}, {530, -715}}, "", Color::White()},
-                                                 "Type a command..."});
+    InputField& field = CreateInputField(
+        panel, {{{"Field", {0, 1}, {0, 1}, {0, 1}, {440, 90}, {530, -715}}, "", Color::White()},
+                "Type a command..."});
     field.SetTextWithoutNotify("addingcoin 100");
-    Label& echo = CreateLabel(panel, {{"Echo", {0, 1}, {0, 1}, {0, 1}, {440, 90}, {530, -815}}, "Submitted: -", 30, Ink,
-                                      TextAlign::Left});
+    Label& echo = CreateLabel(
+        panel,
+        {{"Echo", {0, 1}, {0, 1}, {0, 1}, {440, 90}, {530, -815}}, "Submitted: -", 30, Ink, TextAlign::Left});
     field.OnSubmit().Add([&scene, handle = echo.GetNode().Handle()](std::string text) {
         if (Node* n = scene.Get(handle)) n->GetComponent<Label>()->SetText("Submitted: " + text);
     });
 
     // A canvas group at half alpha.
-    Node& faded = CreateImage(panel, {{"Faded Group", {0, 1}, {0, 1}, {0, 1}, {440, 90}, {530, -920}}, "gallery/button",
-                                      Color::FromRgba8(216, 52, 58)}).GetNode();
+    Node& faded = CreateImage(panel, {{"Faded Group", {0, 1}, {0, 1}, {0, 1}, {440, 90}, {530, -920}},
+                                      "gallery/button",
+                                      Color::FromRgba8(216, 52, 58)})
+                      .GetNode();
     faded.AddComponent<CanvasGroup>().SetAlpha(0.5f);
     CreateLabel(faded, {RectDef::Fill("Text"), "Canvas group 50%", 34, Color::White()});
 
     // A second canvas with a higher sorting order draws over the first.
     Node& top = CreateCanvas(scene, "Top Canvas", CanvasMode::ScreenSpace, 10).GetNode();
-    Node& badge = CreateImage(top, {{"Badge", {1, 1}, {1, 1}, {1, 1}, {260, 110}, {-10, -20}}, "gallery/button",
-                                    Color::FromRgba8(255, 205, 60)}).GetNode();
+    Node& badge = CreateImage(top, {{"Badge", {1, 1}, {1, 1}, {1, 1}, {260, 110}, {-10, -20}},
+                                    "gallery/button",
+                                    Color::FromRgba8(255, 205, 60)})
+                      .GetNode();
     CreateLabel(badge, {RectDef::Fill("Text", 6), "<sprite name=\"Coin\"> order 10", 34, Ink});
-    toggle.OnClick().Add([&scene, badgeHandle = badge.Handle(), labelHandle = toggle.GetNode().Find("Text")->Handle()] {
-        Node* b = scene.Get(badgeHandle);
-        Node* l = scene.Get(labelHandle);
-        if (!b || !l) return;
-        b->SetActive(!b->ActiveSelf());
-        l->GetComponent<Label>()->SetText(b->ActiveSelf() ? "Hide badge" : "Show badge");
-    });
+    toggle.OnClick().Add(
+        [&scene, badgeHandle = badge.Handle(), labelHandle = toggle.GetNode().Find("Text")->Handle()] {
+            Node* b = scene.Get(badgeHandle);
+            Node* l = scene.Get(labelHandle);
+            if (!b || !l) return;
+            b->SetActive(!b->ActiveSelf());
+            l->GetComponent<Label>()->SetText(b->ActiveSelf() ? "Hide badge" : "Show badge");
+        });
 }
 
 } // namespace

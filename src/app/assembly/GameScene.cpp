@@ -5,9 +5,9 @@
 #include "battle/castles/Castle.h"
 #include "battle/step/Game.h"
 #include "config/SceneReferences.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/files/Assets.h"
 #include "platform/scene/Scene.h"
-#include "platform/audio/AudioPlayer.h"
 #include "presentation/CoinCollectAnimation.h"
 #include "presentation/SetupCamera.h"
 #include "presentation/SoundManager.h"
@@ -60,7 +60,8 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     parts.RateGame = BuildRatePrompt(
         scene, {.applicationIdentifier = parts.services.settings.identifiers.ApplicationIdentifier,
                 .opener = def.urlOpener});
-    if (Node* node = scene.Get(refs.TutorialManager)) node->GetComponent<TutorialManager>()->SetRateGame(parts.RateGame);
+    if (Node* node = scene.Get(refs.TutorialManager))
+        node->GetComponent<TutorialManager>()->SetRateGame(parts.RateGame);
 
     // The battle screen replaces the battlefield's own coin counter.
     if (Node* counter = scene.Get(parts.field.CoinCounter)) counter->SetActive(false);
@@ -68,17 +69,21 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     screenDef.canvas = parts.field.CanvasUI;
     screenDef.camera = parts.field.Camera;
     screenDef.rateGame = parts.RateGame;
-    if (Node* ground = scene.Find("EnvironmentPlaceHolder/Ground")) screenDef.environmentHolder = ground->Handle();
+    if (Node* ground = scene.Find("EnvironmentPlaceHolder/Ground"))
+        screenDef.environmentHolder = ground->Handle();
     parts.screen = BuildBattleScreen(scene, screenDef);
-    if (Node* driver = scene.Get(parts.field.Game)) driver->GetComponent<Game>()->Def().BattleScreen = parts.screen.BattleUI;
+    if (Node* driver = scene.Get(parts.field.Game))
+        driver->GetComponent<Game>()->Def().BattleScreen = parts.screen.BattleUI;
 
     parts.upgrade = BuildUpgradeScreen(scene, {.canvas = parts.field.CanvasUI, .rateGame = parts.RateGame});
     parts.gacha = BuildGachaScreen(scene, {.canvas = parts.field.CanvasUI});
-    if (const auto* gacha = scene.GetComponent<GachaUI>(parts.gacha.GachaUI); gacha && !gacha->SetupProblem().empty())
+    if (const auto* gacha = scene.GetComponent<GachaUI>(parts.gacha.GachaUI);
+        gacha && !gacha->SetupProblem().empty())
         return gacha->SetupProblem();
 
     parts.dungeon = BuildDungeonScreen(scene, {.canvas = parts.field.CanvasUI});
-    if (Node* driver = scene.Get(parts.field.Game)) driver->GetComponent<Game>()->Def().DungeonScreen = parts.dungeon.DungeonUI;
+    if (Node* driver = scene.Get(parts.field.Game))
+        driver->GetComponent<Game>()->Def().DungeonScreen = parts.dungeon.DungeonUI;
 
     MenuDef menuDef;
     menuDef.screens[TabIndex(CurrentUI::Battle)] = parts.screen.BattleUI;
@@ -111,7 +116,8 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
             animation->SetTargetEndingPosition(coinLabel->Handle());
 
     Node& camera = scene.CreateNode("SetupCamera");
-    camera.AddComponent<SetupCamera>(SetupCameraDef{parts.field.Camera, parts.field.OwnCastle, parts.field.EnemyCastle});
+    camera.AddComponent<SetupCamera>(
+        SetupCameraDef{parts.field.Camera, parts.field.OwnCastle, parts.field.EnemyCastle});
     ConsoleDef consoleDef;
     consoleDef.cheating = parts.field.Cheating;
     consoleDef.toolBar = parts.screen.ToolBar;
@@ -127,7 +133,8 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
 const std::vector<std::string>& ScreenClassNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> screens;
-        for (const TabSpec& tab : Tabs) screens.emplace_back(tab.screen);
+        for (const TabSpec& tab : Tabs)
+            screens.emplace_back(tab.screen);
         return screens;
     }();
     return names;

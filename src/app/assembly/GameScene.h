@@ -1,18 +1,18 @@
 #pragma once
 // The one scene the game runs in, as the level designer assembles it from the content files: the
 // battlefield with its managers, the tutorial flags, the sound, the outside services with their
-// stand-ins, the battle screen with its toolbar, the upgrade and dungeon screens, the menu (header, navigation bar,
-// screen pages, transition cover), the shop page and the developer console.
+// stand-ins, the battle screen with its toolbar, the upgrade and dungeon screens, the menu (header,
+// navigation bar, screen pages, transition cover), the shop page and the developer console.
 
 #include "app/assembly/BattleScene.h"
 #include "app/layouts/BattleScreenLayout.h"
 #include "app/layouts/ConsoleLayout.h"
-#include "app/layouts/GachaLayout.h"
 #include "app/layouts/DungeonLayout.h"
+#include "app/layouts/GachaLayout.h"
 #include "app/layouts/MenuLayout.h"
 #include "app/layouts/MissionLayout.h"
-#include "app/layouts/ShopLayout.h"
 #include "app/layouts/PauseMenuLayout.h"
+#include "app/layouts/ShopLayout.h"
 #include "app/layouts/UpgradeLayout.h"
 #include "platform/audio/AudioBackend.h"
 #include "services/GameServices.h"

@@ -7,9 +7,9 @@
 
 #include "app/layouts/LayoutKit.h"
 
-#include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -207,10 +207,8 @@ Surrender BuildSurrender(Node& screen) {
         Picture(root, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true);
     Node& c = card.GetNode();
     Text(c, Centre("Title", {760, 110}, {0, 190}), "Surrender?", 88, Ink);
-    Text(c, Centre("Text", {760, 60}, {0, 80}), "You will lose this battle.", 46,
-         Brown);
-    Text(c, Centre("Note", {760, 60}, {0, 20}), "The coins collected so far are kept.", 40,
-         Brown);
+    Text(c, Centre("Text", {760, 60}, {0, 80}), "You will lose this battle.", 46, Brown);
+    Text(c, Centre("Note", {760, 60}, {0, 20}), "The coins collected so far are kept.", 40, Brown);
     s.exit = WideButton(c, Centre("_exitSurrenderBtn", {380, 160}, {-200, -160}), Green, "Fight on", 58)
                  .node->Handle();
     s.surrender =

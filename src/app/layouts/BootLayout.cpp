@@ -29,8 +29,9 @@ NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
     RateGameDef d;
     d.main = main.Handle();
 
-    Node& rate = Picture(main, Centre("PopupRate", {880, 760}, {0, 40}), "battleui/dialog", Color::White(), true)
-                     .GetNode();
+    Node& rate =
+        Picture(main, Centre("PopupRate", {880, 760}, {0, 40}), "battleui/dialog", Color::White(), true)
+            .GetNode();
     Text(rate, Centre("Title", {780, 110}, {0, 270}), "Enjoying Lanekeep?", 68, Ink);
     Text(rate, Centre("Text", {780, 60}, {0, 175}), "Tap a star to rate the game.", 46, Brown);
     for (int i = 0; i < 5; ++i) {
@@ -39,15 +40,18 @@ NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
         star.GetNode().AddComponent<Button>();
         d.star[static_cast<size_t>(i)] = star.GetNode().Handle();
     }
-    d._OkRateBtn = WideButton(rate, Centre("_OkRateBtn", {420, 160}, {0, -220}), Blue, "Later", 60).node->Handle();
+    d._OkRateBtn =
+        WideButton(rate, Centre("_OkRateBtn", {420, 160}, {0, -220}), Blue, "Later", 60).node->Handle();
     d.PopupRate = rate.Handle();
 
-    Node& thank = Picture(main, Centre("PopupThank", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true)
-                      .GetNode();
+    Node& thank =
+        Picture(main, Centre("PopupThank", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true)
+            .GetNode();
     Picture(thank, Centre("Heart", {150, 150}, {0, 170}), "battleui/star");
     Text(thank, Centre("Title", {780, 110}, {0, 40}), "Thank you!", 88, Ink);
     Text(thank, Centre("Text", {780, 60}, {0, -50}), "We read every rating.", 46, Brown);
-    d._OkBackBtn = WideButton(thank, Centre("_OkBackBtn", {420, 160}, {0, -180}), Blue, "OK", 60).node->Handle();
+    d._OkBackBtn =
+        WideButton(thank, Centre("_OkBackBtn", {420, 160}, {0, -180}), Blue, "OK", 60).node->Handle();
     d.PopupThank = thank.Handle();
     thank.SetActive(false);
     main.SetActive(false);
@@ -63,7 +67,8 @@ NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
 NodeHandle BuildLoadingOverlay(Scene& scene, const LoadingOverlayDef& def) {
     Node& canvas = CreateCanvas(scene, "LoadingGame", CanvasMode::ScreenSpace, def.sortingOrder).GetNode();
     // A raycast target: the screens behind take no taps while it loads.
-    Node& root = Picture(canvas, RectDef::Fill("Backdrop"), "ui/page_backdrop", Color::White(), true).GetNode();
+    Node& root =
+        Picture(canvas, RectDef::Fill("Backdrop"), "ui/page_backdrop", Color::White(), true).GetNode();
     for (const char* part : {"castles/castle_stoneage_back", "castles/castle_stoneage_front"})
         Picture(root, Centre("Castle", {520, 780}, {0, 330}), part).SetPreserveAspect(true);
     Image& plate = Picture(root, Centre("TitlePlate", {760, 200}, {0, -150}), "ui/title_plate");
@@ -76,7 +81,8 @@ NodeHandle BuildLoadingOverlay(Scene& scene, const LoadingOverlayDef& def) {
     fill.SetFillAmount(0.0f);
     d._fill = fill.GetNode().Handle();
     d.bar = trough.GetNode().Handle();
-    d._textPercent = Text(root, Centre("_textPercent", {300, 70}, {0, -650}), "0%", 52, Cream).GetNode().Handle();
+    d._textPercent =
+        Text(root, Centre("_textPercent", {300, 70}, {0, -650}), "0%", 52, Cream).GetNode().Handle();
     d._textLoading =
         Text(root, Centre("_textLoading", {500, 90}, {0, -470}), LoadingGame::LoadingText({}), 60, Cream)
             .GetNode()

@@ -23,8 +23,8 @@ struct RatePromptDef {
 NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def);
 
 struct LoadingOverlayDef {
-    NodeHandle rateGame;      // opened after the bar from the second launch on
-    int sortingOrder = 1000;  // over everything, the rating prompt included
+    NodeHandle rateGame;     // opened after the bar from the second launch on
+    int sortingOrder = 1000; // over everything, the rating prompt included
 };
 
 /// Builds the loading overlay (shown) and returns the node carrying LoadingGame.

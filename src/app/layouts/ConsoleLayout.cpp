@@ -42,17 +42,17 @@ constexpr float Gap = 14.0f;
 // ---------------------------------------------------------------- pieces
 
 RectDef FromTop(std::string name, float top, float height, float left = Margin, float right = Margin) {
-    return {std::move(name), {0, 1}, {1, 1}, {0.5f, 1}, {-(left + right), height}, {(left - right) * 0.5f, -top}};
+    return {
+        std::move(name), {0, 1}, {1, 1}, {0.5f, 1}, {-(left + right), height}, {(left - right) * 0.5f, -top}};
 }
 
-LabelDef Text(RectDef rect, std::string text, float size, Color color,
-              TextAlign align = TextAlign::Left) {
+LabelDef Text(RectDef rect, std::string text, float size, Color color, TextAlign align = TextAlign::Left) {
     return {std::move(rect), std::move(text), size, color, align, TextVerticalAlign::Middle, false};
 }
 
 // Buttons share a row: `index` of `count` equal keys with gaps between.
-Button& RowKey(Node& panel, const char* name, const char* caption, float top, int index, int count, Color face,
-               Color ink) {
+Button& RowKey(Node& panel, const char* name, const char* caption, float top, int index, int count,
+               Color face, Color ink) {
     const float inner = BodyWidth - 2.0f * Margin;
     const float width = (inner - Gap * static_cast<float>(count - 1)) / static_cast<float>(count);
     const float left = Margin + static_cast<float>(index) * (width + Gap);
@@ -77,17 +77,18 @@ ConsoleHandles BuildConsole(Scene& scene, const ConsoleDef& def) {
     console.entityFactory = def.entityFactory;
 
     // Invisible, over the header's title plate: nothing else answers there.
-    Image& open = CreateImage(canvas, {{"_openCheating", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {370, 104}, {0, -40}},
-                                       "",
-                                       Color::Clear()});
+    Image& open = CreateImage(
+        canvas,
+        {{"_openCheating", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {370, 104}, {0, -40}}, "", Color::Clear()});
     open.GetNode().AddComponent<Button>();
     console._openCheating = handles.OpenCheating = open.GetNode().Handle();
 
     // The panel: a green hairline around a dark body; it catches every tap that lands on it.
     Image& frame = CreateImage(
-        canvas, {{"_cheatingPlaceholder", {0, 1}, {1, 1}, {0.5f, 1}, {-2 * Margin, PanelHeight}, {0, -PanelTop}},
-                 "",
-                 Frame.WithAlpha(0.55f)});
+        canvas,
+        {{"_cheatingPlaceholder", {0, 1}, {1, 1}, {0.5f, 1}, {-2 * Margin, PanelHeight}, {0, -PanelTop}},
+         "",
+         Frame.WithAlpha(0.55f)});
     Node& outer = frame.GetNode();
     console._cheatingPlaceholder = handles.CheatingPlaceholder = outer.Handle();
     Node& panel = CreateImage(outer, {RectDef::Fill("Body", Hairline), "", Body}).GetNode();
@@ -112,9 +113,10 @@ ConsoleHandles BuildConsole(Scene& scene, const ConsoleDef& def) {
     console._textLogPost = CreateLabel(*log.Content(), logText).GetNode().Handle();
     console._cheatingLogPostScrollRect = log.GetNode().Handle();
     console._logScrollThumb =
-        CreateImage(log.GetNode(), {{"LogScrollThumb", {1, 1}, {1, 1}, {1, 1}, {ThumbWidth, LogHeight}, {-4, 0}},
-                                    "",
-                                    Frame.WithAlpha(0.6f)})
+        CreateImage(log.GetNode(),
+                    {{"LogScrollThumb", {1, 1}, {1, 1}, {1, 1}, {ThumbWidth, LogHeight}, {-4, 0}},
+                     "",
+                     Frame.WithAlpha(0.6f)})
             .GetNode()
             .Handle();
     top += LogHeight + Gap;
@@ -133,14 +135,16 @@ ConsoleHandles BuildConsole(Scene& scene, const ConsoleDef& def) {
     console._textGuild = CreateLabel(panel, guide).GetNode().Handle();
     top += 48.0f + Gap;
 
-    console._excuteCommand = RowKey(panel, "_excuteCommand", "Run", top, 0, 3, Frame, Dark).GetNode().Handle();
+    console._excuteCommand =
+        RowKey(panel, "_excuteCommand", "Run", top, 0, 3, Frame, Dark).GetNode().Handle();
     console._fillCommand = RowKey(panel, "_fillCommand", "Fill", top, 1, 3, Key, Ink).GetNode().Handle();
     console._backToPreviousCommand =
         RowKey(panel, "_backToPreviousCommand", "Recall", top, 2, 3, Key, Ink).GetNode().Handle();
     top += RowHeight + Gap;
     console._spawnCoinFallBtn =
         RowKey(panel, "_spawnCoinFallBtn", "Coin fall", top, 0, 3, Key, Ink).GetNode().Handle();
-    console._openCardBtn = RowKey(panel, "_openCardBtn", "Reveal test", top, 1, 3, Key, Ink).GetNode().Handle();
+    console._openCardBtn =
+        RowKey(panel, "_openCardBtn", "Reveal test", top, 1, 3, Key, Ink).GetNode().Handle();
     console._setupCameraBtn =
         RowKey(panel, "_setupCameraBtn", "Fit camera", top, 2, 3, Key, Ink).GetNode().Handle();
     top += RowHeight + Gap;

@@ -19,8 +19,8 @@ class Scene;
 struct ConsoleDef {
     /// The node carrying the game's Cheating component; the console is added beside it (required).
     NodeHandle cheating;
-    NodeHandle toolBar;     // carries the ToolBarInGame
-    NodeHandle setupCamera; // carries the SetupCamera
+    NodeHandle toolBar;                     // carries the ToolBarInGame
+    NodeHandle setupCamera;                 // carries the SetupCamera
     EntityFactory* entityFactory = nullptr; // the enemy units of the keys
     /// Canvases hidden by "disableui" and by the I and U keys.
     std::vector<NodeHandle> uiDisable;

@@ -24,32 +24,39 @@ const Color Stone = Color::FromRgba8(150, 156, 180);
 // --- 1. the main view and the enter popup -------------------------------------------------------
 
 void BuildMain(Node& screen, DungeonUIDef& d) {
-    Node& main = Picture(screen, RectDef::Fill("_visualUIMain"), "ui/page_backdrop", Color::White(), true).GetNode();
+    Node& main =
+        Picture(screen, RectDef::Fill("_visualUIMain"), "ui/page_backdrop", Color::White(), true).GetNode();
     d._visualUIMain = main.Handle();
     const float top = HeaderHeight + 20, bottom = BarHeight + 30;
-    Node& panel = Picture(main,
-                          {"Panel", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {960, -(top + bottom)}, {0, (bottom - top) * 0.5f}},
-                          "ui/content_panel")
-                      .GetNode();
+    Node& panel =
+        Picture(
+            main,
+            {"Panel", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {960, -(top + bottom)}, {0, (bottom - top) * 0.5f}},
+            "ui/content_panel")
+            .GetNode();
     Image& ribbon = Picture(panel, At("Ribbon", {0.5f, 1}, {760, 170}, {0, -120}), "battleui/ribbon", Stone);
     Text(ribbon.GetNode(), Centre("Title", {640, 120}, {0, 12}), "THE DUNGEON", 84, Ink);
     Picture(panel, Centre("Gate", {560, 560}, {0, 170}), "battleui/dungeon_gate").SetPreserveAspect(true);
     Text(panel, Centre("Line1", {860, 64}, {0, -160}), "No enemy castle down here.", 50, Ink);
-    Text(panel, Centre("Line2", {860, 64}, {0, -230}), "Hold your castle until the last wave falls.", 44, Brown);
+    Text(panel, Centre("Line2", {860, 64}, {0, -230}), "Hold your castle until the last wave falls.", 44,
+         Brown);
     DipButton enter = MakeDipButton(panel, At("_openEnterDungeon", {0.5f, 0}, {600, 190}, {0, 190}),
                                     "battleui/button_wide", "battleui/inner_wide", {560, 130}, Orange);
     Text(*enter.face, RectDef::Fill("Text"), "ENTER", 84);
     d._openEnterDungeon = enter.node->Handle();
 
     Node& popup = Dimmer(screen, "_enterDungeonPopup");
-    Node& card = Picture(popup, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true).GetNode();
+    Node& card = Picture(popup, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true)
+                     .GetNode();
     Text(card, Centre("Title", {760, 110}, {0, 190}), "Enter the dungeon?", 76, Ink);
     Text(card, Centre("Text", {760, 60}, {0, 80}), "Waves of enemies, and no castle to take.", 44, Brown);
     Text(card, Centre("Note", {760, 60}, {0, 20}), "Survive them all to clear it.", 40, Brown);
     d._exitDungeonPopup =
-        WideButton(card, Centre("_exitDungeonPopup", {380, 160}, {-200, -160}), Blue, "Not now", 58).node->Handle();
+        WideButton(card, Centre("_exitDungeonPopup", {380, 160}, {-200, -160}), Blue, "Not now", 58)
+            .node->Handle();
     d._battleDungeon =
-        WideButton(card, Centre("_battleDungeon", {380, 160}, {200, -160}), Green, "Fight!", 58).node->Handle();
+        WideButton(card, Centre("_battleDungeon", {380, 160}, {200, -160}), Green, "Fight!", 58)
+            .node->Handle();
     d._enterDungeonPopup = popup.Handle();
     popup.SetActive(false);
 }
@@ -58,14 +65,16 @@ void BuildMain(Node& screen, DungeonUIDef& d) {
 
 void BuildInBattle(Node& screen, DungeonUIDef& d) {
     const Vec2 top{0.5f, 1.0f};
-    Image& banner = Picture(screen, At("_progressDungeonHolder", top, {560, 200}, {0, -330}), "battleui/banner");
+    Image& banner =
+        Picture(screen, At("_progressDungeonHolder", top, {560, 200}, {0, -330}), "battleui/banner");
     Node& b = banner.GetNode();
     d._textWave = Text(b, Centre("_textWave", {520, 90}, {0, 34}), "Wave 0", 64, Gold).GetNode().Handle();
     Image& trough = Picture(b, Centre("WaveBar", {420, 40}, {0, -40}), "battleui/bar_back");
     Image& fill = Picture(trough.GetNode(), RectDef::Fill("_fillWave", 4), "battleui/bar_fill");
     fill.SetFillAmount(0.0f);
     d._fillWave = fill.GetNode().Handle();
-    d._textEnemies = Text(b, Centre("_textEnemies", {520, 60}, {0, -140}), "Enemies: 0", 44, Cream).GetNode().Handle();
+    d._textEnemies =
+        Text(b, Centre("_textEnemies", {520, 60}, {0, -140}), "Enemies: 0", 44, Cream).GetNode().Handle();
     d._progressDungeonHolder = b.Handle();
     b.SetActive(false);
 
@@ -82,15 +91,20 @@ void BuildInBattle(Node& screen, DungeonUIDef& d) {
 
 void BuildResult(Node& screen, DungeonUIDef& d) {
     Node& root = Dimmer(screen, "_victoryPopup");
-    Node& card = Picture(root, Centre("Panel", {920, 860}, {0, -40}), "battleui/popup", Color::White(), true).GetNode();
+    Node& card = Picture(root, Centre("Panel", {920, 860}, {0, -40}), "battleui/popup", Color::White(), true)
+                     .GetNode();
     Image& ribbon = Picture(card, Centre("Ribbon", {800, 180}, {0, 410}), "battleui/ribbon", Stone);
     d._textResultTitle =
-        Text(ribbon.GetNode(), Centre("_textResultTitle", {680, 130}, {0, 14}), "CLEARED", 88, Ink).GetNode().Handle();
+        Text(ribbon.GetNode(), Centre("_textResultTitle", {680, 130}, {0, 14}), "CLEARED", 88, Ink)
+            .GetNode()
+            .Handle();
     Picture(card, Centre("Gate", {260, 260}, {0, 190}), "battleui/dungeon_gate").SetPreserveAspect(true);
     d._textResultWaves =
-        Text(card, Centre("_textResultWaves", {800, 90}, {0, 0}), "Waves survived: 0", 64, Ink).GetNode().Handle();
-    Text(card, Centre("Tip", {800, 60}, {0, -90}), "Upgrades and cards make your units stronger here too.", 36,
-         Brown);
+        Text(card, Centre("_textResultWaves", {800, 90}, {0, 0}), "Waves survived: 0", 64, Ink)
+            .GetNode()
+            .Handle();
+    Text(card, Centre("Tip", {800, 60}, {0, -90}), "Upgrades and cards make your units stronger here too.",
+         36, Brown);
     d._backInVictoryBtn =
         WideButton(card, Centre("_backInVictoryBtn", {560, 170}, {0, -260}), Blue, "Back", 64).node->Handle();
     d._victoryPopup = root.Handle();

@@ -96,7 +96,8 @@ struct Page {
 Page BuildPage(Node& screen) {
     Page p;
     const Vec2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
-    Image& panel = Art(screen, At("SummonPanel", top, {1000, 270}, {0, -HeaderHeight - 155}), "battleui/mission");
+    Image& panel =
+        Art(screen, At("SummonPanel", top, {1000, 270}, {0, -HeaderHeight - 155}), "battleui/mission");
     Node& s = panel.GetNode();
     Image& badge = Art(s, Centre("LevelBadge", {170, 170}, {-395, 0}), "ui/badge");
     Words(badge.GetNode(), Centre("Caption", {150, 40}, {0, 44}), "LEVEL", 30, Gold);
@@ -130,7 +131,8 @@ Page BuildPage(Node& screen) {
     content->AddComponent<GridLayout>(GridLayoutDef{CellSize, {18, 20}, 5, 24, 24, true});
     p.content = content->Handle();
 
-    auto summon = [&screen, bottom](const char* name, float x, Tint tint, const char* caption, const char* price) {
+    auto summon = [&screen, bottom](const char* name, float x, Tint tint, const char* caption,
+                                    const char* price) {
         Pressable b = DippingButton(screen, At(name, bottom, {470, 200}, {x, BarHeight + 122}), tint,
                                     "battleui/button_wide", "battleui/inner_wide", {40, 60});
         Words(*b.face, Centre("Text", {420, 70}, {0, 26}), caption, 58);
@@ -157,7 +159,8 @@ Node& BuildCell(Scene& scene, Node* parent) {
     d._icon = icon.GetNode().Handle();
     Image& band = Art(cell, Centre("LevelBand", {160, 40}, {0, -62}), "cards/band");
     d._textLevel = Words(band.GetNode(), RectDef::Fill("_textLevel"), "Level 1", 28);
-    const Bar bar = ProgressBar(cell, Centre("Pieces", {164, 40}, {0, -102}), "_sliderProgressPiece", "_textPiece", 26);
+    const Bar bar =
+        ProgressBar(cell, Centre("Pieces", {164, 40}, {0, -102}), "_sliderProgressPiece", "_textPiece", 26);
     d._sliderProgressPiece = bar.fill;
     d._textPiece = bar.text;
     Node& ready = Art(cell, Centre("_ableUpgrade", {64, 64}, {68, 100}), "cards/ready").GetNode();
@@ -178,7 +181,8 @@ NodeHandle BuildSlot(Node& holder, int index) {
     d._body = body.Handle();
     Node& face = CreateRect(body, Centre("Face", {180, 250}, {0, 25}));
     d._face = face.Handle();
-    Image& frame = CreateImage(face, {RectDef::Fill("_rarityIcon"), "cards/frame", Color::White(), 1.0f, true});
+    Image& frame =
+        CreateImage(face, {RectDef::Fill("_rarityIcon"), "cards/frame", Color::White(), 1.0f, true});
     frame.GetNode().AddComponent<Button>();
     d._unlock = frame.GetNode().Handle();
     d._rarityIcon = frame.GetNode().Handle();
@@ -193,7 +197,8 @@ NodeHandle BuildSlot(Node& holder, int index) {
     const std::array<NodeHandle*, RarityCount> spirits{&d._spiritCommon, &d._spiritRare, &d._spiritEpic,
                                                        &d._spiritLegendary};
     for (size_t r = 0; r < RarityCount; ++r) {
-        Node& glow = CreateRect(face, RectDef::Fill(fmt::format("_spirit{}", ToString(static_cast<Rarity>(r)))));
+        Node& glow =
+            CreateRect(face, RectDef::Fill(fmt::format("_spirit{}", ToString(static_cast<Rarity>(r)))));
         Art(glow, Centre("Halo", {330, 400}), fmt::format("cards/glow_{}", RarityNames[r]));
         Art(glow, RectDef::Fill("Back"), fmt::format("cards/back_{}", RarityNames[r]));
         *spirits[r] = glow.Handle();
@@ -223,7 +228,8 @@ Overlay BuildOverlay(Node& popups) {
     Node& holder = CreateRect(root, Centre("Slots", {1040, 700}, {0, 120}));
     // A single summon's card is shown large in the middle.
     holder.AddComponent<GridLayout>(GridLayoutDef{SlotSize, {14, 50}, 5, 0, 0, false, true, 1.9f});
-    for (int i = 0; i < static_cast<int>(GachaUIDef::RevealSlotCount); ++i) o.slots.push_back(BuildSlot(holder, i));
+    for (int i = 0; i < static_cast<int>(GachaUIDef::RevealSlotCount); ++i)
+        o.slots.push_back(BuildSlot(holder, i));
     Words(root, Centre("Hint", {900, 60}, {0, -420}), "Tap to continue", 44, Color::FromRgba8(196, 204, 232));
     o.exit = CaptionButton(root, Centre("_exitGetRewardGacha", {520, 170}, {0, -560}), Green, "OK", 70);
     return o;
@@ -252,15 +258,15 @@ NodeHandle BuildOdds(Node& popups) {
     for (size_t r = 0; r < RarityCount; ++r) {
         const float y = 100.0f - 105.0f * static_cast<float>(r);
         Art(panel, Centre(fmt::format("Row{}", r), {740, 92}, {0, y}), "cards/row");
-        d._visualColorRare[r] = Art(panel, Centre(fmt::format("_visualColorRare[{}]", r), {72, 72}, {-300, y}),
-                                    "cards/gem_swatch")
-                                    .GetNode()
-                                    .Handle();
-        d._textColorRare[r] =
-            Words(panel, Centre(fmt::format("_textColorRare[{}]", r), {340, 70}, {-70, y}), names[r], 48,
-                  Color::White(), TextAlign::Left);
-        d._textRating[r] = Words(panel, Centre(fmt::format("_textRating[{}]", r), {260, 70}, {220, y}), "0.00%", 48,
-                                 Color::White(), TextAlign::Right);
+        d._visualColorRare[r] =
+            Art(panel, Centre(fmt::format("_visualColorRare[{}]", r), {72, 72}, {-300, y}),
+                "cards/gem_swatch")
+                .GetNode()
+                .Handle();
+        d._textColorRare[r] = Words(panel, Centre(fmt::format("_textColorRare[{}]", r), {340, 70}, {-70, y}),
+                                    names[r], 48, Color::White(), TextAlign::Left);
+        d._textRating[r] = Words(panel, Centre(fmt::format("_textRating[{}]", r), {260, 70}, {220, y}),
+                                 "0.00%", 48, Color::White(), TextAlign::Right);
     }
     d._exit = CaptionButton(panel, Centre("_exit", {440, 150}, {0, -330}), Blue, "Close", 60);
     root.AddComponent<SummoningRateVisual>(d);
@@ -281,14 +287,16 @@ Boosts BuildBoosts(Node& popups) {
     LabelDef list{Centre("_textTotalBoosts", {720, 860}, {0, 30}), "", 42, Ink, TextAlign::Left};
     list.verticalAlign = TextVerticalAlign::Top;
     b.text = CreateLabel(panel, list).GetNode().Handle();
-    b.close = CaptionButton(panel, Centre("_closeTotalBoostsPopup", {440, 150}, {0, -570}), Blue, "Close", 60);
+    b.close =
+        CaptionButton(panel, Centre("_closeTotalBoostsPopup", {440, 150}, {0, -570}), Blue, "Close", 60);
     b.root = root.Handle();
     return b;
 }
 
 NodeHandle BuildDetail(Node& popups) {
     Node& root = Veiled(popups, "_updateCardPopup");
-    Image& panel = CreateImage(root, {Centre("Panel", {920, 1320}), "battleui/popup", Color::White(), 1.0f, true});
+    Image& panel =
+        CreateImage(root, {Centre("Panel", {920, 1320}), "battleui/popup", Color::White(), 1.0f, true});
     Node& c = panel.GetNode();
     UpdateCardDef d;
     Pressable exit = DippingButton(c, Centre("_exit", {120, 120}, {400, 600}), Red, "battleui/button_square",
@@ -308,12 +316,14 @@ NodeHandle BuildDetail(Node& popups) {
     description.wrap = true;
     d._textDescription = CreateLabel(c, description).GetNode().Handle();
     d._textLevel = Words(c, Centre("_textLevel", {600, 70}, {0, -90}), "Level 1", 52, Ink);
-    const Bar bar = ProgressBar(c, Centre("Pieces", {600, 60}, {0, -155}), "_sliderProgressPiece", "_textProgressPiece", 38);
+    const Bar bar = ProgressBar(c, Centre("Pieces", {600, 60}, {0, -155}), "_sliderProgressPiece",
+                                "_textProgressPiece", 38);
     d._sliderProgressPiece = bar.fill;
     d._textProgressPiece = bar.text;
     // Room for a main effect and three more.
     Art(c, Centre("EffectBack", {800, 250}, {0, -320}), "cards/list");
-    d._textDescriptionStatUpdate = Words(c, Centre("_textDescriptionStatUpdate", {760, 230}, {0, -320}), "", 42, Ink);
+    d._textDescriptionStatUpdate =
+        Words(c, Centre("_textDescriptionStatUpdate", {760, 230}, {0, -320}), "", 42, Ink);
     Pressable upgrade = DippingButton(c, Centre("_upgradeCardBtn", {560, 170}, {0, -550}), Green,
                                       "battleui/button_popup", "battleui/inner_popup", {40, 56});
     Words(*upgrade.face, RectDef::Fill("Text"), "Upgrade", 66);
@@ -331,12 +341,14 @@ GachaScreen BuildGachaScreen(Scene& scene, const GachaScreenDef& def) {
     scene.Templates().Register(GachaCardTemplate, BuildCell);
     Node* canvas = scene.Get(def.canvas);
     if (!canvas) canvas = &CreateCanvas(scene, "CanvasUI").GetNode();
-    Node& screen = CreateImage(*canvas, {RectDef::Fill("GachaUI"), "ui/page_backdrop", Color::White(), 1.0f, true})
-                       .GetNode();
+    Node& screen =
+        CreateImage(*canvas, {RectDef::Fill("GachaUI"), "ui/page_backdrop", Color::White(), 1.0f, true})
+            .GetNode();
     const Page page = BuildPage(screen);
 
     // Over the header and the bar: while a reveal or a popup shows, nothing else can be tapped.
-    Node& popups = CreateCanvas(scene, "GachaPopups", CanvasMode::ScreenSpace, def.popupSortingOrder, &screen).GetNode();
+    Node& popups =
+        CreateCanvas(scene, "GachaPopups", CanvasMode::ScreenSpace, def.popupSortingOrder, &screen).GetNode();
     const Overlay overlay = BuildOverlay(popups);
     const NodeHandle odds = BuildOdds(popups);
     const Boosts boosts = BuildBoosts(popups);

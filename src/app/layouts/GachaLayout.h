@@ -15,7 +15,7 @@ namespace lb {
 class Scene;
 
 struct GachaScreenDef {
-    NodeHandle canvas;         // the screen-space canvas the page goes under (required)
+    NodeHandle canvas;          // the screen-space canvas the page goes under (required)
     int popupSortingOrder = 15; // the overlay and popups: over the header and bar, under the cover
 };
 

@@ -18,13 +18,15 @@ constexpr int PauseCanvasOrder = 1100;
 } // namespace
 
 PauseMenuHandles BuildPauseMenu(Scene& scene) {
-    Node& canvas = CreateCanvas(scene, "CanvasPauseMenu", CanvasMode::ScreenSpace, PauseCanvasOrder).GetNode();
+    Node& canvas =
+        CreateCanvas(scene, "CanvasPauseMenu", CanvasMode::ScreenSpace, PauseCanvasOrder).GetNode();
     Node& root = CreateRect(canvas, RectDef::Fill("PauseMenu"));
     PauseMenuDef d;
     using D = PauseMenuDef;
 
     Node& menu = Keep<&D::_menuPanel>(d, Dimmer(root, ""));
-    Node& card = Picture(menu, Centre("Panel", {880, 1000}), "battleui/dialog", Color::White(), true).GetNode();
+    Node& card =
+        Picture(menu, Centre("Panel", {880, 1000}), "battleui/dialog", Color::White(), true).GetNode();
     Keep<&D::_textTitle>(d, Text(card, Centre({}, {760, 120}, {0, 360}), "Paused", 96, Ink).GetNode());
     Keep<&D::_resumeBtn>(d, *WideButton(card, Centre({}, {600, 170}, {0, 160}), Green, "Resume", 64).node);
     Keep<&D::_settingsBtn>(d, *WideButton(card, Centre({}, {600, 170}, {0, -40}), Blue, "Settings", 64).node);
@@ -32,7 +34,9 @@ PauseMenuHandles BuildPauseMenu(Scene& scene) {
     Text(card, Centre("Hint", {760, 60}, {0, -390}), "Esc resumes", 40, Brown);
 
     Node& question = Keep<&D::_quitConfirm>(d, Dimmer(root, ""));
-    Node& dialog = Picture(question, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true).GetNode();
+    Node& dialog =
+        Picture(question, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true)
+            .GetNode();
     Text(dialog, Centre("Title", {760, 110}, {0, 190}), "Quit the battle?", 80, Ink);
     Text(dialog, Centre("Text", {760, 60}, {0, 80}), "The coins of this battle are lost.", 46, Brown);
     Text(dialog, Centre("Note", {760, 60}, {0, 20}), "Everything saved before it is kept.", 40, Brown);

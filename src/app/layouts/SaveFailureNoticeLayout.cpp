@@ -22,13 +22,17 @@ constexpr int NoticeCanvasOrder = 1000;
 } // namespace
 
 NodeHandle BuildSaveFailureNotice(Scene& scene) {
-    Node& canvas = CreateCanvas(scene, "CanvasSaveFailure", CanvasMode::ScreenSpace, NoticeCanvasOrder).GetNode();
+    Node& canvas =
+        CreateCanvas(scene, "CanvasSaveFailure", CanvasMode::ScreenSpace, NoticeCanvasOrder).GetNode();
     // The dimmed screen takes every tap, so nothing is played unknowingly behind the notice.
     SaveFailureNoticeDef def;
     Node& panel = CreateImage(canvas, {RectDef::Fill("SaveFailureNotice"), "", Dim}).GetNode();
-    Node& card = CreateImage(panel, {{"Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {920, 760}, {}}, "", Card})
-                     .GetNode();
-    CreateLabel(card, {{"Title", {0, 1}, {1, 1}, {0.5f, 1}, {-80, 110}, {0, -40}}, "Progress is not being saved", 58,
+    Node& card =
+        CreateImage(panel, {{"Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {920, 760}, {}}, "", Card})
+            .GetNode();
+    CreateLabel(card, {{"Title", {0, 1}, {1, 1}, {0.5f, 1}, {-80, 110}, {0, -40}},
+                       "Progress is not being saved",
+                       58,
                        Warning});
     LabelDef message{{{}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -360}, {0, 20}}, "", 40, Cream};
     message.wrap = true;

@@ -40,7 +40,8 @@ SwitchRow BuildSwitchRow(Node& card, const std::string& field, const char* capti
     SwitchRow row;
     Node& r = CreateRect(card, Centre(field, {RowWidth, 120}, {0, y}));
     Text(r, At("Caption", {0, 0.5f}, {560, 64}, {280, 0}), caption, 50, Ink, TextAlign::Left);
-    Image& pill = Picture(r, At("_switch", {1, 0.5f}, {220, 96}, {-110, 0}), "battleui/pill_button", Color::White(), true);
+    Image& pill = Picture(r, At("_switch", {1, 0.5f}, {220, 96}, {-110, 0}), "battleui/pill_button",
+                          Color::White(), true);
     pill.GetNode().AddComponent<Button>();
     row.button = pill.GetNode().Handle();
     row.text = Text(pill.GetNode(), RectDef::Fill("_text"), "OFF", 50).GetNode().Handle();
@@ -52,7 +53,8 @@ SwitchRow BuildSwitchRow(Node& card, const std::string& field, const char* capti
 NodeHandle BuildSettingsPage(Node& parent) {
     Node& holder = CreateRect(parent, RectDef::Fill("SettingsUI"));
     Node& page = Dimmer(holder, "_panel");
-    Node& card = Picture(page, Centre("Panel", {960, 1560}), "battleui/dialog", Color::White(), true).GetNode();
+    Node& card =
+        Picture(page, Centre("Panel", {960, 1560}), "battleui/dialog", Color::White(), true).GetNode();
     Text(card, Centre("Title", {760, 120}, {0, 660}), "Settings", 96, Ink);
 
     SettingsPanelDef d;

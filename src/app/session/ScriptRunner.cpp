@@ -3,12 +3,12 @@
 #include "config/SceneReferences.h"
 #include "config/Singleton.h"
 #include "console/CheatingConsole.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessMemory.h"
-#include "platform/scene/Scene.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -37,8 +37,8 @@ struct Stimulus {
     enum class Kind { Click, Tap, Key, Focus };
     Kind kind = Kind::Click;
     bool focused = true; // Focus
-    std::string path; // Click
-    Vec2 point;       // Tap, in canvas units
+    std::string path;    // Click
+    Vec2 point;          // Tap, in canvas units
     lb::Key key = lb::Key::None;
     std::string text; // as written, for messages
 };
@@ -47,10 +47,10 @@ struct Command {
     enum class Kind { Frames, Frame, Screenshot, Dump, Console, Memory };
     Kind kind = Kind::Frames;
     int line = 0;
-    int64_t frames = 0;              // Frames: how many frames of 1/60 s
-    float seconds = 0.0f;            // Frame: its length
-    std::vector<Stimulus> stimuli;   // Frame: pushed before it runs
-    std::string argument;            // Screenshot, Dump: the file; Console: the command line
+    int64_t frames = 0;            // Frames: how many frames of 1/60 s
+    float seconds = 0.0f;          // Frame: its length
+    std::vector<Stimulus> stimuli; // Frame: pushed before it runs
+    std::string argument;          // Screenshot, Dump: the file; Console: the command line
 };
 
 constexpr std::string_view Blanks = " \t\r";
@@ -182,12 +182,14 @@ std::string ParseLine(std::string_view text, Command& out) {
         if (verb == "frames") {
             const auto n = WholeNumber(rest);
             if (!n) return fmt::format("frames needs a whole number of frames, not \"{}\"", rest);
-            if (*n > MaxFrames) return fmt::format("frames {} is more than a day of game time ({} frames)", rest, MaxFrames);
+            if (*n > MaxFrames)
+                return fmt::format("frames {} is more than a day of game time ({} frames)", rest, MaxFrames);
             out.frames = *n;
         } else {
             const auto s = Seconds(rest);
             if (!s) return fmt::format("seconds needs a number of seconds, not \"{}\"", rest);
-            if (*s > MaxSeconds) return fmt::format("seconds {} is more than a day of game time ({} s)", rest, MaxSeconds);
+            if (*s > MaxSeconds)
+                return fmt::format("seconds {} is more than a day of game time ({} s)", rest, MaxSeconds);
             // Whole frames covering the time; the tolerance keeps 0.5 s at 30 frames despite rounding.
             out.frames = static_cast<int64_t>(std::ceil(*s / ScriptRunner::FrameSeconds - 1e-4));
         }
@@ -213,7 +215,8 @@ std::string ParseLine(std::string_view text, Command& out) {
             start = end + 1;
             if (one.empty()) return "frame has an empty input between semicolons";
             out.stimuli.emplace_back();
-            if (std::string problem = ParseStimulus(one, out.stimuli.back()); !problem.empty()) return problem;
+            if (std::string problem = ParseStimulus(one, out.stimuli.back()); !problem.empty())
+                return problem;
         }
         return {};
     }
@@ -226,11 +229,13 @@ std::string ParseLine(std::string_view text, Command& out) {
     for (const auto& [name, kind] : WithArgument) {
         if (verb != name) continue;
         out.kind = kind;
-        if (rest.empty()) return fmt::format("{} needs {}", name, kind == Kind::Console ? "a command line" : "a file name");
+        if (rest.empty())
+            return fmt::format("{} needs {}", name, kind == Kind::Console ? "a command line" : "a file name");
         return {};
     }
     return fmt::format(
-        "unknown command \"{}\" (frames, seconds, frame, click, tap, key, console, screenshot, dump, memory)", verb);
+        "unknown command \"{}\" (frames, seconds, frame, click, tap, key, console, screenshot, dump, memory)",
+        verb);
 }
 
 // ---------------------------------------------------------------- clicks
@@ -279,7 +284,6 @@ std::string Push(Scene& scene, Input& input, const Stimulus& stimulus) {
     }
     return {};
 }
-
 
 // ---------------------------------------------------------------- the dump
 
@@ -484,8 +488,9 @@ ScriptResult ScriptRunner::Run(std::string_view text, std::string_view source) {
         case Kind::Memory:
             // One line a soak run reads back; game time is what the frames covered.
             if (const std::optional<ProcessMemory> m = ReadProcessMemory())
-                Log::Info("Memory after {} frames ({:.0f} s of game time): resident {} kB, peak {} kB, heap {} kB",
-                          _frames, _scene.GetTime().UnscaledNow(), m->residentKb, m->peakResidentKb, m->heapKb);
+                Log::Info(
+                    "Memory after {} frames ({:.0f} s of game time): resident {} kB, peak {} kB, heap {} kB",
+                    _frames, _scene.GetTime().UnscaledNow(), m->residentKb, m->peakResidentKb, m->heapKb);
             else
                 problem = "memory: this system does not report the process's memory";
             break;

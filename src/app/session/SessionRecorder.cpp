@@ -194,19 +194,23 @@ std::string FirstDifference(const nlohmann::ordered_json& recorded, const nlohma
     const auto name = [&path](const std::string& key) { return path.empty() ? key : path + "." + key; };
     if (recorded.is_object() && replayed.is_object()) {
         for (const auto& [key, value] : recorded.items()) {
-            if (!replayed.contains(key)) return fmt::format("{}: recorded {}, missing in the replay", name(key), value.dump());
+            if (!replayed.contains(key))
+                return fmt::format("{}: recorded {}, missing in the replay", name(key), value.dump());
             if (std::string d = FirstDifference(value, replayed.at(key), name(key)); !d.empty()) return d;
         }
         for (const auto& [key, value] : replayed.items())
-            if (!recorded.contains(key)) return fmt::format("{}: not recorded, replayed {}", name(key), value.dump());
+            if (!recorded.contains(key))
+                return fmt::format("{}: not recorded, replayed {}", name(key), value.dump());
         return {};
     }
     if (recorded.is_array() && replayed.is_array()) {
         for (size_t i = 0; i < std::min(recorded.size(), replayed.size()); ++i)
-            if (std::string d = FirstDifference(recorded[i], replayed[i], fmt::format("{}[{}]", path, i)); !d.empty())
+            if (std::string d = FirstDifference(recorded[i], replayed[i], fmt::format("{}[{}]", path, i));
+                !d.empty())
                 return d;
         if (recorded.size() != replayed.size())
-            return fmt::format("{}: recorded {} entries, replayed {}", path, recorded.size(), replayed.size());
+            return fmt::format("{}: recorded {} entries, replayed {}", path, recorded.size(),
+                               replayed.size());
         return {};
     }
     if (recorded != replayed)

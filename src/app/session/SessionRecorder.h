@@ -16,8 +16,8 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Math.h"
-#include "platform/scene/SceneSystem.h"
 #include "platform/core/Time.h"
+#include "platform/scene/SceneSystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -91,8 +91,8 @@ private:
 
     SessionRecorderDef _def;
     std::ofstream _out;
-    int64_t _pendingFrames = 0;   // frames of 1/60 s not written yet
-    std::string _pressedPath;     // what the current press would click ("" for a bare tap)
+    int64_t _pendingFrames = 0; // frames of 1/60 s not written yet
+    std::string _pressedPath;   // what the current press would click ("" for a bare tap)
     bool _pressed = false;
     bool _focused = true;
     bool _finished = false;

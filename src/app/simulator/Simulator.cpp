@@ -1,7 +1,7 @@
 #include "app/simulator/Simulator.h"
 
-#include "platform/files/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
 

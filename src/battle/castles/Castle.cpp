@@ -1,14 +1,14 @@
 #include "battle/castles/Castle.h"
 
-#include "battle/core/CanvasWorldSpace.h"
 #include "battle/castles/CastleVisualData.h"
 #include "battle/core/BattleWorld.h"
+#include "battle/core/CanvasWorldSpace.h"
 #include "battle/core/StatCastleAndFood.h"
 #include "battle/units/TargetPoint.h"
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
-#include "platform/core/Random.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/ParticleBurst.h"
@@ -78,7 +78,8 @@ void Castle::Reset(bool active) {
 bool Castle::GameUpdate() {
     Scene& scene = GetScene();
     // The text is formatted only when the number shown changes (bit for bit: -0 shows as "-0").
-    if (const auto shown = std::bit_cast<uint32_t>(std::floor(_health)); !_healthShown || *_healthShown != shown)
+    if (const auto shown = std::bit_cast<uint32_t>(std::floor(_health));
+        !_healthShown || *_healthShown != shown)
         if (Label* text = On<Label>(scene, _castle._textHealth)) {
             text->SetText(Constant::ConvertNumber(std::floor(_health)));
             _healthShown = shown;

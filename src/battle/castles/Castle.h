@@ -3,8 +3,8 @@
 // reaction, coins for every hit on the enemy castle, a destruction sequence that ends the battle, and
 // a look that follows the age. The battle driver steps it; it is in no collection.
 
-#include "battle/units/Entity.h"
 #include "battle/core/TypeCastle.h"
+#include "battle/units/Entity.h"
 
 #include <cstdint>
 #include <optional>

@@ -28,7 +28,9 @@ struct EntityStatsss {
     float GetAttackDamage() const { return attackDamage * (1.0f + percentBuffATK); }
     float GetAttackSpeed() const { return attackSpeed * (1.0f + percentBuffASPD); }
     float GetDefence() const { return defence * (1.0f + percentBuffDEF); }
-    float GetElementalMastery() const { return (1.0f + percentBuffEM) * static_cast<float>(elementalMastery); }
+    float GetElementalMastery() const {
+        return (1.0f + percentBuffEM) * static_cast<float>(elementalMastery);
+    }
 
     void IncreaseBuff(const BuffStats& buff, ChangeStatsType type) { Buff(type) += Amount(buff, type); }
     void DecreaseBuff(const BuffStats& buff, ChangeStatsType type) { Buff(type) -= Amount(buff, type); }

@@ -13,7 +13,9 @@ GameBehavior* GameBehaviorCollection::Resolve(const Entry& e) const {
     return _scene && _scene->GetLive(e.node) ? e.behavior : nullptr;
 }
 
-GameBehavior* GameBehaviorCollection::At(size_t index) const { return Resolve(_behaviors[index]); }
+GameBehavior* GameBehaviorCollection::At(size_t index) const {
+    return Resolve(_behaviors[index]);
+}
 
 void GameBehaviorCollection::RemoveAt(size_t index) {
     _behaviors[index] = _behaviors.back();

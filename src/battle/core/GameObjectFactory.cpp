@@ -6,7 +6,9 @@
 
 namespace lb {
 
-Node* GameObjectFactory::Container() const { return _scene->Get(_container); }
+Node* GameObjectFactory::Container() const {
+    return _scene->Get(_container);
+}
 
 void GameObjectFactory::Reclaim(Node& instance) {
     _scene->Destroy(instance);

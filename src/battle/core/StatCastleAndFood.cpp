@@ -35,7 +35,9 @@ const AgeConfig& PlayerAge(const DataGame& data, const AuthoredTables& tables) {
         .AgeConfigs[static_cast<size_t>(data.CurrentAge)];
 }
 
-float FoodRate(const DataGame& data) { return data.CurrentLevelFood * 0.02f + 0.18f; }
+float FoodRate(const DataGame& data) {
+    return data.CurrentLevelFood * 0.02f + 0.18f;
+}
 
 } // namespace
 
@@ -70,7 +72,8 @@ void StatCastleAndFood::ResetStatFoodAndCastle(const DataGame& data, const Autho
 }
 
 void StatCastleAndFood::UpdateStatFoodAndCastleByCard(const DataGame& data, const AuthoredTables& tables) {
-    for (const StatField& f : StatFields) this->*f.field = 1.0f;
+    for (const StatField& f : StatFields)
+        this->*f.field = 1.0f;
     // Bonuses add up: two +10 % cards on one statistic give 1.2.
     auto add = [this](StatType type, double factor) {
         if (float* m = Multiplier(type)) *m += static_cast<float>(factor) - 1.0f;
@@ -81,8 +84,8 @@ void StatCastleAndFood::UpdateStatFoodAndCastleByCard(const DataGame& data, cons
                                                    card.ID, card.Level));
         for (size_t k = 0; k < rules.AdditionalEffects.size(); ++k)
             add(rules.AdditionalEffects[k],
-                AdditionalEffectMultiplier(tables.CardCollectionConfig, tables.CardFactorGoogleConfig, card.ID,
-                                           static_cast<int>(k), card.Level));
+                AdditionalEffectMultiplier(tables.CardCollectionConfig, tables.CardFactorGoogleConfig,
+                                           card.ID, static_cast<int>(k), card.Level));
     }
 }
 

@@ -15,7 +15,9 @@ void Cheating::BoostSpeedGame(bool boost) {
     if (_instance) _instance->_timeScale = boost ? 1.5f : 1.0f;
 }
 
-bool Cheating::UsingTestingScene() { return _instance && _instance->_usingTestingScene; }
+bool Cheating::UsingTestingScene() {
+    return _instance && _instance->_usingTestingScene;
+}
 
 EffectEntity* Cheating::SpawnEffect(int index) {
     if (!_instance || !_instance->_warFactory) return nullptr;

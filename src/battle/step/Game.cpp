@@ -1,19 +1,19 @@
 #include "battle/step/Game.h"
 
-#include "battle/war/ArtifactEntity.h"
-#include "battle/step/BattleStatsRefresh.h"
 #include "battle/castles/Castle.h"
 #include "battle/castles/CastleVisualData.h"
-#include "battle/step/Cheating.h"
-#include "battle/war/CoinFall.h"
-#include "battle/war/EffectEntity.h"
-#include "battle/units/Entity.h"
-#include "battle/units/EntityFactory.h"
 #include "battle/core/IBattleScreen.h"
 #include "battle/core/IDungeonScreen.h"
+#include "battle/step/BattleStatsRefresh.h"
+#include "battle/step/Cheating.h"
+#include "battle/units/Entity.h"
+#include "battle/units/EntityFactory.h"
+#include "battle/units/TargetPoint.h"
+#include "battle/war/ArtifactEntity.h"
+#include "battle/war/CoinFall.h"
+#include "battle/war/EffectEntity.h"
 #include "battle/war/InstanceVisualEntity.h"
 #include "battle/war/Shell.h"
-#include "battle/units/TargetPoint.h"
 #include "battle/war/WarFactory.h"
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
@@ -549,8 +549,8 @@ void Game::World::SpawnEffect(int index, Vec2 at, int direction) {
     WarFactory* war = _game._def._warFactory;
     // The test scene's hit effects come from its own factory.
     EffectEntity* fx = Cheating::UsingTestingScene() ? Cheating::SpawnEffect(index)
-                       : war                        ? _game.Track(war->EffectEntity(index))
-                                                    : nullptr;
+                       : war                         ? _game.Track(war->EffectEntity(index))
+                                                     : nullptr;
     if (fx) fx->Initialize(at, direction);
 }
 
@@ -579,7 +579,8 @@ void Game::World::SpawnCoinFall(Vec2 at, float value, Vec2 (*landing)(Vec2 at)) 
     CoinFall* coin = war ? _game.Track(war->CoinFall()) : nullptr;
     if (!coin) return;
     if (SceneReferences* refs = References())
-        if (Node* parent = LiveNode(_game.GetScene(), refs->CoinFallParent)) coin->GetNode().SetParent(parent);
+        if (Node* parent = LiveNode(_game.GetScene(), refs->CoinFallParent))
+            coin->GetNode().SetParent(parent);
     coin->Initialize(at, landing(at), value);
 }
 
@@ -589,7 +590,7 @@ void Game::World::Unlist(Entity& entity) {
 }
 
 TargetPoint* Game::World::CastlePoint(int type) {
-    Castle* castle = type == 1 ? _game.CastleAt(_game._def.OwnCastle)
+    Castle* castle = type == 1   ? _game.CastleAt(_game._def.OwnCastle)
                      : type == 2 ? _game.CastleAt(_game._def.EnemyCastle)
                                  : nullptr;
     return castle ? castle->GetTargetPoint() : nullptr;

@@ -9,17 +9,17 @@
 // lookups, stats and looks); the per-frame step (Update): scenario, castles, unit collections, then
 // the collection of everything else, which runs also between battles.
 
-#include "platform/scene/ComponentRef.h"
 #include "battle/core/BattleWorld.h"
 #include "battle/core/GameBehaviorCollection.h"
-#include "battle/waves/GameScenario.h"
-#include "battle/step/UnitLists.h"
 #include "battle/core/StatCastleAndFood.h"
 #include "battle/core/TypeCastle.h"
 #include "battle/core/TypeEntity.h"
+#include "battle/step/UnitLists.h"
+#include "battle/waves/GameScenario.h"
 #include "config/UnitConfig.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 
 #include <span>
 #include <vector>

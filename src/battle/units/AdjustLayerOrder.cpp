@@ -1,8 +1,8 @@
 #include "battle/units/AdjustLayerOrder.h"
 
-#include "platform/scene/ComponentRef.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRef.h"
 
 #include <cmath>
 

@@ -1,17 +1,17 @@
 #include "battle/units/Entity.h"
 
-#include "battle/units/AdjustLayerOrder.h"
 #include "battle/core/BattleWorld.h"
-#include "battle/core/StatCastleAndFood.h"
 #include "battle/core/GameObjectFactory.h"
+#include "battle/core/StatCastleAndFood.h"
+#include "battle/units/AdjustLayerOrder.h"
 #include "battle/units/HealthBar.h"
 #include "battle/units/TargetPoint.h"
 #include "config/Constant.h"
 #include "config/EvolveConfig.h"
 #include "config/SceneReferences.h"
-#include "platform/core/Random.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/core/Random.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -188,8 +188,8 @@ bool Entity::GameUpdate() {
     _launchProgress += entityStats.GetAttackSpeed() * GetTime().DeltaTime();
     Reach chosen;
     bool tested = false;
-    AcquireTargetEntity(_target, _typeEntity == TypeEntity::Own ? TypeEntity::Enemy : TypeEntity::Own, &chosen,
-                        &tested);
+    AcquireTargetEntity(_target, _typeEntity == TypeEntity::Own ? TypeEntity::Enemy : TypeEntity::Own,
+                        &chosen, &tested);
     if (_launchProgress >= 1.0f) {
         if (tested ? Walk(chosen) : TrackTargetEntity(_target)) {
             Attack();
@@ -225,8 +225,8 @@ bool Entity::GameUpdate() {
     return false;
 }
 
-bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType, Reach* chosen,
-                                 bool* tested) {
+bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType,
+                                 Reach* chosen, bool* tested) {
     if (GetNode().IsDestroyPending()) {
         target.Reset();
         return false;

@@ -10,13 +10,13 @@
 // The Animator's clips call the handlers "EnabledMove", "DisabledMove", "LaunchAttack", "PrepareIntro"
 // and "EnabledTargetPointCollider", which the unit registers at its creation step.
 
-#include "platform/scene/ComponentRef.h"
 #include "battle/core/EnemyState.h"
 #include "battle/core/EntityStatsss.h"
 #include "battle/core/GameBehavior.h"
 #include "battle/core/TypeEntity.h"
 #include "config/UnitConfig.h"
 #include "platform/core/Math.h"
+#include "platform/scene/ComponentRef.h"
 
 #include <array>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 // The small health display of a unit: a fast and a slow bar, shown for 2 s of real time after a hit.
 
-#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "battle/units/NoCollisionByFriend.h"
 
-#include "platform/scene/ComponentRef.h"
 #include "battle/units/Entity.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRef.h"
 
 namespace lb {
 

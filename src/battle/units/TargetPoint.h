@@ -1,9 +1,9 @@
 #pragma once
 // The point a unit aims at, on a unit or a castle.
 
-#include "platform/scene/ComponentRef.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 
 namespace lb {
 

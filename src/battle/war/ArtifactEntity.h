@@ -2,10 +2,10 @@
 // The ranged unit's projectile: it flies by its move type toward the target unit's current position
 // and hits it (with an optional hit effect) once within 0.1.
 
-#include "platform/scene/ComponentRef.h"
 #include "battle/core/MoveType.h"
 #include "battle/war/WarEntity.h"
 #include "platform/core/Math.h"
+#include "platform/scene/ComponentRef.h"
 
 namespace lb {
 

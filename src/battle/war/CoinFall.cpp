@@ -1,7 +1,6 @@
 #include "battle/war/CoinFall.h"
 
 #include "battle/core/Arc.h"
-#include "platform/scene/ComponentRef.h"
 #include "battle/core/BattleWorld.h"
 #include "battle/core/IBattleScreen.h"
 #include "config/Constant.h"
@@ -9,6 +8,7 @@
 #include "platform/audio/AudioPlayer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/RectTransform.h"
 

@@ -1,7 +1,7 @@
 #include "battle/war/EffectEntity.h"
 
-#include "platform/scene/Scene.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/scene/Scene.h"
 
 namespace lb {
 

@@ -2,10 +2,10 @@
 // A one-shot effect (hit spark, death burst): Initialize plays its particle burst, and the effect
 // recycles itself when the burst reports that it stopped. Leave the burst's playOnStart off.
 
-#include "platform/scene/ComponentRef.h"
 #include "battle/war/WarEntity.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/scene/ComponentRef.h"
 
 namespace lb {
 

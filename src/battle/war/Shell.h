@@ -1,9 +1,9 @@
 #pragma once
 // An arcing shell (k = -1.2) that hits its target once within 0.2 of the stored target point.
 
-#include "platform/scene/ComponentRef.h"
 #include "battle/war/WarEntity.h"
 #include "platform/core/Math.h"
+#include "platform/scene/ComponentRef.h"
 
 namespace lb {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A floating number (not created by any battle rule; kept for heal popups).
 
-#include "platform/scene/ComponentRef.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 
 namespace lb {
 

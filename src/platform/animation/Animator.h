@@ -10,9 +10,9 @@
 // A handler may set triggers, play states, or destroy and deactivate nodes; playback goes on from
 // the state it leaves behind and stops when the Animator is no longer active.
 
+#include "platform/animation/AnimationClip.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
-#include "platform/animation/AnimationClip.h"
 
 #include <cstdint>
 #include <functional>
@@ -88,7 +88,7 @@ private:
     // is kept as a bit, so that Update reads no more than its first cache line.
     NodeHandle Bound(size_t track) const {
         return track == 0 || (track <= 8 && (_sameAsFirst >> (track - 1) & 1u)) ? _firstBound
-                                                                                 : _moreBound[track - 1];
+                                                                                : _moreBound[track - 1];
     }
 
     float _time = 0.0f;
@@ -99,7 +99,7 @@ private:
     bool _anyPending = false; // _pendingTriggers is not empty
     NodeHandle _firstBound;
     std::vector<NodeHandle> _moreBound; // tracks from the second on
-    uint64_t _entries = 0; // counts state entries, so a handler that switches states is noticed
+    uint64_t _entries = 0;              // counts state entries, so a handler that switches states is noticed
     std::vector<std::string> _pendingTriggers;
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> _clips;
     std::vector<Transition> _transitions;

@@ -2,9 +2,9 @@
 // The audio player: the game's sounds by name on its two sources, with a master volume. A scene
 // system, so components reach it through their scene (Scene::GetSystem<AudioPlayer>()).
 
-#include "platform/scene/SceneSystem.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/scene/SceneSystem.h"
 
 #include <array>
 #include <memory>

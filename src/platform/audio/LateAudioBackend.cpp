@@ -12,30 +12,39 @@ void LateAudioBackend::Open() {
     if (_volumes) _device->SetVolumes(_volumes->first, _volumes->second);
     for (const std::optional<Asked>& loop : _loops)
         if (loop) _device->PlayLoop(loop->source, loop->name, *loop->bank);
-    for (const Asked& shot : _oneShots) _device->PlayOneShot(shot.source, shot.name, *shot.bank);
+    for (const Asked& shot : _oneShots)
+        _device->PlayOneShot(shot.source, shot.name, *shot.bank);
     _loops = {};
     _oneShots.clear();
     _open = nullptr;
 }
 
 void LateAudioBackend::PlayOneShot(AudioSource source, std::string_view name, const SoundBank& bank) {
-    if (_device) _device->PlayOneShot(source, name, bank);
-    else if (_oneShots.size() < MaxWaiting) _oneShots.push_back({source, std::string(name), &bank});
+    if (_device)
+        _device->PlayOneShot(source, name, bank);
+    else if (_oneShots.size() < MaxWaiting)
+        _oneShots.push_back({source, std::string(name), &bank});
 }
 
 void LateAudioBackend::PlayLoop(AudioSource source, std::string_view name, const SoundBank& bank) {
-    if (_device) _device->PlayLoop(source, name, bank);
-    else _loops[static_cast<size_t>(source)] = Asked{source, std::string(name), &bank};
+    if (_device)
+        _device->PlayLoop(source, name, bank);
+    else
+        _loops[static_cast<size_t>(source)] = Asked{source, std::string(name), &bank};
 }
 
 void LateAudioBackend::Stop(AudioSource source) {
-    if (_device) _device->Stop(source);
-    else _loops[static_cast<size_t>(source)].reset();
+    if (_device)
+        _device->Stop(source);
+    else
+        _loops[static_cast<size_t>(source)].reset();
 }
 
 void LateAudioBackend::SetVolumes(float loops, float oneShots) {
-    if (_device) _device->SetVolumes(loops, oneShots);
-    else _volumes = std::pair{loops, oneShots};
+    if (_device)
+        _device->SetVolumes(loops, oneShots);
+    else
+        _volumes = std::pair{loops, oneShots};
 }
 
 } // namespace lb

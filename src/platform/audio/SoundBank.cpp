@@ -27,7 +27,7 @@ struct RecipeError : std::runtime_error {
 
 // Limits of what a sound can ask for: beyond them a recipe would synthesise for minutes or allocate
 // more than the machine has, for a clip nobody could hear out.
-constexpr double MaxSeconds = 60.0;     // a voice's start and length
+constexpr double MaxSeconds = 60.0; // a voice's start and length
 constexpr double MaxTuneSeconds = 600.0;
 constexpr double MaxHz = 100'000.0;
 constexpr double MaxVolume = 16.0;
@@ -118,7 +118,9 @@ float Envelope(double t, double length, double attack, double decay) {
     return static_cast<float>(decay > 0.0 ? std::exp(-decay * (t - attack)) * tail : tail * tail);
 }
 
-size_t SampleCount(const SoundVoice& v, int rate) { return static_cast<size_t>(std::lround(v.length * rate)); }
+size_t SampleCount(const SoundVoice& v, int rate) {
+    return static_cast<size_t>(std::lround(v.length * rate));
+}
 
 void Mix(std::vector<float>& out, int rate, const SoundVoice& v) {
     const size_t count = SampleCount(v, rate);
@@ -155,7 +157,8 @@ std::vector<SoundVoice> Effect(const json& recipe, int rate, const std::string& 
         voice.wave = WaveOf(v, vp);
         voice.from = Number(v, "from", vp, std::nullopt, 0.0, false, MaxHz);
         voice.to = Number(v, "to", vp, voice.from, 0.0, false, MaxHz);
-        voice.at = static_cast<size_t>(std::lround(Number(v, "start", vp, 0.0, 0.0, true, MaxSeconds) * rate));
+        voice.at =
+            static_cast<size_t>(std::lround(Number(v, "start", vp, 0.0, 0.0, true, MaxSeconds) * rate));
         voice.length = Number(v, "length", vp, std::nullopt, 0.0, false, MaxSeconds);
         voice.attack = std::min(voice.length / 2.0, Number(v, "attack", vp, 0.004, 0.0, true, MaxSeconds));
         voice.volume = static_cast<float>(Number(v, "volume", vp, 1.0, 0.0, true, MaxVolume)) * volume;
@@ -229,7 +232,8 @@ std::pair<std::vector<SoundVoice>, size_t> Tune(const json& recipe, int rate, co
                 throw RecipeError(fmt::format("{}.notes: the tune is longer than {} s", tp, MaxTuneSeconds));
             if (note.hz > 0.0) {
                 const size_t at = static_cast<size_t>(std::lround(step * stepSeconds * rate));
-                voices.push_back({wave, at, note.hz, note.hz, note.steps * stepSeconds, 0.005, decay, tv * volume});
+                voices.push_back(
+                    {wave, at, note.hz, note.hz, note.steps * stepSeconds, 0.005, decay, tv * volume});
             }
             step += note.steps;
             pos = end;
@@ -267,7 +271,8 @@ std::optional<SoundBank> SoundBank::FromJson(const json& doc, std::string_view f
     try {
         if (!doc.is_object()) throw RecipeError("top level: not an object");
         SoundBank bank;
-        bank._sampleRate = static_cast<int>(Number(doc, "sampleRate", "top level", 22050.0, 8000.0, true, MaxRate));
+        bank._sampleRate =
+            static_cast<int>(Number(doc, "sampleRate", "top level", 22050.0, 8000.0, true, MaxRate));
         const auto section = [&](std::string_view key, auto read) {
             const auto it = doc.find(key);
             if (it == doc.end()) return;
@@ -291,7 +296,9 @@ std::optional<SoundBank> SoundBank::FromJson(const json& doc, std::string_view f
     return std::nullopt;
 }
 
-bool SoundBank::Has(std::string_view name) const { return _sounds.find(name) != _sounds.end(); }
+bool SoundBank::Has(std::string_view name) const {
+    return _sounds.find(name) != _sounds.end();
+}
 
 std::optional<AudioClip> SoundBank::Synthesise(std::string_view name) const {
     const auto it = _sounds.find(name);

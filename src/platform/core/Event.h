@@ -53,14 +53,16 @@ public:
     }
 
     void Clear() {
-        for (Entry& e : _listeners) e.id = 0;
+        for (Entry& e : _listeners)
+            e.id = 0;
         _hasRemoved = true;
         Compact();
     }
 
     size_t Count() const {
         size_t n = 0;
-        for (const Entry& e : _listeners) n += e.id != 0;
+        for (const Entry& e : _listeners)
+            n += e.id != 0;
         return n;
     }
 

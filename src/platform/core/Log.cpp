@@ -43,7 +43,8 @@ std::string Timestamp() {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    for (LogCapture* c : s.captures) c->_lines.push_back({level, std::string(message)});
+    for (LogCapture* c : s.captures)
+        c->_lines.push_back({level, std::string(message)});
     if (s.captures.empty() && level >= s.stderrLevel)
         fmt::print(stderr, "[{}] {}\n", LevelName(level), message);
     if (s.file.is_open()) {
@@ -52,7 +53,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
+void Log::SetStderrLevel(LogLevel level) {
+    State().stderrLevel = level;
+}
 
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
@@ -65,7 +68,9 @@ bool Log::OpenFile(const std::string& path) {
     return s.file.is_open();
 }
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& c = State().captures;

@@ -32,7 +32,9 @@ Pcg32& Generator() {
 
 } // namespace
 
-void Random::Seed(uint64_t seed) { Generator().Seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Generator().Seed(seed);
+}
 
 float Random::Value() {
     // 24 random bits divided by 2^24 - 1 reach both 0 and 1 exactly.
@@ -40,7 +42,9 @@ float Random::Value() {
     return static_cast<float>(Generator().Next() >> 8) / denominator;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -48,7 +52,8 @@ int Random::Range(int min, int max) {
     // Rejection keeps the draw unbiased for spans that do not divide 2^32.
     const uint32_t limit = static_cast<uint32_t>(-span) % span;
     uint32_t r = Generator().Next();
-    while (r < limit) r = Generator().Next();
+    while (r < limit)
+        r = Generator().Next();
     return static_cast<int>(static_cast<int64_t>(min) + r % span);
 }
 

@@ -20,7 +20,8 @@ void SetProgramFolder(std::string folder) {
     // The content folder tells an install from a build tree, which has no share/ beside it.
     const std::filesystem::path installed = std::filesystem::path(folder) / LB_INSTALLED_ASSETS_FROM_PROGRAM;
     std::error_code ec;
-    if (std::filesystem::is_directory(installed / "data", ec)) InstalledFolder() = installed.lexically_normal().string();
+    if (std::filesystem::is_directory(installed / "data", ec))
+        InstalledFolder() = installed.lexically_normal().string();
 }
 
 std::string AssetsFolder() {
@@ -29,6 +30,8 @@ std::string AssetsFolder() {
     return LB_SOURCE_DIR "/assets";
 }
 
-std::string AssetPath(std::string_view relative) { return AssetsFolder() + "/" + std::string(relative); }
+std::string AssetPath(std::string_view relative) {
+    return AssetsFolder() + "/" + std::string(relative);
+}
 
 } // namespace lb

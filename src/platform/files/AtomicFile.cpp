@@ -1,8 +1,8 @@
 #include "platform/files/AtomicFile.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -14,7 +14,9 @@
 namespace lb {
 namespace {
 
-std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Reason(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 bool WriteAll(int fd, const std::string& content) {
     const char* p = content.data();
@@ -142,7 +144,8 @@ std::string PrepareWritableFolder(const std::string& folder) {
     if (ec) return "cannot create data folder " + folder + ": " + ec.message();
     const std::string probe = (std::filesystem::path(folder) / ".write-check").string();
     std::string error;
-    if (!WriteFileAtomically(probe, "ok\n", &error)) return "data folder " + folder + " is not writable: " + error;
+    if (!WriteFileAtomically(probe, "ok\n", &error))
+        return "data folder " + folder + " is not writable: " + error;
     std::filesystem::remove(probe, ec);
     return {};
 }

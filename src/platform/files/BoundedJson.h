@@ -80,7 +80,8 @@ private:
 
 /// The document of `text`, or nullopt with `error` set to one line saying why it was refused.
 template <typename BasicJson = nlohmann::json>
-std::optional<BasicJson> ParseBoundedJson(std::string_view text, const JsonLimits& limits, std::string& error) {
+std::optional<BasicJson> ParseBoundedJson(std::string_view text, const JsonLimits& limits,
+                                          std::string& error) {
     BasicJson doc;
     detail::BoundedSax<BasicJson> sax(doc, limits);
     const bool ok = BasicJson::sax_parse(text.begin(), text.end(), &sax);

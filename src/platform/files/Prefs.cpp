@@ -1,7 +1,7 @@
 #include "platform/files/Prefs.h"
 
-#include "platform/files/BoundedJson.h"
 #include "platform/core/Log.h"
+#include "platform/files/BoundedJson.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -28,9 +28,12 @@ json EntryOf(const Prefs::Value& v) {
     return std::visit(
         [](const auto& x) -> json {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, int>) return {{"int", x}};
-            else if constexpr (std::is_same_v<T, float>) return {{"float", x}};
-            else return {{"text", x}};
+            if constexpr (std::is_same_v<T, int>)
+                return {{"int", x}};
+            else if constexpr (std::is_same_v<T, float>)
+                return {{"float", x}};
+            else
+                return {{"text", x}};
         },
         v);
 }
@@ -49,7 +52,8 @@ std::variant<Prefs::Value, std::string> ParseEntry(const json& entry) {
     if (tag == "int") {
         if (!v.is_number_integer()) return std::string("not a whole number");
         // Unsigned beyond int64 does not fit either; nlohmann stores it as unsigned.
-        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        if (v.is_number_unsigned() &&
+            v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
             return std::string("out of the integer range");
         const auto i = v.get<int64_t>();
         if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
@@ -146,13 +150,16 @@ Prefs Prefs::Open(const std::string& path) {
     if (ec) {
         // Without the move the only copy would be overwritten by the next save: refuse to write.
         prefs._writable = false;
-        prefs._failure = fmt::format("{} is unreadable and could not be moved aside ({})", path, ec.message());
-        Log::Error("Preferences file {} is unreadable ({}) and could not be moved aside ({}); nothing will be saved",
-                   path, why, ec.message());
+        prefs._failure =
+            fmt::format("{} is unreadable and could not be moved aside ({})", path, ec.message());
+        Log::Error(
+            "Preferences file {} is unreadable ({}) and could not be moved aside ({}); nothing will be saved",
+            path, why, ec.message());
     } else {
         prefs._movedAside = aside;
-        Log::Error("Preferences file {} is unreadable ({}); moved it to {} and started with empty preferences",
-                   path, why, aside);
+        Log::Error(
+            "Preferences file {} is unreadable ({}); moved it to {} and started with empty preferences", path,
+            why, aside);
     }
     return prefs;
 }
@@ -186,7 +193,8 @@ bool Prefs::Claim(const std::string& key, Type type) {
     const std::string entry = EntryOf(it->second).dump();
     Log::Error("Preference \"{}\" holds {} where {} belongs: {}; moved it to {}", key,
                TypeNames[it->second.index()], TypeNames[static_cast<size_t>(type)], entry, RejectedPath());
-    if (_path.empty() || KeepRejected({{key, entry}}, fmt::format("not {}", TypeNames[static_cast<size_t>(type)]))) {
+    if (_path.empty() ||
+        KeepRejected({{key, entry}}, fmt::format("not {}", TypeNames[static_cast<size_t>(type)]))) {
         _values.erase(it);
         Save();
     } else {
@@ -217,9 +225,15 @@ const Prefs::Value* Prefs::Typed(const std::string& key, Type type) {
     return it != _values.end() && it->second.index() == static_cast<size_t>(type) ? &it->second : nullptr;
 }
 
-void Prefs::SetInt(const std::string& key, int value) { Set(key, value); }
-void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
-void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void Prefs::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
 void Prefs::Set(const std::string& key, Value value) {
     const Batch one(*this); // the move aside and the new value in one write
@@ -237,7 +251,9 @@ void Prefs::DeleteAll() {
     Save();
 }
 
-Prefs::Batch::Batch(Prefs& prefs) : _prefs(prefs) { ++_prefs._batches; }
+Prefs::Batch::Batch(Prefs& prefs) : _prefs(prefs) {
+    ++_prefs._batches;
+}
 
 Prefs::Batch::~Batch() {
     if (--_prefs._batches == 0 && _prefs._dirty) _prefs.Save();

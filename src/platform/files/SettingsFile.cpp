@@ -69,8 +69,10 @@ std::string Parse(const std::string& text, Settings& out) {
         WindowPlacement placement;
         for (const PlacementField& f : PlacementFields) {
             const auto it = w.find(f.name);
-            if (it == w.end() || !it->is_number_integer() || it->get<int64_t>() < f.low || it->get<int64_t>() > f.high)
-                return fmt::format("\"window.{}\" is not a whole number from {} to {}", f.name, f.low, f.high);
+            if (it == w.end() || !it->is_number_integer() || it->get<int64_t>() < f.low ||
+                it->get<int64_t>() > f.high)
+                return fmt::format("\"window.{}\" is not a whole number from {} to {}", f.name, f.low,
+                                   f.high);
             placement.*f.member = it->get<int>();
         }
         out.window = placement;
@@ -82,11 +84,14 @@ std::string Text(const Settings& s) {
     ordered_json doc;
     doc["version"] = FileVersion;
     // As the player reads them (0.8, not 0.800000011920929); a float keeps no more than that anyway.
-    for (const VolumeField& f : VolumeFields) doc[f.name] = std::round(static_cast<double>(s.*f.member) * 1000.0) / 1000.0;
-    for (const SwitchField& f : SwitchFields) doc[f.name] = s.*f.member;
+    for (const VolumeField& f : VolumeFields)
+        doc[f.name] = std::round(static_cast<double>(s.*f.member) * 1000.0) / 1000.0;
+    for (const SwitchField& f : SwitchFields)
+        doc[f.name] = s.*f.member;
     if (s.window) {
         ordered_json w;
-        for (const PlacementField& f : PlacementFields) w[f.name] = (*s.window).*f.member;
+        for (const PlacementField& f : PlacementFields)
+            w[f.name] = (*s.window).*f.member;
         doc["window"] = w;
     }
     return doc.dump(2) + "\n";
@@ -116,8 +121,9 @@ SettingsFile SettingsFile::Open(const std::string& path) {
                    path, why, ec.message());
     } else {
         file._movedAside = aside;
-        Log::Error("Settings file {} is unreadable ({}); moved it to {} and started with the default settings",
-                   path, why, aside);
+        Log::Error(
+            "Settings file {} is unreadable ({}); moved it to {} and started with the default settings", path,
+            why, aside);
     }
     return file;
 }

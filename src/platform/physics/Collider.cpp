@@ -1,7 +1,7 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/scene/Scene.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/scene/Scene.h"
 
 namespace lb {
 

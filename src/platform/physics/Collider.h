@@ -3,8 +3,8 @@
 // Rigidbody on its node or above; without one it is static and follows its own node. Shapes take the
 // node's transform relative to the body when the collider is enabled (or rebuilt by Refresh).
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Log.h"
-#include "platform/scene/Scene.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -690,7 +690,8 @@ std::vector<NodeHandle> PhysicsWorld::CopyBodiesTo(b2World& out) const {
         bd.gravityScale = from.GetGravityScale();
         b2Body* to = out.CreateBody(&bd);
         fixtures.clear();
-        for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+        for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext())
+            fixtures.push_back(f);
         for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) {
             b2FixtureDef fd;
             fd.shape = (*f)->GetShape();

@@ -14,10 +14,10 @@
 // receiver is checked (active, enabled, not being destroyed) right before it is called.
 
 #include "platform/core/Math.h"
-#include "platform/scene/Node.h"
-#include "platform/scene/SceneSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionMatrix.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/SceneSystem.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "platform/physics/Rigidbody.h"
 
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
-#include "platform/physics/PhysicsWorldImpl.h"
 
 namespace lb {
 namespace {

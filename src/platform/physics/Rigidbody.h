@@ -2,8 +2,8 @@
 // A body in the physics world carried by a node: colliders on the node and below join it. Moving the
 // node teleports the body before the next step; a dynamic or kinematic body moves its node after it.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 #include <cstdint>
 
@@ -66,7 +66,7 @@ private:
     PhysicsWorld* _world = nullptr;
     int32_t _body = -1;
     b2Body* _b2 = nullptr; // its record's body, kept here as a unit pushes its own every step
-    Vec2 _keptVelocity; // while out of the world
+    Vec2 _keptVelocity;    // while out of the world
     float _keptAngularVelocity = 0.0f;
 };
 

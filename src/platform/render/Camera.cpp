@@ -10,7 +10,8 @@ Vec2 Camera::WorldToViewportPoint(Vec2 world) const {
 }
 
 Vec2 Camera::ViewportToWorldPoint(Vec2 viewport) const {
-    return GetNode().Position() + Vec2{(viewport.x - 0.5f) * 2.0f * _size * Aspect(), (viewport.y - 0.5f) * 2.0f * _size};
+    return GetNode().Position() +
+           Vec2{(viewport.x - 0.5f) * 2.0f * _size * Aspect(), (viewport.y - 0.5f) * 2.0f * _size};
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec2 world) const {

@@ -5,10 +5,10 @@
 // Spaces: world (units, y up) -> viewport (0..1 from the bottom-left of the view) -> screen (reference
 // canvas units, y up, 1080 x 1920) -> output pixels (through the letterbox).
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Component.h"
 
 namespace lb {
 

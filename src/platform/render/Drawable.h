@@ -3,10 +3,10 @@
 // RenderSystem.h) and canvas layers (the interface toolkit's canvases). DrawContext carries the target,
 // the mapping from the current space to output pixels, the clip and the inherited alpha.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Component.h"
 
 #include <optional>
 
@@ -20,8 +20,12 @@ class TextureCache;
 /// which single precision cannot do to the pixel.
 struct Projection {
     double ax = 1, bx = 0, ay = -1, by = 0;
-    Vec2 Apply(Vec2 p) const { return {static_cast<float>(ax * p.x + bx), static_cast<float>(ay * p.y + by)}; }
-    Vec2 Inverse(Vec2 px) const { return {static_cast<float>((px.x - bx) / ax), static_cast<float>((px.y - by) / ay)}; }
+    Vec2 Apply(Vec2 p) const {
+        return {static_cast<float>(ax * p.x + bx), static_cast<float>(ay * p.y + by)};
+    }
+    Vec2 Inverse(Vec2 px) const {
+        return {static_cast<float>((px.x - bx) / ax), static_cast<float>((px.y - by) / ay)};
+    }
     /// Output pixels per unit of the space.
     float Scale() const { return static_cast<float>(ax); }
 };
@@ -36,7 +40,9 @@ struct DrawContext {
     /// The pixel quad of the local rectangle [min, max] of `node` (y up: min is bottom-left).
     Quad NodeQuad(const Node& node, Vec2 min, Vec2 max) const;
     /// The pixel rectangle holding the local rectangle of `node`.
-    PixelRect NodeRect(const Node& node, Vec2 min, Vec2 max) const { return NodeQuad(node, min, max).Bounds(); }
+    PixelRect NodeRect(const Node& node, Vec2 min, Vec2 max) const {
+        return NodeQuad(node, min, max).Bounds();
+    }
     /// False when `quad` lies wholly off the target: worth no draw call, and far off it (a camera near
     /// 2^31) beyond what a backend's pixel arithmetic holds.
     bool Visible(const Quad& quad) const;

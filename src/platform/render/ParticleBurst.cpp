@@ -1,8 +1,8 @@
 #include "platform/render/ParticleBurst.h"
 
-#include "platform/scene/Node.h"
 #include "platform/core/Time.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Node.h"
 
 #include <algorithm>
 #include <cmath>

@@ -23,7 +23,7 @@ struct ParticleBurstDef {
     Vec2 gravity{0.0f, -6.0f};
     Color startColor = Color::White();
     Color endColor = Color::White().WithAlpha(0.0f);
-    std::string sprite;    // empty: filled squares
+    std::string sprite; // empty: filled squares
     bool playOnStart = false;
     bool unscaledTime = false;
 };

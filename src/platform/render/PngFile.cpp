@@ -10,7 +10,8 @@ namespace lb {
 namespace {
 
 std::array<char, 4> BigEndian(uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
 }
 
 void PutBigEndian(std::string& out, uint32_t v) {
@@ -54,10 +55,12 @@ std::string EncodePng(const uint32_t* pixels, int width, int height, size_t pitc
     // other filters would cost more time than the smaller file is worth.
     bool ok = true;
     for (int y = 0; y < height && ok; ++y) {
-        const auto* source = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pixels) + pitch * y);
+        const auto* source =
+            reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pixels) + pitch * y);
         for (int x = 0; x < width; ++x) {
             const uint32_t p = source[x];
-            const unsigned char rgba[4] = {static_cast<unsigned char>(p >> 24), static_cast<unsigned char>(p >> 16),
+            const unsigned char rgba[4] = {static_cast<unsigned char>(p >> 24),
+                                           static_cast<unsigned char>(p >> 16),
                                            static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p)};
             std::memcpy(&row[1 + static_cast<size_t>(x) * 4], rgba, 4);
         }

@@ -1,9 +1,9 @@
 #include "platform/render/RenderSystem.h"
 
-#include "platform/scene/Node.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 
@@ -50,7 +50,8 @@ void RenderSystem::Collect(Node& node, std::vector<Item>& items, bool insideCanv
                 _masks.push_back(mask);
         }
     }
-    for (Node* child : node.Children()) Collect(*child, *target, insideCanvas);
+    for (Node* child : node.Children())
+        Collect(*child, *target, insideCanvas);
 }
 
 void RenderSystem::DrawMasked(Drawable& drawable, DrawContext& context) {
@@ -84,11 +85,13 @@ void RenderSystem::DrawMasked(Drawable& drawable, DrawContext& context) {
         context.clip = base;
         break; // only the first mask shapes the outside
     }
-    if (!anyMask && mode == MaskInteraction::VisibleOutsideMask && context.ApplyClip()) drawable.Draw(context);
+    if (!anyMask && mode == MaskInteraction::VisibleOutsideMask && context.ApplyClip())
+        drawable.Draw(context);
 }
 
 void RenderSystem::DrawItems(std::vector<Item>& items, DrawContext& context) {
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
     for (Item& item : items) {
         if (!item.component) {
             DrawItems(item.children, context);
@@ -114,10 +117,12 @@ void RenderSystem::Draw(Scene& scene) {
     _screenLayers.clear();
     _masks.clear();
     std::vector<Item> world;
-    for (Node* root : scene.Roots()) Collect(*root, world, false);
+    for (Node* root : scene.Roots())
+        Collect(*root, world, false);
 
-    std::stable_sort(_screenLayers.begin(), _screenLayers.end(),
-                     [](const CanvasLayer* a, const CanvasLayer* b) { return a->SortingOrder() < b->SortingOrder(); });
+    std::stable_sort(
+        _screenLayers.begin(), _screenLayers.end(),
+        [](const CanvasLayer* a, const CanvasLayer* b) { return a->SortingOrder() < b->SortingOrder(); });
     Projection canvas;
     canvas.ax = box.scale;
     canvas.bx = box.x;
@@ -135,14 +140,16 @@ void RenderSystem::Draw(Scene& scene) {
     if (!covered) {
         const Color background = camera ? camera->BackgroundColor() : Color::Black();
         const float w = ReferenceWidth * box.scale, h = ReferenceHeight * box.scale;
-        _renderer.FillQuad(Quad{{{box.x, box.y}, {box.x + w, box.y}, {box.x + w, box.y + h}, {box.x, box.y + h}}},
-                           background);
+        _renderer.FillQuad(
+            Quad{{{box.x, box.y}, {box.x + w, box.y}, {box.x + w, box.y + h}, {box.x, box.y + h}}},
+            background);
     }
     if (camera && !covered) {
         const Vec2 topLeft = box.ToPixels({camera->ViewBandMin().x, camera->ViewBandMax().y});
         const Vec2 bottomRight = box.ToPixels({camera->ViewBandMax().x, camera->ViewBandMin().y});
         const Quad band{{topLeft, {bottomRight.x, topLeft.y}, bottomRight, {topLeft.x, bottomRight.y}}};
-        DrawContext context{_renderer, _textures, camera->ToPixels(box), canvasRect.Intersect(band.Bounds()), 1.0f};
+        DrawContext context{_renderer, _textures, camera->ToPixels(box), canvasRect.Intersect(band.Bounds()),
+                            1.0f};
         _maskRects.clear();
         for (const SpriteMask* m : _masks) {
             const Vec2 half = m->Size() * 0.5f;

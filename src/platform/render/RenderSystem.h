@@ -9,11 +9,11 @@
 //   3. screen-space canvases over the world, by sorting order (ties keep scene order).
 // Nothing is drawn outside the reference canvas.
 
-#include "platform/scene/SceneSystem.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteCatalog.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/SceneSystem.h"
 
 #include <vector>
 
@@ -26,7 +26,8 @@ class SpriteMask;
 class RenderSystem : public SceneSystem {
 public:
     /// Both must outlive the system; the renderer's size may change between frames (window resize).
-    RenderSystem(Renderer& renderer, const SpriteCatalog& catalog) : _renderer(renderer), _textures(renderer, catalog) {}
+    RenderSystem(Renderer& renderer, const SpriteCatalog& catalog)
+        : _renderer(renderer), _textures(renderer, catalog) {}
 
     /// Draws the frame, unless drawing every frame is turned off.
     void OnRender(Scene& scene) override;

@@ -20,7 +20,8 @@ int ToPixel(float v) {
 
 PixelRect PixelRect::Intersect(const PixelRect& o) const {
     const int64_t x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-    const int64_t x1 = std::min(int64_t{x} + w, int64_t{o.x} + o.w), y1 = std::min(int64_t{y} + h, int64_t{o.y} + o.h);
+    const int64_t x1 = std::min(int64_t{x} + w, int64_t{o.x} + o.w),
+                  y1 = std::min(int64_t{y} + h, int64_t{o.y} + o.h);
     return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max<int64_t>(0, x1 - x0)),
             static_cast<int>(std::max<int64_t>(0, y1 - y0))};
 }
@@ -39,7 +40,8 @@ PixelRect Quad::Bounds() const {
 
 float FixedTextMetrics::Width(std::string_view utf8, float pixelSize) const {
     size_t codepoints = 0;
-    for (const char c : utf8) codepoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    for (const char c : utf8)
+        codepoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return static_cast<float>(codepoints) * pixelSize * 0.5f;
 }
 

@@ -95,7 +95,8 @@ public:
     virtual void FillQuad(const Quad& quad, Color color) = 0;
     virtual void DrawTexture(TextureId texture, const Quad& quad, const UvRect& uv, Color tint) = 0;
     /// Draws one run of text with its top-left corner at `topLeft`, `pixelSize` pixels tall.
-    virtual void DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color, Typeface face) = 0;
+    virtual void DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color,
+                          Typeface face) = 0;
 
     /// Rasterises the SVG at `path` to `width` x `height` pixels. An empty id and a message in `error`
     /// when the file is missing or broken. The renderer owns the texture until it is destroyed.
@@ -127,9 +128,13 @@ struct Letterbox {
 
     static Letterbox Fit(int width, int height);
     /// Reference-canvas point (y up) to output pixel (y down).
-    Vec2 ToPixels(Vec2 canvas) const { return {x + canvas.x * scale, y + (ReferenceHeight - canvas.y) * scale}; }
+    Vec2 ToPixels(Vec2 canvas) const {
+        return {x + canvas.x * scale, y + (ReferenceHeight - canvas.y) * scale};
+    }
     /// Output pixel to reference-canvas point.
-    Vec2 ToCanvas(Vec2 pixel) const { return {(pixel.x - x) / scale, ReferenceHeight - (pixel.y - y) / scale}; }
+    Vec2 ToCanvas(Vec2 pixel) const {
+        return {(pixel.x - x) / scale, ReferenceHeight - (pixel.y - y) / scale};
+    }
     PixelRect Rect() const;
 };
 

@@ -21,10 +21,12 @@ std::string_view Attribute(std::string_view tag, std::string_view name) {
         const bool boundary = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' ||
                                          tag[at - 1] == '\r');
         size_t eq = at + name.size();
-        while (eq < tag.size() && tag[eq] == ' ') ++eq;
+        while (eq < tag.size() && tag[eq] == ' ')
+            ++eq;
         if (boundary && eq < tag.size() && tag[eq] == '=') {
             size_t q = eq + 1;
-            while (q < tag.size() && tag[q] == ' ') ++q;
+            while (q < tag.size() && tag[q] == ' ')
+                ++q;
             if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return {};
             const size_t end = tag.find(tag[q], q + 1);
             if (end == std::string_view::npos) return {};
@@ -49,7 +51,8 @@ std::vector<float> Numbers(std::string_view text) {
     const char* p = text.data();
     const char* e = p + text.size();
     while (p < e) {
-        while (p < e && (*p == ' ' || *p == ',')) ++p;
+        while (p < e && (*p == ' ' || *p == ','))
+            ++p;
         if (p >= e) break;
         float v = 0;
         const auto [next, ec] = std::from_chars(p, e, v);
@@ -60,22 +63,28 @@ std::vector<float> Numbers(std::string_view text) {
     return out;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
 
 // The attributes of a tag's text after its name, in order; nullopt when they do not parse.
 std::optional<std::vector<std::pair<std::string_view, std::string_view>>> Attributes(std::string_view text) {
     std::vector<std::pair<std::string_view, std::string_view>> out;
     size_t i = 0;
     for (;;) {
-        while (i < text.size() && IsSpace(text[i])) ++i;
+        while (i < text.size() && IsSpace(text[i]))
+            ++i;
         if (i == text.size()) return out;
         const size_t name = i;
-        while (i < text.size() && text[i] != '=' && !IsSpace(text[i])) ++i;
+        while (i < text.size() && text[i] != '=' && !IsSpace(text[i]))
+            ++i;
         const std::string_view key = text.substr(name, i - name);
-        while (i < text.size() && IsSpace(text[i])) ++i;
+        while (i < text.size() && IsSpace(text[i]))
+            ++i;
         if (key.empty() || i == text.size() || text[i] != '=') return std::nullopt;
         ++i;
-        while (i < text.size() && IsSpace(text[i])) ++i;
+        while (i < text.size() && IsSpace(text[i]))
+            ++i;
         if (i == text.size() || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
         const size_t end = text.find(text[i], i + 1);
         if (end == std::string_view::npos) return std::nullopt;
@@ -85,8 +94,10 @@ std::optional<std::vector<std::pair<std::string_view, std::string_view>>> Attrib
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -99,7 +110,8 @@ std::optional<Color> HexColor(std::string_view text) {
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     if (text.size() == 4) {
         const unsigned r = value >> 8, g = (value >> 4) & 15, b = value & 15;
-        return Color::FromRgba8(static_cast<uint8_t>(r * 17), static_cast<uint8_t>(g * 17), static_cast<uint8_t>(b * 17));
+        return Color::FromRgba8(static_cast<uint8_t>(r * 17), static_cast<uint8_t>(g * 17),
+                                static_cast<uint8_t>(b * 17));
     }
     return Color::FromRgba8(static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
                             static_cast<uint8_t>(value));
@@ -118,7 +130,8 @@ std::optional<Color> SpriteCatalog::ParsePlainColor(std::string_view svg, Vec2 s
     for (const auto& [key, value] : *root) {
         if (key == "viewBox") {
             const std::vector<float> box = Numbers(value);
-            if (box.size() != 4 || box[0] != 0 || box[1] != 0 || box[2] != size.x || box[3] != size.y) return std::nullopt;
+            if (box.size() != 4 || box[0] != 0 || box[1] != 0 || box[2] != size.x || box[3] != size.y)
+                return std::nullopt;
         } else if (key != "xmlns" && key != "width" && key != "height") {
             return std::nullopt;
         }
@@ -135,11 +148,16 @@ std::optional<Color> SpriteCatalog::ParsePlainColor(std::string_view svg, Vec2 s
     std::optional<Color> fill;
     bool wide = false, tall = false;
     for (const auto& [key, value] : *rect) {
-        if (key == "fill") fill = HexColor(value);
-        else if (key == "width") wide = Length(value) == size.x;
-        else if (key == "height") tall = Length(value) == size.y;
-        else if (key != "x" && key != "y") return std::nullopt;
-        else if (const std::vector<float> at = Numbers(value); at.size() != 1 || at[0] != 0) return std::nullopt;
+        if (key == "fill")
+            fill = HexColor(value);
+        else if (key == "width")
+            wide = Length(value) == size.x;
+        else if (key == "height")
+            tall = Length(value) == size.y;
+        else if (key != "x" && key != "y")
+            return std::nullopt;
+        else if (const std::vector<float> at = Numbers(value); at.size() != 1 || at[0] != 0)
+            return std::nullopt;
     }
     return wide && tall ? fill : std::nullopt;
 }
@@ -177,7 +195,8 @@ std::string SpriteCatalog::Add(std::string name, const std::string& path) {
         if (n < 0) break;
         whole = text.empty() && n < static_cast<ssize_t>(sizeof chunk);
         text.append(chunk, static_cast<size_t>(n));
-        if (const size_t open = text.find("<svg"); open != std::string::npos && text.find('>', open) != std::string::npos)
+        if (const size_t open = text.find("<svg");
+            open != std::string::npos && text.find('>', open) != std::string::npos)
             break;
     }
     ::close(fd);

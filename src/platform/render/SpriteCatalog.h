@@ -14,8 +14,8 @@
 namespace lb {
 
 struct SpriteInfo {
-    std::string path;    // the SVG file
-    Vec2 naturalSize;    // width and height of the picture as drawn, in its own units
+    std::string path;           // the SVG file
+    Vec2 naturalSize;           // width and height of the picture as drawn, in its own units
     std::optional<Color> plain; // a picture that is one opaque colour all over: filled, never rasterised
 };
 

@@ -1,8 +1,8 @@
 #include "platform/render/SpriteRenderer.h"
 
-#include "platform/scene/Node.h"
 #include "platform/render/SpriteCatalog.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Node.h"
 
 #include <cmath>
 

@@ -25,7 +25,8 @@ TextureId TextureCache::Get(std::string_view name, float pixelWidth, float pixel
     const int step = SizeStep(std::max(std::fabs(pixelWidth), std::fabs(pixelHeight)));
     const auto key = std::make_tuple(std::string(name), step);
     if (const auto it = _textures.find(key); it != _textures.end()) return it->second;
-    const float ratio = wide ? info->naturalSize.y / info->naturalSize.x : info->naturalSize.x / info->naturalSize.y;
+    const float ratio =
+        wide ? info->naturalSize.y / info->naturalSize.x : info->naturalSize.x / info->naturalSize.y;
     const int other = std::max(1, static_cast<int>(std::lround(step * ratio)));
     std::string error;
     const TextureId id = _renderer.LoadSvg(info->path, wide ? step : other, wide ? other : step, error);

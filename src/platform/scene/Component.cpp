@@ -67,7 +67,7 @@ void* Component::operator new(std::size_t size) {
         return place;
     }
     if (c.next == nullptr || std::size_t(c.end - c.next) < bytes) {
-        auto* block = static_cast<std::byte*>(::operator new(BlockBytes, std::align_val_t{64}));
+        auto* block = static_cast<std::byte*>(::operator new (BlockBytes, std::align_val_t{64}));
         pool.blocks.push_back(block);
         c.next = block;
         c.end = block + BlockBytes;
@@ -89,7 +89,9 @@ void Component::operator delete(void* p, std::size_t size) {
     c.free = new (p) Pool::FreePlace{c.free};
 }
 
-const Time& Component::GetTime() const { return _scene->GetTime(); }
+const Time& Component::GetTime() const {
+    return _scene->GetTime();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -111,9 +113,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetScene().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetScene().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetScene().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    GetScene().Routines().StopAll(this);
+}
 
 void Component::RestUpdate() {
     if (_updateResting || !(_hooks & UpdateBit)) return;

@@ -17,9 +17,7 @@
 namespace lb {
 
 /// Every field of a Def, in declaration order.
-template <auto... Fields> struct FieldList {
-    static constexpr size_t Count = sizeof...(Fields);
-};
+template <auto... Fields> struct FieldList { static constexpr size_t Count = sizeof...(Fields); };
 
 /// The name of a field as written: FieldName<&HeaderUIDef::_textCoin>() is "_textCoin".
 template <auto Field> constexpr std::string_view FieldName() {
@@ -38,7 +36,9 @@ struct AnyField {
 };
 
 template <class T, size_t... I> constexpr bool Initialises(std::index_sequence<I...>) {
-    return requires { T{(void(I), AnyField{})...}; };
+    return requires {
+        T{(void(I), AnyField{})...};
+    };
 }
 
 template <class T, size_t N = 0> constexpr size_t CountFields() {
@@ -48,7 +48,10 @@ template <class T, size_t N = 0> constexpr size_t CountFields() {
         return N;
 }
 
-template <class T> concept Listed = requires { T::Fields::Count; };
+template <class T>
+concept Listed = requires {
+    T::Fields::Count;
+};
 
 template <class T> struct IsArray : std::false_type {};
 template <class T, size_t N> struct IsArray<std::array<T, N>> : std::true_type {};
@@ -66,7 +69,8 @@ template <class T, class F> void Visit(const std::string& name, const T& value, 
     if constexpr (std::is_same_v<T, NodeHandle>) {
         f(name, value);
     } else if constexpr (IsArray<T>::value || IsVector<T>::value) {
-        for (size_t i = 0; i < value.size(); ++i) Visit(name + "[" + std::to_string(i) + "]", value[i], f);
+        for (size_t i = 0; i < value.size(); ++i)
+            Visit(name + "[" + std::to_string(i) + "]", value[i], f);
     } else if constexpr (Listed<T>) {
         static_assert(T::Fields::Count == CountFields<T>(), "a field is missing from the Def's Fields");
         VisitFields(name.empty() ? name : name + ".", value, f, typename T::Fields{});

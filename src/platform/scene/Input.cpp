@@ -6,11 +6,19 @@ void Input::PushPointer(PointerAction action, Vec2 canvasPoint, float wheel) {
     _queuedPointer.push_back({action, canvasPoint, wheel});
 }
 
-void Input::PushKeyDown(Key key) { _queuedKeys.push_back({key, true}); }
-void Input::PushKeyUp(Key key) { _queuedKeys.push_back({key, false}); }
-void Input::PushText(std::string_view utf8) { _queuedText += utf8; }
+void Input::PushKeyDown(Key key) {
+    _queuedKeys.push_back({key, true});
+}
+void Input::PushKeyUp(Key key) {
+    _queuedKeys.push_back({key, false});
+}
+void Input::PushText(std::string_view utf8) {
+    _queuedText += utf8;
+}
 
-void Input::PushFocus(bool focused) { _queuedFocus.push_back(focused); }
+void Input::PushFocus(bool focused) {
+    _queuedFocus.push_back(focused);
+}
 
 void Input::PushTap(Vec2 canvasPoint) {
     PushPointer(PointerAction::Down, canvasPoint);

@@ -35,13 +35,15 @@ enum class Key : int32_t {
     F11,
     Alt, // either Alt key
 };
-constexpr Key KeyOf(char c) { return static_cast<Key>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+constexpr Key KeyOf(char c) {
+    return static_cast<Key>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
 
 enum class PointerAction { Down, Move, Up, Wheel };
 
 struct PointerEvent {
     PointerAction action = PointerAction::Move;
-    Vec2 position;     // reference-canvas coordinates
+    Vec2 position;      // reference-canvas coordinates
     float wheel = 0.0f; // Wheel only: steps, positive away from the player
 };
 

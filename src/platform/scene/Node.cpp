@@ -106,8 +106,10 @@ void Node::RefreshActivity(bool parentActive) {
     ShareLiveness();
     // Hooks may add components or flip this node again; index anew and stop once it has flipped.
     for (size_t i = 0; i < _components.size() && _activeInHierarchy == now; ++i) {
-        if (now) Activate(*_components[i]);
-        else Deactivate(*_components[i]);
+        if (now)
+            Activate(*_components[i]);
+        else
+            Deactivate(*_components[i]);
     }
     const std::vector<Node*> children = _children;
     for (Node* child : children)
@@ -116,7 +118,8 @@ void Node::RefreshActivity(bool parentActive) {
 
 void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent == _parent) return;
-    for (const Node* p = parent; p; p = p->_parent) assert(p != this && "a node cannot be its own ancestor");
+    for (const Node* p = parent; p; p = p->_parent)
+        assert(p != this && "a node cannot be its own ancestor");
     const Vec2 worldPos = Position();
     const float worldRot = Rotation();
     const Vec2 worldScale = LossyScale();
@@ -142,9 +145,13 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     RefreshActivity(parent ? parent->_activeInHierarchy : true);
 }
 
-Node* Node::Find(std::string_view path) const { return FindByPath(_children, path); }
+Node* Node::Find(std::string_view path) const {
+    return FindByPath(_children, path);
+}
 
-std::string Node::Path() const { return _parent ? _parent->Path() + "/" + _name : _name; }
+std::string Node::Path() const {
+    return _parent ? _parent->Path() + "/" + _name : _name;
+}
 
 void Node::NoteMove() {
     _moveNoted = true;
@@ -169,13 +176,21 @@ const Affine& Node::World() const {
     return _world;
 }
 
-Affine Node::ParentWorld() const { return _parent ? _parent->World() : Affine{}; }
+Affine Node::ParentWorld() const {
+    return _parent ? _parent->World() : Affine{};
+}
 
-Vec2 Node::Position() const { return ParentWorld().Apply(_localPosition); }
+Vec2 Node::Position() const {
+    return ParentWorld().Apply(_localPosition);
+}
 
-void Node::SetPosition(Vec2 world) { SetLocalPosition(ParentWorld().ApplyInverse(world)); }
+void Node::SetPosition(Vec2 world) {
+    SetLocalPosition(ParentWorld().ApplyInverse(world));
+}
 
-float Node::Rotation() const { return (_parent ? _parent->Rotation() : 0.0f) + _localRotation; }
+float Node::Rotation() const {
+    return (_parent ? _parent->Rotation() : 0.0f) + _localRotation;
+}
 
 void Node::SetRotation(float worldDegrees) {
     SetLocalRotation(worldDegrees - (_parent ? _parent->Rotation() : 0.0f));
@@ -185,8 +200,12 @@ Vec2 Node::LossyScale() const {
     return _parent ? Vec2::Scale(_parent->LossyScale(), _localScale) : _localScale;
 }
 
-Vec2 Node::TransformPoint(Vec2 local) const { return World().Apply(local); }
+Vec2 Node::TransformPoint(Vec2 local) const {
+    return World().Apply(local);
+}
 
-Vec2 Node::InverseTransformPoint(Vec2 world) const { return World().ApplyInverse(world); }
+Vec2 Node::InverseTransformPoint(Vec2 world) const {
+    return World().ApplyInverse(world);
+}
 
 } // namespace lb

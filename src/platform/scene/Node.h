@@ -3,8 +3,8 @@
 // Nodes are created and destroyed only through their Scene, which owns them; hold a node across
 // frames by its NodeHandle, never by pointer.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 #include <cstring>
 #include <memory>
@@ -33,8 +33,8 @@ struct Affine {
 
     static Affine Local(Vec2 pos, float degrees, Vec2 scale);
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// (0, 0) for a matrix that cannot be inverted.
@@ -128,11 +128,13 @@ public:
         return nullptr;
     }
     /// Every T on this node and its descendants, depth first.
-    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Node* child : _children) child->GetComponentsInChildren(out, includeInactive);
+        for (Node* child : _children)
+            child->GetComponentsInChildren(out, includeInactive);
     }
     /// First T on this node or its ancestors.
     template <typename T> T* GetComponentInParent() const {
@@ -172,22 +174,31 @@ private:
         const auto mark = [&hooks](bool inherited, Component::HookBit bit) {
             if (!inherited) hooks |= bit;
         };
-        mark(requires { requires std::is_same_v<decltype(&T::FixedUpdate), Tick>; },
-             Component::FixedUpdateBit);
-        mark(requires { requires std::is_same_v<decltype(&T::Update), Tick>; }, Component::UpdateBit);
-        mark(requires { requires std::is_same_v<decltype(&T::LateUpdate), Tick>; }, Component::LateUpdateBit);
-        mark(requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Trigger>; },
-             Component::TriggerEnterBit);
-        mark(requires { requires std::is_same_v<decltype(&T::OnTriggerStay), Trigger>; },
-             Component::TriggerStayBit);
-        mark(requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Trigger>; },
-             Component::TriggerExitBit);
-        mark(requires { requires std::is_same_v<decltype(&T::OnContactEnter), Touch>; },
-             Component::ContactEnterBit);
-        mark(requires { requires std::is_same_v<decltype(&T::OnContactStay), Touch>; },
-             Component::ContactStayBit);
-        mark(requires { requires std::is_same_v<decltype(&T::OnContactExit), Touch>; },
-             Component::ContactExitBit);
+        mark(
+            requires { requires std::is_same_v<decltype(&T::FixedUpdate), Tick>; },
+            Component::FixedUpdateBit);
+        mark(
+            requires { requires std::is_same_v<decltype(&T::Update), Tick>; }, Component::UpdateBit);
+        mark(
+            requires { requires std::is_same_v<decltype(&T::LateUpdate), Tick>; }, Component::LateUpdateBit);
+        mark(
+            requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Trigger>; },
+            Component::TriggerEnterBit);
+        mark(
+            requires { requires std::is_same_v<decltype(&T::OnTriggerStay), Trigger>; },
+            Component::TriggerStayBit);
+        mark(
+            requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Trigger>; },
+            Component::TriggerExitBit);
+        mark(
+            requires { requires std::is_same_v<decltype(&T::OnContactEnter), Touch>; },
+            Component::ContactEnterBit);
+        mark(
+            requires { requires std::is_same_v<decltype(&T::OnContactStay), Touch>; },
+            Component::ContactStayBit);
+        mark(
+            requires { requires std::is_same_v<decltype(&T::OnContactExit), Touch>; },
+            Component::ContactExitBit);
         return hooks;
     }
     // The world matrix is kept until this node or an ancestor moves. A stale node's subtree is all
@@ -211,7 +222,8 @@ private:
     /// Tells the components whether this node is live (active in the hierarchy, not pending destroy).
     void ShareLiveness() {
         const bool live = _activeInHierarchy && !_destroyPending;
-        for (const auto& c : _components) c->_nodeLive = live;
+        for (const auto& c : _components)
+            c->_nodeLive = live;
     }
     void Activate(Component& c);
     void Deactivate(Component& c);

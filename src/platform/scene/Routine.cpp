@@ -1,8 +1,8 @@
 #include "platform/scene/Routine.h"
 
+#include "platform/core/Time.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
-#include "platform/core/Time.h"
 
 #include <utility>
 
@@ -85,8 +85,10 @@ void RoutineScheduler::Resume(uint32_t index) {
     // The body may have started routines: the vector may have moved, so index again.
     Slot& s = _slots[index];
     s.resuming = false;
-    if (s.state != RoutineState::Running) End(index, s.state);
-    else if (h.done()) End(index, RoutineState::Finished);
+    if (s.state != RoutineState::Running)
+        End(index, s.state);
+    else if (h.done())
+        End(index, RoutineState::Finished);
 }
 
 void RoutineScheduler::End(uint32_t index, RoutineState state) {
@@ -125,15 +127,20 @@ bool RoutineScheduler::Due(const Slot& s, bool endOfFrame) const {
     if (endOfFrame) return p.kind == K::EndOfFrame && _phase > p.waitPhase;
     if (p.kind == K::EndOfFrame || _time.FrameCount() <= p.waitFrame) return false;
     switch (p.kind) {
-    case K::NextFrame: return true;
-    case K::Seconds: return _time.Now() + TimeEpsilon >= p.target;
-    case K::RealSeconds: return _time.UnscaledNow() + TimeEpsilon >= p.target;
-    case K::Until: return p.condition();
+    case K::NextFrame:
+        return true;
+    case K::Seconds:
+        return _time.Now() + TimeEpsilon >= p.target;
+    case K::RealSeconds:
+        return _time.UnscaledNow() + TimeEpsilon >= p.target;
+    case K::Until:
+        return p.condition();
     case K::Routine: {
         const RoutineState st = State(p.awaited);
         return st != RoutineState::Running;
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -143,8 +150,7 @@ void RoutineScheduler::ResumeAfterUpdate() {
     // before the next frame, so reading the size anew at each step is safe.
     for (uint32_t i = 0; i < _slots.size(); ++i) {
         const Slot& s = _slots[i];
-        if (s.handle && s.state == RoutineState::Running && !s.resuming && Due(s, false))
-            Resume(i);
+        if (s.handle && s.state == RoutineState::Running && !s.resuming && Due(s, false)) Resume(i);
     }
 }
 
@@ -152,8 +158,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
     ++_phase;
     for (uint32_t i = 0; i < _slots.size(); ++i) {
         const Slot& s = _slots[i];
-        if (s.handle && s.state == RoutineState::Running && !s.resuming && Due(s, true))
-            Resume(i);
+        if (s.handle && s.state == RoutineState::Running && !s.resuming && Due(s, true)) Resume(i);
     }
 }
 

@@ -26,7 +26,8 @@ Scene::~Scene() {
     _tearingDown = true;
     // OnDestroy hooks may create nodes; repeat until nothing is left.
     while (!_roots.empty()) {
-        for (Node* root : std::vector<Node*>(_roots)) Destroy(*root);
+        for (Node* root : std::vector<Node*>(_roots))
+            Destroy(*root);
         FlushDestroyed();
     }
 }
@@ -74,13 +75,16 @@ Node* Scene::Get(NodeHandle handle) const {
     return slot.generation == handle.generation ? slot.node : nullptr;
 }
 
-Node* Scene::Find(std::string_view path) const { return FindByPath(_roots, path); }
+Node* Scene::Find(std::string_view path) const {
+    return FindByPath(_roots, path);
+}
 
 void Scene::MarkPending(Node& node) {
     node._destroyPending = true;
     node.ShareLiveness();
     _slots[node._handle.index].destroyPending = true;
-    for (Node* child : node._children) MarkPending(*child);
+    for (Node* child : node._children)
+        MarkPending(*child);
 }
 
 void Scene::Destroy(Node& node) {
@@ -93,7 +97,8 @@ void Scene::Free(Node& top) {
     std::vector<Node*> subtree{&top};
     for (size_t i = 0; i < subtree.size(); ++i)
         subtree.insert(subtree.end(), subtree[i]->_children.begin(), subtree[i]->_children.end());
-    for (Node* n : subtree) n->_freeing = true;
+    for (Node* n : subtree)
+        n->_freeing = true;
 
     for (Node* n : subtree)
         for (size_t i = 0; i < n->_components.size(); ++i) {
@@ -110,7 +115,8 @@ void Scene::Free(Node& top) {
             _routines.StopAll(&c);
         }
     for (Node* n : subtree)
-        for (auto& system : _systems) system->OnNodeDestroyed(*n);
+        for (auto& system : _systems)
+            system->OnNodeDestroyed(*n);
 
     // Hooks may have created children under the subtree; they are marked pending and go with it.
     std::erase(top._parent ? top._parent->_children : _roots, &top);
@@ -173,10 +179,9 @@ template <typename Hook> void Scene::ForEachStarted(const std::vector<Hooked>& l
 
 void Scene::SetResting(Component& c, bool resting) {
     // The list is in creation order: the entry is found by a search, never by a walk.
-    const auto at = std::lower_bound(_updaters.begin(), _updaters.end(), c._sequence,
-                                     [](const Hooked& h, uint32_t sequence) {
-                                         return static_cast<int32_t>(h.sequence - sequence) < 0;
-                                     });
+    const auto at = std::lower_bound(
+        _updaters.begin(), _updaters.end(), c._sequence,
+        [](const Hooked& h, uint32_t sequence) { return static_cast<int32_t>(h.sequence - sequence) < 0; });
     if (at != _updaters.end() && at->component == &c) at->resting = resting;
 }
 
@@ -217,7 +222,8 @@ void Scene::RunFixedSteps() {
         }
         _time._inFixedStep = true;
         ForEachStarted(_fixedUpdaters, [](Component& c) { c.FixedUpdate(); });
-        for (auto& system : _systems) system->OnFixedStep(*this, Time::FixedDeltaTime());
+        for (auto& system : _systems)
+            system->OnFixedStep(*this, Time::FixedDeltaTime());
         _time._inFixedStep = false;
     }
 }
@@ -231,14 +237,17 @@ void Scene::RunFrame(float realSeconds) {
     _time._time += _time._deltaTime;
 
     _inFrame = true;
-    for (auto& system : _systems) system->OnInput(*this);
+    for (auto& system : _systems)
+        system->OnInput(*this);
     RunStarts();
     RunFixedSteps();
     ForEachStarted(_updaters, [](Component& c) { c.Update(); });
     _routines.ResumeAfterUpdate();
     ForEachStarted(_lateUpdaters, [](Component& c) { c.LateUpdate(); });
-    for (auto& system : _systems) system->OnAfterLateUpdate(*this);
-    for (auto& system : _systems) system->OnRender(*this);
+    for (auto& system : _systems)
+        system->OnAfterLateUpdate(*this);
+    for (auto& system : _systems)
+        system->OnRender(*this);
     _routines.ResumeEndOfFrame();
     _inFrame = false;
     FlushDestroyed();

@@ -19,12 +19,12 @@
 //   outputs: the scene's new state; whatever the systems drew or wrote.
 // Hooks of components on inactive nodes, disabled components and nodes pending destroy are skipped.
 
-#include "platform/scene/Node.h"
+#include "platform/core/Time.h"
 #include "platform/files/Prefs.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/scene/Template.h"
-#include "platform/core/Time.h"
 
 #include <cstddef>
 #include <memory>

@@ -19,7 +19,9 @@ using TemplateBuilder = std::function<Node&(Scene& scene, Node* parent)>;
 class TemplateRegistry {
 public:
     /// Registers or replaces the builder for `name`.
-    void Register(std::string name, TemplateBuilder builder) { _builders[std::move(name)] = std::move(builder); }
+    void Register(std::string name, TemplateBuilder builder) {
+        _builders[std::move(name)] = std::move(builder);
+    }
     bool Has(std::string_view name) const { return _builders.find(name) != _builders.end(); }
     /// The builder for `name`; nullptr when none is registered.
     const TemplateBuilder* Find(std::string_view name) const {
@@ -28,7 +30,8 @@ public:
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& [name, _] : _builders) names.push_back(name);
+        for (const auto& [name, _] : _builders)
+            names.push_back(name);
         return names;
     }
 

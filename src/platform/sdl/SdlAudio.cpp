@@ -65,7 +65,8 @@ class SdlAudioBackend : public AudioBackend {
 public:
     SdlAudioBackend(const MixerApi& mix, std::string device) : _mix(mix), _device(std::move(device)) {}
     ~SdlAudioBackend() override {
-        for (std::thread& worker : _workers) worker.join();
+        for (std::thread& worker : _workers)
+            worker.join();
         _mix.HaltChannel(-1);
         for (auto& [name, chunk] : _chunks)
             _mix.FreeChunk(chunk);
@@ -110,7 +111,8 @@ public:
     void SetVolumes(float loops, float oneShots) override {
         auto level = [](float volume) { return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f); };
         _mix.Volume(-1, level(oneShots));
-        for (int channel = 0; channel < LoopChannels; ++channel) _mix.Volume(channel, level(loops));
+        for (int channel = 0; channel < LoopChannels; ++channel)
+            _mix.Volume(channel, level(loops));
     }
 
     std::string DeviceName() const override { return _device; }
@@ -139,7 +141,8 @@ private:
     // The log is the main thread's: a worker's failures wait for its next call.
     void ReportFailures() {
         std::lock_guard lock(_failuresMutex);
-        for (const std::string& failure : _failures) Log::Warning("{}", failure);
+        for (const std::string& failure : _failures)
+            Log::Warning("{}", failure);
         _failures.clear();
     }
 

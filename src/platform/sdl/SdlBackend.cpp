@@ -1,12 +1,12 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include "platform/files/AtomicFile.h"
-#include "platform/scene/Input.h"
 #include "platform/core/Log.h"
-#include "platform/system/WindowControl.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/render/PngFile.h"
+#include "platform/scene/Input.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/system/WindowControl.h"
 
 #include <SDL.h>
 
@@ -58,7 +58,9 @@ std::string RendererNameOf(SDL_Renderer* renderer) {
     return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "none";
 }
 
-std::string FontOf(const SdlBackendDef& def) { return def.fontPath.empty() ? SdlRenderer::DefaultFontPath() : def.fontPath; }
+std::string FontOf(const SdlBackendDef& def) {
+    return def.fontPath.empty() ? SdlRenderer::DefaultFontPath() : def.fontPath;
+}
 
 // ---------------------------------------------------------------- offscreen
 
@@ -94,8 +96,8 @@ public:
         // disk, a device) is reported rather than lost inside the encoder.
         if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0)
             return fmt::format("cannot encode {}: {}", path, SDL_GetError());
-        const std::string png = EncodePng(static_cast<const uint32_t*>(_surface->pixels), _surface->w, _surface->h,
-                                          static_cast<size_t>(_surface->pitch));
+        const std::string png = EncodePng(static_cast<const uint32_t*>(_surface->pixels), _surface->w,
+                                          _surface->h, static_cast<size_t>(_surface->pitch));
         if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
         if (png.empty()) return fmt::format("cannot encode {}", path);
         std::string error;
@@ -114,17 +116,27 @@ private:
 
 Key KeyOf(SDL_Keycode code) {
     switch (code) {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_F11: return Key::F11;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_F11:
+        return Key::F11;
     case SDLK_LALT:
-    case SDLK_RALT: return Key::Alt;
-    default: break;
+    case SDLK_RALT:
+        return Key::Alt;
+    default:
+        break;
     }
     // Printable keys and Backspace, Tab, Return, Escape and Delete share their ASCII codes.
     return code > 0 && code < 128 ? static_cast<Key>(code) : Key::None;
@@ -166,8 +178,8 @@ public:
         const std::string font = FontOf(def);
         if (error = SdlRenderer::CheckFont(font); !error.empty()) return false;
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // fingers arrive once, as fingers
-        SDL_Rect rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), def.width,
-                      def.height};
+        SDL_Rect rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                      def.width, def.height};
         if (def.placement)
             if (const std::optional<SDL_Rect> kept = Onscreen(*def.placement)) rect = *kept;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -184,7 +196,8 @@ public:
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         } else {
-            _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            _sdlRenderer =
+                SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!_sdlRenderer) {
@@ -219,7 +232,9 @@ public:
         bool open = true;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -237,18 +252,27 @@ public:
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: Finger(e.tfinger, e.type, input); break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat) input.PushKeyDown(KeyOf(e.key.keysym.sym));
-                else if (e.key.keysym.sym == SDLK_BACKSPACE) input.PushKeyDown(Key::Backspace);
+            case SDL_FINGERUP:
+                Finger(e.tfinger, e.type, input);
                 break;
-            case SDL_KEYUP: input.PushKeyUp(KeyOf(e.key.keysym.sym)); break;
-            case SDL_TEXTINPUT: input.PushText(e.text.text); break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat)
+                    input.PushKeyDown(KeyOf(e.key.keysym.sym));
+                else if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    input.PushKeyDown(Key::Backspace);
+                break;
+            case SDL_KEYUP:
+                input.PushKeyUp(KeyOf(e.key.keysym.sym));
+                break;
+            case SDL_TEXTINPUT:
+                input.PushText(e.text.text);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.PushFocus(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.PushFocus(false);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         return open;
@@ -262,7 +286,8 @@ public:
             if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double seconds = static_cast<double>(now - _last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double seconds =
+            static_cast<double>(now - _last) / static_cast<double>(SDL_GetPerformanceFrequency());
         _last = now;
         return static_cast<float>(seconds);
     }
@@ -278,13 +303,17 @@ public:
     WindowControl* Window() override { return this; }
 
     bool SetFullscreen(bool fullscreen) override {
-        if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) return true;
+        if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+            return true;
         Log::Warning("Cannot {} fullscreen: {}", fullscreen ? "enter" : "leave", SDL_GetError());
         return false;
     }
-    bool Fullscreen() const override { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+    bool Fullscreen() const override {
+        return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
     std::optional<WindowPlacement> Placement() const override {
-        if (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        if (SDL_GetWindowFlags(_window) &
+            (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
             return std::nullopt;
         WindowPlacement p;
         SDL_GetWindowPosition(_window, &p.x, &p.y);
@@ -327,9 +356,11 @@ private:
             return;
         }
         const Vec2 p = Letterbox::Fit(_renderer->Width(), _renderer->Height())
-                           .ToCanvas({f.x * static_cast<float>(_renderer->Width()), f.y * static_cast<float>(_renderer->Height())});
-        const PointerAction action =
-            type == SDL_FINGERDOWN ? PointerAction::Down : type == SDL_FINGERUP ? PointerAction::Up : PointerAction::Move;
+                           .ToCanvas({f.x * static_cast<float>(_renderer->Width()),
+                                      f.y * static_cast<float>(_renderer->Height())});
+        const PointerAction action = type == SDL_FINGERDOWN ? PointerAction::Down
+                                     : type == SDL_FINGERUP ? PointerAction::Up
+                                                            : PointerAction::Move;
         if (type == SDL_FINGERUP) _fingerDown = false;
         input.PushPointer(action, p);
     }
@@ -382,7 +413,8 @@ bool HasGraphicsCard(const std::string& devices) {
     // has none); the vendor's own drivers add theirs, as does the graphics bridge of Windows' Linux layer.
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(devices + "/dri", ec))
-        if (entry.path().filename().string().starts_with("renderD") && ::access(entry.path().c_str(), R_OK | W_OK) == 0)
+        if (entry.path().filename().string().starts_with("renderD") &&
+            ::access(entry.path().c_str(), R_OK | W_OK) == 0)
             return true;
     for (const char* node : {"nvidiactl", "dxg"})
         if (::access((devices + "/" + node).c_str(), R_OK | W_OK) == 0) return true;
@@ -438,7 +470,8 @@ std::string CheckFont(const std::string& fontPath) {
     using namespace std::string_view_literals;
     constexpr std::string_view Signatures[] = {"\0\1\0\0"sv, "true"sv, "OTTO"sv, "ttcf"sv, "typ1"sv};
     const std::string_view head(magic, 4);
-    if (read && std::find(std::begin(Signatures), std::end(Signatures), head) != std::end(Signatures)) return {};
+    if (read && std::find(std::begin(Signatures), std::end(Signatures), head) != std::end(Signatures))
+        return {};
     return fmt::format("cannot open the font {}: not a TrueType or OpenType font file", path);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
-#include "platform/files/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/sdl/SdlLibrary.h"
 
 #include <SDL.h>
@@ -14,7 +14,7 @@
 namespace lb {
 namespace {
 
-constexpr int64_t TextKeptFrames = 300; // rendered text unused this long is dropped
+constexpr int64_t TextKeptFrames = 300;  // rendered text unused this long is dropped
 constexpr int64_t ScaledKeptFrames = 60; // so is a scaled copy of art
 
 // Textures of a cache not drawn for `keptFrames` frames are destroyed.
@@ -31,7 +31,9 @@ SDL_Color ToSdl(Color c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-int FontSizeOf(float pixelSize) { return std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 400); }
+int FontSizeOf(float pixelSize) {
+    return std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 400);
+}
 
 // Loaded by the backend before any renderer is made (its start fails without it).
 const SdlTtfApi& Ttf() {
@@ -55,7 +57,8 @@ public:
     float LineHeight(float pixelSize) const override {
         const int size = FontSizeOf(pixelSize);
         TTF_Font* f = _owner.Font(_face, size);
-        return f ? static_cast<float>(Ttf().FontLineSkip(f)) * pixelSize / static_cast<float>(size) : pixelSize;
+        return f ? static_cast<float>(Ttf().FontLineSkip(f)) * pixelSize / static_cast<float>(size)
+                 : pixelSize;
     }
     float Ascent(float pixelSize) const override {
         const int size = FontSizeOf(pixelSize);
@@ -107,9 +110,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath, std::stri
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, scaled] : _scaled)
         if (scaled.texture) SDL_DestroyTexture(scaled.texture);
-    for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
-    for (auto& [id, texture] : _textures) SDL_DestroyTexture(texture);
-    for (auto& [size, font] : _fonts) Ttf().CloseFont(font);
+    for (auto& [key, text] : _texts)
+        SDL_DestroyTexture(text.texture);
+    for (auto& [id, texture] : _textures)
+        SDL_DestroyTexture(texture);
+    for (auto& [size, font] : _fonts)
+        Ttf().CloseFont(font);
 }
 
 TTF_Font* SdlRenderer::Font(Typeface face, int pixelSize) const {
@@ -121,7 +127,9 @@ TTF_Font* SdlRenderer::Font(Typeface face, int pixelSize) const {
         std::string error;
         file = _fontFiles.emplace(path, ReadRegularFile(path, error).value_or(std::string())).first;
     }
-    SDL_RWops* in = file->second.empty() ? nullptr : SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+    SDL_RWops* in = file->second.empty()
+                        ? nullptr
+                        : SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
     TTF_Font* f = in ? Ttf().OpenFontRW(in, 1, pixelSize) : Ttf().OpenFont(path.c_str(), pixelSize);
     _fonts[key] = f;
     return f;
@@ -180,7 +188,8 @@ void SdlRenderer::FillQuad(const Quad& quad, Color color) {
         return;
     }
     SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{quad.p[i].x, quad.p[i].y}, c, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+        v[i] = {{quad.p[i].x, quad.p[i].y}, c, {0, 0}};
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(_renderer, nullptr, v, 4, indices, 6);
 }
@@ -195,10 +204,12 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& quad, const UvRect&
         // Upright (perhaps mirrored): a plain copy, much faster than triangles in the software renderer.
         int tw = 0, th = 0;
         SDL_QueryTexture(it->second, nullptr, nullptr, &tw, &th);
-        const SDL_Rect src{static_cast<int>(std::lround(uv.u0 * tw)), static_cast<int>(std::lround(uv.v0 * th)),
+        const SDL_Rect src{static_cast<int>(std::lround(uv.u0 * tw)),
+                           static_cast<int>(std::lround(uv.v0 * th)),
                            std::max(1, static_cast<int>(std::lround((uv.u1 - uv.u0) * tw))),
                            std::max(1, static_cast<int>(std::lround((uv.v1 - uv.v0) * th)))};
-        const int flip = (p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y < p[0].y ? SDL_FLIP_VERTICAL : 0);
+        const int flip =
+            (p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y < p[0].y ? SDL_FLIP_VERTICAL : 0);
         const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
                             std::fabs(p[3].y - p[0].y)};
         SDL_Texture* drawn = it->second;
@@ -214,17 +225,20 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& quad, const UvRect&
     }
     const SDL_FPoint tex[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
     SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{quad.p[i].x, quad.p[i].y}, c, tex[i]};
+    for (int i = 0; i < 4; ++i)
+        v[i] = {{quad.p[i].x, quad.p[i].y}, c, tex[i]};
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureColorMod(it->second, 255, 255, 255);
     SDL_SetTextureAlphaMod(it->second, 255);
     SDL_RenderGeometry(_renderer, it->second, v, 4, indices, 6);
 }
 
-SDL_Texture* SdlRenderer::ScaledCopy(uint32_t id, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+SDL_Texture* SdlRenderer::ScaledCopy(uint32_t id, SDL_Texture* texture, const SDL_Rect& src,
+                                     const SDL_FRect& dst) {
     if (!_keepScaledCopies) return nullptr;
     // The rectangle the software renderer fills, cut as it cuts it.
-    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
     if (to.w <= 0 || to.h <= 0 || (to.w == src.w && to.h == src.h)) return nullptr;
     // A rectangle that crosses the clip but lies within the output is scaled from a cut of the source,
     // which a copy scaled whole would not match to the pixel.
@@ -265,7 +279,8 @@ SDL_Texture* SdlRenderer::ScaledCopy(uint32_t id, SDL_Texture* texture, const SD
 }
 
 size_t SdlRenderer::ScaledCopies() const {
-    return static_cast<size_t>(std::count_if(_scaled.begin(), _scaled.end(), [](const auto& kept) { return kept.second.texture; }));
+    return static_cast<size_t>(
+        std::count_if(_scaled.begin(), _scaled.end(), [](const auto& kept) { return kept.second.texture; }));
 }
 
 void SdlRenderer::DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft, Color color, Typeface face) {
@@ -277,7 +292,8 @@ void SdlRenderer::DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft,
     if (it == _texts.end()) {
         TTF_Font* font = Font(face, size);
         if (!font) return;
-        SDL_Surface* surface = Ttf().RenderUTF8_Blended(font, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surface =
+            Ttf().RenderUTF8_Blended(font, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return;
         CachedText cached;
         cached.texture = SDL_CreateTextureFromSurface(_renderer, surface);
@@ -328,7 +344,9 @@ TextureId SdlRenderer::LoadSvg(const std::string& path, int width, int height, s
     return TextureId{_nextTexture};
 }
 
-bool SdlRenderer::Opaque(TextureId texture) const { return _opaque.count(texture.value) > 0; }
+bool SdlRenderer::Opaque(TextureId texture) const {
+    return _opaque.count(texture.value) > 0;
+}
 
 bool SdlRenderer::Opaque(SDL_Surface& surface) {
     const SDL_PixelFormat& format = *surface.format;
@@ -337,8 +355,10 @@ bool SdlRenderer::Opaque(SDL_Surface& surface) {
     if (SDL_LockSurface(&surface) != 0) return false;
     bool opaque = true;
     for (int y = 0; y < surface.h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
-        for (int x = 0; x < surface.w && opaque; ++x) opaque = (row[x] & format.Amask) == format.Amask;
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w && opaque; ++x)
+            opaque = (row[x] & format.Amask) == format.Amask;
     }
     SDL_UnlockSurface(&surface);
     return opaque;
@@ -348,7 +368,8 @@ std::vector<uint32_t> SdlRenderer::ReadPixels() {
     const int w = Width(), h = Height();
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
     SDL_RenderSetClipRect(_renderer, nullptr);
-    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), w * 4) != 0) return {};
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), w * 4) != 0)
+        return {};
     return pixels;
 }
 

@@ -25,7 +25,8 @@ class SdlRenderer : public Renderer {
 public:
     /// Draws with `renderer`, which the caller owns and keeps alive longer than this object. The font
     /// must have passed CheckFont; a monospaced font that does not open is replaced by it.
-    SdlRenderer(SDL_Renderer* renderer, std::string fontPath, std::string monoFontPath = DefaultMonoFontPath());
+    SdlRenderer(SDL_Renderer* renderer, std::string fontPath,
+                std::string monoFontPath = DefaultMonoFontPath());
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;

@@ -1,9 +1,9 @@
 #include "platform/system/DesktopSettings.h"
 
+#include "platform/audio/AudioPlayer.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/WindowControl.h"
-#include "platform/audio/AudioPlayer.h"
 
 namespace lb {
 namespace {
@@ -13,7 +13,8 @@ constexpr int SettledFrames = 30;
 
 } // namespace
 
-DesktopSettings::DesktopSettings(SettingsFile file, WindowControl* window) : _file(std::move(file)), _window(window) {
+DesktopSettings::DesktopSettings(SettingsFile file, WindowControl* window)
+    : _file(std::move(file)), _window(window) {
     // The window opened as the file says; one the display refused fullscreen to stays windowed.
     if (_window && _window->Fullscreen() != Get().fullscreen) {
         Settings s = Get();
@@ -54,7 +55,8 @@ void DesktopSettings::OnInput(Scene& scene) {
     }
     if (AudioPlayer* audio = scene.GetSystem<AudioPlayer>()) {
         const Settings& s = Get();
-        const AudioMix mix{s.masterVolume, s.musicVolume, s.soundVolume, s.mute || (s.muteWhenUnfocused && !_focused)};
+        const AudioMix mix{s.masterVolume, s.musicVolume, s.soundVolume,
+                           s.mute || (s.muteWhenUnfocused && !_focused)};
         if (!(mix == audio->Mix())) audio->SetMix(mix);
     }
     TrackPlacement();

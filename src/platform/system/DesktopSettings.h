@@ -4,8 +4,8 @@
 // once the player stops moving it. A scene system, added after Input; it finds the AudioPlayer itself,
 // so it may come before it.
 
-#include "platform/scene/SceneSystem.h"
 #include "platform/files/SettingsFile.h"
+#include "platform/scene/SceneSystem.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 // The interface and sprite tweens of TweenSystem: accessors that reach a component of the target node.
 
 #include "platform/core/Log.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
-#include "platform/scene/Scene.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
@@ -94,7 +94,8 @@ void InputField::Backspace() {
     if (_text.empty()) return;
     std::string next = _text;
     size_t cut = next.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(next[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && (static_cast<unsigned char>(next[cut]) & 0xC0) == 0x80)
+        --cut;
     next.erase(cut);
     SetText(std::move(next));
 }
@@ -116,7 +117,8 @@ void InputField::DrawGraphic(DrawContext& context, const RectTransform&) {
     const float width = context.renderer.Metrics(label->Face()).Width(_text, label->FontSize());
     const float x = rt->RectMin().x + width + 3.0f, half = label->FontSize() * 0.55f;
     const float mid = (rt->RectMin().y + rt->RectMax().y) * 0.5f;
-    context.renderer.FillQuad(context.NodeQuad(*n, {x, mid - half}, {x + 4.0f, mid + half}), context.Tint(label->GetColor()));
+    context.renderer.FillQuad(context.NodeQuad(*n, {x, mid - half}, {x + 4.0f, mid + half}),
+                              context.Tint(label->GetColor()));
 }
 
 } // namespace lb

@@ -1,7 +1,7 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/scene/Node.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Node.h"
 #include "platform/ui/RectTransform.h"
 
 #include <utility>
@@ -24,7 +24,8 @@ void Canvas::LayoutTree() {
         node.SetPosition({ReferenceWidth * 0.5f, ReferenceHeight * 0.5f});
         node.SetRotation(0.0f);
     }
-    for (Node* child : node.Children()) RectTransform::LayoutTree(*child);
+    for (Node* child : node.Children())
+        RectTransform::LayoutTree(*child);
 }
 
 void Canvas::DrawLayer(DrawContext& context) {
@@ -37,7 +38,8 @@ void Canvas::DrawLayer(DrawContext& context) {
 void Canvas::DrawNode(Node& node, DrawContext context) {
     if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return;
     if (&node != &GetNode() && node.GetComponent<CanvasLayer>()) return; // drawn as its own layer
-    if (const auto* group = node.GetComponent<CanvasGroup>(); group && group->IsEnabled()) context.alpha *= group->Alpha();
+    if (const auto* group = node.GetComponent<CanvasGroup>(); group && group->IsEnabled())
+        context.alpha *= group->Alpha();
     if (context.alpha <= 0.0f) return;
     const auto* rt = node.GetComponent<RectTransform>();
     if (rt) {
@@ -49,7 +51,8 @@ void Canvas::DrawNode(Node& node, DrawContext context) {
             if (graphic && graphic->IsEnabled() && context.ApplyClip()) graphic->DrawGraphic(context, *rt);
         }
     }
-    for (Node* child : node.Children()) DrawNode(*child, context);
+    for (Node* child : node.Children())
+        DrawNode(*child, context);
 }
 
 bool Canvas::Covers(DrawContext& context) {
@@ -60,17 +63,20 @@ bool Canvas::Covers(DrawContext& context) {
     _laidOut = true;
     const auto hides = [&](Node& n, DrawContext c) {
         if (!n.ActiveInHierarchy() || n.IsDestroyPending()) return false;
-        if (const auto* group = n.GetComponent<CanvasGroup>(); group && group->IsEnabled()) c.alpha *= group->Alpha();
+        if (const auto* group = n.GetComponent<CanvasGroup>(); group && group->IsEnabled())
+            c.alpha *= group->Alpha();
         const auto* rt = n.GetComponent<RectTransform>();
         if (!rt || c.alpha < 1.0f) return false;
         for (const auto& owned : n.Components())
-            if (auto* graphic = dynamic_cast<Graphic*>(owned.get()); graphic && graphic->IsEnabled() && graphic->Hides(c, *rt))
+            if (auto* graphic = dynamic_cast<Graphic*>(owned.get());
+                graphic && graphic->IsEnabled() && graphic->Hides(c, *rt))
                 return true;
         return false;
     };
     if (hides(node, context)) return true;
     DrawContext inner = context;
-    if (const auto* group = node.GetComponent<CanvasGroup>(); group && group->IsEnabled()) inner.alpha *= group->Alpha();
+    if (const auto* group = node.GetComponent<CanvasGroup>(); group && group->IsEnabled())
+        inner.alpha *= group->Alpha();
     for (Node* child : node.Children())
         if (!child->GetComponent<CanvasLayer>() && hides(*child, inner)) return true;
     return false;

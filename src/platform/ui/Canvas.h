@@ -6,8 +6,8 @@
 // Below a canvas, nodes draw in scene order (parents before children), and the pointer meets them in
 // the reverse order: the last drawn is the topmost.
 
-#include "platform/render/Drawable.h"
 #include "platform/core/Math.h"
+#include "platform/render/Drawable.h"
 
 namespace lb {
 

@@ -5,8 +5,8 @@
 // rows (the content of a scroll view), or centres the rows in its height and shows a lone child
 // larger (a reveal of one reward).
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 namespace lb {
 

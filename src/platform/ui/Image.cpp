@@ -1,7 +1,7 @@
 #include "platform/ui/Image.h"
 
-#include "platform/scene/Node.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Node.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -51,7 +51,8 @@ bool Image::Hides(DrawContext& context, const RectTransform& rect) {
     const Quad quad = context.NodeQuad(GetNode(), rect.RectMin(), rect.RectMax());
     const Vec2* p = quad.p;
     if (!(p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x)) return false;
-    const PixelRect all = context.clip.value_or(PixelRect{0, 0, context.renderer.Width(), context.renderer.Height()});
+    const PixelRect all =
+        context.clip.value_or(PixelRect{0, 0, context.renderer.Width(), context.renderer.Height()});
     const float left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
     const float top = std::min(p[0].y, p[3].y), bottom = std::max(p[0].y, p[3].y);
     if (left > static_cast<float>(all.x) || top > static_cast<float>(all.y) ||

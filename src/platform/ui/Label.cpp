@@ -1,9 +1,9 @@
 #include "platform/ui/Label.h"
 
-#include "platform/scene/Node.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/SpriteCatalog.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/RectTransform.h"
 
 #include <cmath>
@@ -41,13 +41,15 @@ void Label::DrawGraphic(DrawContext& context, const RectTransform& rect) {
     const float scale = std::fabs(node.LossyScale().y) * context.projection.Scale();
     const Vec2 topLeft{lo.x, hi.y};
     for (const PlacedRun& run : layout.runs) {
-        const Color color = run.color ? context.Tint(run.color->WithAlpha(run.color->a * GetColor().a)) : base;
+        const Color color =
+            run.color ? context.Tint(run.color->WithAlpha(run.color->a * GetColor().a)) : base;
         const Vec2 a = context.projection.Apply(node.TransformPoint(topLeft + Vec2{run.x, -run.y}));
         if (run.kind == RichRun::Kind::Text) {
             context.renderer.DrawText(run.text, _def.fontSize * scale, a, color, _face);
             continue;
         }
-        const Vec2 b = context.projection.Apply(node.TransformPoint(topLeft + Vec2{run.x + run.width, -run.y - run.height}));
+        const Vec2 b = context.projection.Apply(
+            node.TransformPoint(topLeft + Vec2{run.x + run.width, -run.y - run.height}));
         const Quad quad{{a, {b.x, a.y}, b, {a.x, b.y}}};
         // An icon keeps its own colours unless a colour tag is around it.
         const Color tint = run.color ? color : context.Tint(Color::White().WithAlpha(GetColor().a));

@@ -20,16 +20,25 @@ public:
     void SetText(std::string text);
     float FontSize() const { return _def.fontSize; }
     /// Font size in canvas units (the height of one line of capitals and descenders).
-    void SetFontSize(float size) { _def.fontSize = size; _dirty = true; }
+    void SetFontSize(float size) {
+        _def.fontSize = size;
+        _dirty = true;
+    }
     void SetAlignment(TextAlign align, TextVerticalAlign vertical = TextVerticalAlign::Middle) {
         _def.align = align;
         _def.verticalAlign = vertical;
         _dirty = true;
     }
     Typeface Face() const { return _face; }
-    void SetFace(Typeface face) { _face = face; _dirty = true; }
+    void SetFace(Typeface face) {
+        _face = face;
+        _dirty = true;
+    }
     /// Breaks lines at spaces to fit the rectangle's width.
-    void SetWrap(bool wrap) { _def.wrap = wrap; _dirty = true; }
+    void SetWrap(bool wrap) {
+        _def.wrap = wrap;
+        _dirty = true;
+    }
 
     /// The layout for the current text and rectangle, measured with `metrics`.
     const TextLayout& Layout(const TextMetrics& metrics, const SpriteCatalog* catalog, Vec2 boxSize);

@@ -11,7 +11,9 @@ const RectTransform* ParentRect(const Node& node) {
 }
 
 // A canvas places its own node; its rect transform only carries its size.
-bool PlacedByCanvas(const Node& node) { return node.GetComponent<Canvas>() != nullptr; }
+bool PlacedByCanvas(const Node& node) {
+    return node.GetComponent<Canvas>() != nullptr;
+}
 
 } // namespace
 
@@ -82,10 +84,13 @@ void RectTransform::Layout() {
 
 void RectTransform::LayoutTree(Node& node) {
     if (auto* rt = node.GetComponent<RectTransform>()) rt->Layout();
-    for (Node* child : node.Children()) LayoutTree(*child);
+    for (Node* child : node.Children())
+        LayoutTree(*child);
 }
 
-Vec2 RectTransform::WorldCenter() const { return GetNode().TransformPoint((RectMin() + RectMax()) * 0.5f); }
+Vec2 RectTransform::WorldCenter() const {
+    return GetNode().TransformPoint((RectMin() + RectMax()) * 0.5f);
+}
 
 bool RectTransform::Contains(Vec2 world) const {
     const Vec2 p = GetNode().InverseTransformPoint(world);

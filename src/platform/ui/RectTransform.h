@@ -8,8 +8,8 @@
 // itself (a position tween) is honoured: the next Layout adopts the moved position into
 // AnchoredPosition.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 namespace lb {
 

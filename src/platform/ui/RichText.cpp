@@ -6,17 +6,22 @@
 namespace lb {
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 std::string_view Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
 struct Style {
     std::vector<Color> colors;
     std::vector<float> voffsets;
-    std::optional<Color> Current() const { return colors.empty() ? std::nullopt : std::optional<Color>(colors.back()); }
+    std::optional<Color> Current() const {
+        return colors.empty() ? std::nullopt : std::optional<Color>(colors.back());
+    }
     float Voffset() const { return voffsets.empty() ? 0.0f : voffsets.back(); }
 };
 
@@ -120,8 +125,8 @@ std::vector<RichRun> ParseRichText(std::string_view text) {
     return runs;
 }
 
-TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef& def, const TextMetrics& metrics,
-                          const SpriteAspect& spriteAspect) {
+TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef& def,
+                          const TextMetrics& metrics, const SpriteAspect& spriteAspect) {
     const float size = def.fontSize;
     const float lineHeight = metrics.LineHeight(size);
     // Pieces are words (with their trailing spaces) when wrapping, whole runs otherwise.
@@ -134,7 +139,8 @@ TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef&
     std::vector<float> lineWidths(1, 0.0f);
     // `inkWidth` leaves out trailing spaces: a space that would end the line does not push the word over.
     auto place = [&](const RichRun& run, std::string text, float width, float inkWidth) {
-        if (def.wrap && def.width > 0 && !lines.back().empty() && lineWidths.back() + inkWidth > def.width + 0.01f) {
+        if (def.wrap && def.width > 0 && !lines.back().empty() &&
+            lineWidths.back() + inkWidth > def.width + 0.01f) {
             lines.emplace_back();
             lineWidths.push_back(0.0f);
         }
@@ -160,7 +166,9 @@ TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef&
                 std::string word = run.text.substr(start, end - start);
                 const size_t ink = word.find_last_not_of(' ');
                 const float w = metrics.Width(word, size);
-                const float inkW = ink == std::string::npos ? 0.0f : metrics.Width(std::string_view(word).substr(0, ink + 1), size);
+                const float inkW = ink == std::string::npos
+                                       ? 0.0f
+                                       : metrics.Width(std::string_view(word).substr(0, ink + 1), size);
                 place(run, std::move(word), w, inkW);
                 start = end;
             }
@@ -170,7 +178,8 @@ TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef&
     TextLayout out;
     out.lines = static_cast<int>(lines.size());
     out.height = lineHeight * static_cast<float>(lines.size());
-    for (float w : lineWidths) out.width = std::max(out.width, w);
+    for (float w : lineWidths)
+        out.width = std::max(out.width, w);
     float top = 0.0f;
     if (def.verticalAlign == TextVerticalAlign::Middle) top = (def.height - out.height) * 0.5f;
     if (def.verticalAlign == TextVerticalAlign::Bottom) top = def.height - out.height;
@@ -183,13 +192,20 @@ TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef&
         const float lineTop = top + lineHeight * static_cast<float>(l);
         for (const Piece& p : lines[l]) {
             const RichRun& run = *p.run;
-            const float y = run.kind == RichRun::Kind::Sprite ? lineTop + (lineHeight - size) * 0.5f : lineTop;
-            PlacedRun placed{run.kind, p.text, run.color, x, y - run.voffsetEm * size, p.width,
+            const float y =
+                run.kind == RichRun::Kind::Sprite ? lineTop + (lineHeight - size) * 0.5f : lineTop;
+            PlacedRun placed{run.kind,
+                             p.text,
+                             run.color,
+                             x,
+                             y - run.voffsetEm * size,
+                             p.width,
                              run.kind == RichRun::Kind::Sprite ? size : lineHeight};
             // Neighbouring words of one run draw as one piece.
             PlacedRun* last = out.runs.empty() ? nullptr : &out.runs.back();
-            if (run.kind == RichRun::Kind::Text && last && last->kind == RichRun::Kind::Text && last->color == run.color &&
-                last->y == placed.y && std::abs(last->x + last->width - x) < 0.01f && &p != &lines[l].front()) {
+            if (run.kind == RichRun::Kind::Text && last && last->kind == RichRun::Kind::Text &&
+                last->color == run.color && last->y == placed.y &&
+                std::abs(last->x + last->width - x) < 0.01f && &p != &lines[l].front()) {
                 last->text += p.text;
                 last->width += p.width;
             } else {

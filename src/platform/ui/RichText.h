@@ -19,8 +19,8 @@ namespace lb {
 struct RichRun {
     enum class Kind { Text, Sprite, LineBreak };
     Kind kind = Kind::Text;
-    std::string text;             // the text, or the sprite name
-    std::optional<Color> color;   // nullopt: the label's own colour
+    std::string text;           // the text, or the sprite name
+    std::optional<Color> color; // nullopt: the label's own colour
     float voffsetEm = 0.0f;
     bool operator==(const RichRun&) const = default;
 };
@@ -35,7 +35,7 @@ enum class TextVerticalAlign { Top, Middle, Bottom };
 
 struct TextLayoutDef {
     float fontSize = 40.0f;
-    float width = 0.0f;  // the box; with wrapping, lines break at spaces to fit it
+    float width = 0.0f; // the box; with wrapping, lines break at spaces to fit it
     float height = 0.0f;
     bool wrap = false;
     TextAlign align = TextAlign::Left;
@@ -62,7 +62,7 @@ struct TextLayout {
 using SpriteAspect = std::function<float(std::string_view)>;
 
 /// Places the runs in the box; icons are square unless `spriteAspect` tells their proportions.
-TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef& def, const TextMetrics& metrics,
-                          const SpriteAspect& spriteAspect = {});
+TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef& def,
+                          const TextMetrics& metrics, const SpriteAspect& spriteAspect = {});
 
 } // namespace lb

@@ -58,12 +58,12 @@ struct LabelDef {
 };
 
 struct ButtonDef {
-    ImageDef image;    // the button's face
-    LabelDef label;    // its caption (a "Text" child filling the face); empty text: none
+    ImageDef image; // the button's face
+    LabelDef label; // its caption (a "Text" child filling the face); empty text: none
 };
 
 struct ScrollViewDef {
-    ImageDef viewport;         // the visible window
+    ImageDef viewport;          // the visible window
     Vec2 contentSize{100, 100}; // the "Content" child, pinned to the viewport's top-left
     bool horizontal = false;
     bool vertical = true;
@@ -80,8 +80,8 @@ struct InputFieldDef {
 };
 
 /// A canvas root (or a canvas under `parent`).
-Canvas& CreateCanvas(Scene& scene, std::string name, CanvasMode mode = CanvasMode::ScreenSpace, int sortingOrder = 0,
-                     Node* parent = nullptr);
+Canvas& CreateCanvas(Scene& scene, std::string name, CanvasMode mode = CanvasMode::ScreenSpace,
+                     int sortingOrder = 0, Node* parent = nullptr);
 /// An empty node with a rect transform under `parent`.
 Node& CreateRect(Node& parent, const RectDef& def);
 Image& CreateImage(Node& parent, const ImageDef& def);

@@ -15,12 +15,14 @@ namespace {
 void CollectCanvases(Node& node, std::vector<Canvas*>& out) {
     if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return;
     if (auto* c = node.GetComponent<Canvas>(); c && c->IsEnabled() && c->IsScreenSpace()) out.push_back(c);
-    for (Node* child : node.Children()) CollectCanvases(*child, out);
+    for (Node* child : node.Children())
+        CollectCanvases(*child, out);
 }
 
 std::vector<Canvas*> CanvasesTopFirst(const Scene& scene) {
     std::vector<Canvas*> canvases;
-    for (Node* root : scene.Roots()) CollectCanvases(*root, canvases);
+    for (Node* root : scene.Roots())
+        CollectCanvases(*root, canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     std::reverse(canvases.begin(), canvases.end());
@@ -30,7 +32,8 @@ std::vector<Canvas*> CanvasesTopFirst(const Scene& scene) {
 Node* HitNode(Node& node, const Node& canvasNode, Vec2 p) {
     if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return nullptr;
     if (&node != &canvasNode && node.GetComponent<CanvasLayer>()) return nullptr; // tested as its own canvas
-    if (const auto* g = node.GetComponent<CanvasGroup>(); g && g->IsEnabled() && !g->BlocksRaycasts()) return nullptr;
+    if (const auto* g = node.GetComponent<CanvasGroup>(); g && g->IsEnabled() && !g->BlocksRaycasts())
+        return nullptr;
     const auto* rt = node.GetComponent<RectTransform>();
     if (const auto* mask = node.GetComponent<RectMask>(); mask && mask->IsEnabled() && rt && !rt->Contains(p))
         return nullptr;
@@ -55,7 +58,8 @@ Node* ClickTarget(Node* node, Clickable*& target) {
             if (!clickable || !c->IsEnabled()) continue;
             bool interactable = clickable->Interactable();
             for (Node* up = n; up && interactable; up = up->Parent())
-                if (const auto* g = up->GetComponent<CanvasGroup>(); g && g->IsEnabled() && !g->Interactable())
+                if (const auto* g = up->GetComponent<CanvasGroup>();
+                    g && g->IsEnabled() && !g->Interactable())
                     interactable = false;
             if (interactable) target = clickable;
             return n;
@@ -145,9 +149,15 @@ void UiSystem::OnInput(Scene& scene) {
     if (!input) return;
     for (const PointerEvent& e : input->PointerEvents()) {
         switch (e.action) {
-        case PointerAction::Down: PointerDown(scene, e.position); break;
-        case PointerAction::Move: PointerMove(scene, e.position); break;
-        case PointerAction::Up: PointerUp(scene, e.position); break;
+        case PointerAction::Down:
+            PointerDown(scene, e.position);
+            break;
+        case PointerAction::Move:
+            PointerMove(scene, e.position);
+            break;
+        case PointerAction::Up:
+            PointerUp(scene, e.position);
+            break;
         case PointerAction::Wheel:
             if (ScrollView* s = ScrollAbove(HitTest(scene, e.position))) s->Drag({0.0f, -e.wheel * 60.0f});
             break;

@@ -39,9 +39,9 @@ private:
     void PointerUp(Scene& scene, Vec2 p);
     void Focus(Scene& scene, InputField* field);
 
-    NodeHandle _pressed;   // the Clickable's node the press began on
-    NodeHandle _scroll;    // the scroll view a drag would move
-    NodeHandle _focused;   // the text field being edited
+    NodeHandle _pressed; // the Clickable's node the press began on
+    NodeHandle _scroll;  // the scroll view a drag would move
+    NodeHandle _focused; // the text field being edited
     Vec2 _downAt;
     Vec2 _last;
     bool _held = false;

@@ -223,8 +223,8 @@ TEST_F(Script, AMemoryLineLogsTheProcessMemoryAtItsGameTime) {
     LogCapture lines;
     ASSERT_TRUE(runner.Run("seconds 2\nmemory\n", "s.txt").ok);
     ASSERT_FALSE(lines.Lines().empty());
-    const std::regex line(
-        R"(Memory after 120 frames \(2 s of game time\): resident [1-9]\d* kB, peak [1-9]\d* kB, heap [1-9]\d* kB)");
+    const std::regex line(R"(Memory after 120 frames \(2 s of game time\): )"
+                          R"(resident [1-9]\d* kB, peak [1-9]\d* kB, heap [1-9]\d* kB)");
     EXPECT_TRUE(std::regex_match(lines.Lines().back().text, line)) << lines.Lines().back().text;
 }
 

@@ -122,7 +122,8 @@ TEST(SpriteCatalog, KnowsAPictureOfOnePlainColourOnlyInItsExactShape) {
         {root + R"(<rect width="40" height="20"/></svg>)", none}, // black by default: not worth knowing
         {root + R"(<rect width="40" height="20" fill="#1b2150"/><circle r="3"/></svg>)", none},
         {root + R"(<!-- a note --><rect width="40" height="20" fill="#1b2150"/></svg>)", none},
-        {R"(<svg width="40" height="20" viewBox="5 0 40 20"><rect width="40" height="20" fill="#1b2150"/></svg>)",
+        {R"(<svg width="40" height="20" viewBox="5 0 40 20">)"
+         R"(<rect width="40" height="20" fill="#1b2150"/></svg>)",
          none},
         {R"(<svg width="40" height="20" opacity="0.5"><rect width="40" height="20" fill="#1b2150"/></svg>)",
          none},

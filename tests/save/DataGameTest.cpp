@@ -10,8 +10,9 @@ namespace {
 
 constexpr const char* NewPlayerText =
     R"({"Coin":0.0,"Gem":0.0,"CharacterTwoHaveUnlock":false,"CharacterThreeHaveUnlock":false,)"
-    R"("CurrentCoinNeedToUpgradeFood":8.0,"CurrentCoinNeedToUpgradeHealthCastle":30.0,"CurrentLevelFood":0.0,)"
-    R"("CurrentLevelHealth":0.0,"BaseCoinUpgradeFood":60.0,"BaseCoinUpgradeHealtCastle":100.0,"DataCards":[],)"
+    R"("CurrentCoinNeedToUpgradeFood":8.0,"CurrentCoinNeedToUpgradeHealthCastle":30.0,)"
+    R"("CurrentLevelFood":0.0,"CurrentLevelHealth":0.0,)"
+    R"("BaseCoinUpgradeFood":60.0,"BaseCoinUpgradeHealtCastle":100.0,"DataCards":[],)"
     R"("LevelGacha":0,"AmountSummonRoll":0,"CurrentBattle":1,"BattleUnlocked":1,"CurrentAge":0,)"
     R"("CurrentTimeline":0,"CurrentMission":0,"CurrentProgressMission":0.0,"BoostSpeedGameTime":0.0,)"
     R"("BoostSpeedGame":false,"CurrentGemGetByRewardAds":0,"CurrentFoodGetByRewardAds":0})";

@@ -315,8 +315,8 @@ TEST_F(SaveGame, TelemetryIsDroppedUntilTheClientIsReady) {
 }
 
 TEST_F(SaveGame, ARecordOutsideTheContentIsRepairedKeptAsideOnceAndSaved) {
-    const std::string stored =
-        R"({"Coin":5,"CurrentBattle":1,"BattleUnlocked":1,"CurrentAge":6,"DataCards":[{"ID":30},{"ID":3,"Level":-1}]})";
+    const std::string stored = R"({"Coin":5,"CurrentBattle":1,"BattleUnlocked":1,"CurrentAge":6,)"
+                               R"("DataCards":[{"ID":30},{"ID":3,"Level":-1}]})";
     // A copy kept by an earlier start: the same text is not kept twice.
     scene.GetPrefs().SetString("datagame.unreadable", stored);
     LogCapture log;

@@ -101,9 +101,8 @@ TEST(EventLogFiles, OneOrderedJsonLinePerEvent) {
     std::getline(in, first);
     std::getline(in, second);
     EXPECT_EQ(first, R"({"event":"RewardedVideoAdDisplayedEvent","parameters":{}})");
-    EXPECT_EQ(
-        second,
-        R"({"event":"paid_ad_impression","parameters":{"ad_format":"REWARDED","currency":"usd","value":0.004}})");
+    EXPECT_EQ(second, R"({"event":"paid_ad_impression",)"
+                      R"("parameters":{"ad_format":"REWARDED","currency":"usd","value":0.004}})");
     fs::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every C++ file of the project is as Debian's clang-format 14 writes it with the root .clang-format
-# (other versions lay some lines out differently, so the check insists on that one). To reformat:
+# (other versions lay some lines out differently, so the check insists on that one), and no line
+# passes 110 columns. To reformat:
 #   clang-format-14 -i $(git ls-files '*.h' '*.cpp')
 set -euo pipefail
 root=${1:?usage: format_check.sh SOURCE_DIR}
@@ -23,6 +24,12 @@ mapfile -t bad < <("$tool" --dry-run --Werror "${files[@]}" 2>&1 >/dev/null |
 if ((${#bad[@]})); then
   for file in "${bad[@]}"; do echo "$file: not formatted (run $tool -i on it)" >&2; done
   echo "format_check: ${#bad[@]} of ${#files[@]} files differ from $tool's output" >&2
+  exit 1
+fi
+# clang-format leaves long string literals whole: split them into adjacent literals.
+if long=$(grep -nE '.{111,}' "${files[@]}"); then
+  echo "$long" | cut -c1-160 >&2
+  echo "format_check: lines past 110 columns" >&2
   exit 1
 fi
 echo "format ok: ${#files[@]} files"

@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# Each folder under src/ may include only itself and the folders before it in this order (a file
+# Each folder under src/ may include only itself and the folders before it in the order given (a file
 # belongs to the longest folder of the list its path starts with); only platform/sdl may include SDL
 # and only platform/physics Box2D.
 set -euo pipefail
-src=${1:?usage: layering_check.sh SRC_DIR}
-order=(platform/core platform/files platform/scene platform/render platform/ui platform/tween
-  platform/audio platform/animation platform/physics platform/system platform/sdl
-  config save battle/core battle/units battle/war battle/castles battle/waves battle/step
-  cards presentation missions services screens console
-  app/layouts app/assembly app/session app/simulator app)
+src=${1:?usage: layering_check.sh SRC_DIR FOLDER... (the folders in layering order, from CMakeLists.txt)}
+shift
+order=("$@")
+((${#order[@]})) || { echo "layering_check: no folders given" >&2; exit 2; }
 
 # The index in `order` of the folder a path (relative to src/) belongs to, or -1.
 rank_of() {

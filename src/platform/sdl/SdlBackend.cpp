@@ -114,30 +114,16 @@ private:
 
 // ---------------------------------------------------------------- window
 
+// The keys without an ASCII code that the game reads.
+constexpr std::pair<SDL_Keycode, Key> NamedKeys[] = {
+    {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right},     {SDLK_UP, Key::Up},   {SDLK_DOWN, Key::Down},
+    {SDLK_HOME, Key::Home}, {SDLK_END, Key::End},         {SDLK_F11, Key::F11}, {SDLK_LALT, Key::Alt},
+    {SDLK_RALT, Key::Alt},  {SDLK_KP_ENTER, Key::Return},
+};
+
 Key KeyOf(SDL_Keycode code) {
-    switch (code) {
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_UP:
-        return Key::Up;
-    case SDLK_DOWN:
-        return Key::Down;
-    case SDLK_HOME:
-        return Key::Home;
-    case SDLK_END:
-        return Key::End;
-    case SDLK_KP_ENTER:
-        return Key::Return;
-    case SDLK_F11:
-        return Key::F11;
-    case SDLK_LALT:
-    case SDLK_RALT:
-        return Key::Alt;
-    default:
-        break;
-    }
+    for (const auto& [sdl, key] : NamedKeys)
+        if (sdl == code) return key;
     // Printable keys and Backspace, Tab, Return, Escape and Delete share their ASCII codes.
     return code > 0 && code < 128 ? static_cast<Key>(code) : Key::None;
 }

@@ -18,7 +18,6 @@ namespace {
 
 using namespace layout;
 
-constexpr float HeaderHeight = 210.0f, BarHeight = 260.0f;
 const Color Stone = Color::FromRgba8(150, 156, 180);
 
 // --- 1. the main view and the enter popup -------------------------------------------------------
@@ -27,13 +26,7 @@ void BuildMain(Node& screen, DungeonUIDef& d) {
     Node& main =
         Picture(screen, RectDef::Fill("_visualUIMain"), "ui/page_backdrop", Color::White(), true).GetNode();
     d._visualUIMain = main.Handle();
-    const float top = HeaderHeight + 20, bottom = BarHeight + 30;
-    Node& panel =
-        Picture(
-            main,
-            {"Panel", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {960, -(top + bottom)}, {0, (bottom - top) * 0.5f}},
-            "ui/content_panel")
-            .GetNode();
+    Node& panel = Picture(main, PagePanel("Panel"), "ui/content_panel").GetNode();
     Image& ribbon = Picture(panel, At("Ribbon", {0.5f, 1}, {760, 170}, {0, -120}), "battleui/ribbon", Stone);
     Text(ribbon.GetNode(), Centre("Title", {640, 120}, {0, 12}), "THE DUNGEON", 84, Ink);
     Picture(panel, Centre("Gate", {560, 560}, {0, 170}), "battleui/dungeon_gate").SetPreserveAspect(true);

@@ -86,7 +86,6 @@ Bar ProgressBar(Node& parent, RectDef rect, const char* fillName, const char* te
 
 // --- 2. the page: summon level, grid, summon buttons --------------------------------------------
 
-constexpr float HeaderHeight = 210.0f, BarHeight = 260.0f;
 constexpr Vec2 CellSize{180.0f, 250.0f};
 
 struct Page {

@@ -33,6 +33,17 @@ inline constexpr Tint Blue{Color::FromRgba8(40, 96, 196), Color::FromRgba8(86, 1
 inline constexpr Tint Red{Color::FromRgba8(190, 52, 48), Color::FromRgba8(240, 96, 84)};
 inline constexpr Tint Violet{Color::FromRgba8(104, 64, 190), Color::FromRgba8(152, 112, 240)};
 
+/// The menu's header at the top and tab bar at the bottom, which every page leaves free.
+inline constexpr float HeaderHeight = 210.0f;
+inline constexpr float BarHeight = 260.0f;
+
+/// A page's content panel, 960 wide, between the header and the tab bar with a margin to each.
+inline RectDef PagePanel(std::string name) {
+    constexpr float top = HeaderHeight + 20, bottom = BarHeight + 30;
+    return {std::move(name),           {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {960, -(top + bottom)},
+            {0, (bottom - top) * 0.5f}};
+}
+
 /// Pinned to `anchor` of the parent, centred on `position` from it.
 inline RectDef At(std::string name, Vec2 anchor, Vec2 size, Vec2 position) {
     return {std::move(name), anchor, anchor, {0.5f, 0.5f}, size, position};

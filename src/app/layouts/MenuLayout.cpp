@@ -1,5 +1,6 @@
 #include "app/layouts/MenuLayout.h"
 
+#include "app/layouts/LayoutKit.h"
 #include "config/SceneReferences.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr Color Cream{1.0f, 0.97f, 0.9f, 1.0f};
 constexpr Color Shadow{0.05f, 0.06f, 0.16f, 0.85f};
-constexpr float HeaderHeight = 210.0f;
-constexpr float BarHeight = 260.0f;
 constexpr float TabWidth = 1080.0f / static_cast<float>(TabCount);
 
 Image& Decor(Node& parent, const RectDef& rect, std::string sprite, Color color = Color::White()) {
@@ -53,7 +52,7 @@ RectDef Pinned(std::string name, Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 positi
 
 NodeHandle BuildHeader(Node& canvas) {
     Image& bar = CreateImage(
-        canvas, {{"HeaderUI", {0, 1}, {1, 1}, {0.5f, 1}, {0, HeaderHeight}, {}}, "ui/header_bar"});
+        canvas, {{"HeaderUI", {0, 1}, {1, 1}, {0.5f, 1}, {0, layout::HeaderHeight}, {}}, "ui/header_bar"});
     Node& header = bar.GetNode();
 
     auto counter = [&header](const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, const char* label,
@@ -82,8 +81,8 @@ NodeHandle BuildHeader(Node& canvas) {
 // ---------------------------------------------------------------- navigation bar
 
 NodeHandle BuildNavigationBar(Node& canvas, std::array<NodeHandle, 4>& notices) {
-    Image& backdrop =
-        CreateImage(canvas, {{"NavigationBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, BarHeight}, {}}, "ui/nav_bar"});
+    Image& backdrop = CreateImage(
+        canvas, {{"NavigationBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, layout::BarHeight}, {}}, "ui/nav_bar"});
     Node& bar = backdrop.GetNode();
     NavigationBarDef def;
     for (size_t i = 0; i < TabCount; ++i) {
@@ -135,13 +134,7 @@ NodeHandle BuildNavigationBar(Node& canvas, std::array<NodeHandle, 4>& notices) 
 Node& BuildPage(Node& canvas, const char* name, const char* emblem) {
     Node& page = Decor(canvas, RectDef::Fill(name), "ui/page_backdrop").GetNode();
     page.GetComponent<Image>()->SetRaycastTarget(true); // a page keeps taps from the screens below
-    const float top = HeaderHeight + 20, bottom = BarHeight + 30;
-    Node& panel =
-        Decor(
-            page,
-            {"Panel", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {960, -(top + bottom)}, {0, (bottom - top) * 0.5f}},
-            "ui/content_panel")
-            .GetNode();
+    Node& panel = Decor(page, layout::PagePanel("Panel"), "ui/content_panel").GetNode();
     Image& mark = Decor(panel, Pinned("Emblem", {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 360}, {0, 60}), emblem,
                         Color{1, 1, 1, 0.22f});
     mark.SetPreserveAspect(true);

@@ -254,6 +254,54 @@ TEST_F(PrefsFile, ABatchReachesTheDiskInOneWrite) {
     EXPECT_EQ(reloaded.GetString("datagame"), "{}");
 }
 
+TEST_F(PrefsFile, ABatchCommitSaysWhetherItsWriteReachedTheDisk) {
+    using OnFailure = Prefs::Batch::OnFailure;
+    struct Case {
+        bool writes;
+        OnFailure onFailure;
+        bool committed;
+        int inMemory; // "Gem" after the commit
+    };
+    for (const Case& c : {Case{true, OnFailure::Keep, true, 2}, Case{true, OnFailure::Undo, true, 2},
+                          Case{false, OnFailure::Keep, false, 2}, Case{false, OnFailure::Undo, false, 1}}) {
+        SCOPED_TRACE(fmt::format("writes {}, undo {}", c.writes, c.onFailure == OnFailure::Undo));
+        fs::remove(_path);
+        Prefs p = Prefs::Open(_path);
+        p.SetInt("Gem", 1);
+        p.SetBeforeRenameHook([&c](const std::string&) { return c.writes; });
+        bool committed = !c.committed;
+        {
+            Prefs::Batch together(p, c.onFailure);
+            p.SetInt("Gem", 2);
+            p.SetString("Granted", "t-1");
+            committed = together.Commit();
+            EXPECT_EQ(together.Commit(), committed) << "asked again, the same answer and no second write";
+        }
+        EXPECT_EQ(committed, c.committed);
+        EXPECT_EQ(p.GetInt("Gem"), c.inMemory);
+        EXPECT_EQ(p.HasKey("Granted"), c.inMemory == 2) << "what belongs together stays together";
+        Prefs reloaded = Prefs::Open(_path);
+        EXPECT_EQ(reloaded.GetInt("Gem"), c.committed ? 2 : 1);
+        EXPECT_EQ(reloaded.HasKey("Granted"), c.committed);
+    }
+}
+
+TEST_F(PrefsFile, AnInnerBatchCannotSayItsValuesAreOnDisk) {
+    Prefs p = Prefs::Open(_path);
+    p.SetInt("Gem", 1);
+    Prefs::Batch outer(p);
+    p.SetInt("Session", 4);
+    {
+        Prefs::Batch inner(p, Prefs::Batch::OnFailure::Undo);
+        p.SetInt("Gem", 2);
+        EXPECT_FALSE(inner.Commit());
+    }
+    EXPECT_EQ(p.GetInt("Gem"), 1) << "undone, as nothing was written";
+    EXPECT_EQ(p.GetInt("Session"), 4) << "the outer batch's own values stay";
+    EXPECT_TRUE(outer.Commit());
+    EXPECT_EQ(Prefs::Open(_path).GetInt("Session"), 4);
+}
+
 TEST_F(PrefsFile, ASaveThatFailsOnItsRetryIsReportedOnce) {
     Prefs p = Prefs::Open(_path);
     std::vector<std::string> reports;

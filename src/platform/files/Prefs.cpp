@@ -251,12 +251,23 @@ void Prefs::DeleteAll() {
     Save();
 }
 
-Prefs::Batch::Batch(Prefs& prefs) : _prefs(prefs) {
+Prefs::Batch::Batch(Prefs& prefs, OnFailure onFailure) : _prefs(prefs) {
+    if (onFailure == OnFailure::Undo) _before = _prefs._values;
     ++_prefs._batches;
 }
 
 Prefs::Batch::~Batch() {
-    if (--_prefs._batches == 0 && _prefs._dirty) _prefs.Save();
+    (void)Commit();
+}
+
+bool Prefs::Batch::Commit() {
+    if (_committed) return *_committed;
+    const bool outermost = --_prefs._batches == 0;
+    if (outermost && _prefs._dirty) _prefs.Save();
+    // A store without a file keeps everything it is given: nothing can be lost there.
+    _committed = outermost && (_prefs._path.empty() || _prefs._lastSaveOk);
+    if (!*_committed && _before) _prefs._values = std::move(*_before);
+    return *_committed;
 }
 
 void Prefs::SetSaveFailureHandler(std::function<void(const std::string&)> handler) {

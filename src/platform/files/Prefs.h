@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -52,17 +53,29 @@ public:
     /// and overwritten unseen by the next write. Returns false when it had to move one.
     bool Claim(const std::string& key, Type type);
 
-    /// Changes made while a Batch lives reach the disk in one write when the last Batch ends, so
-    /// that values that belong together are never stored apart. Lives on the stack.
+    /// Changes made while a Batch lives reach the disk in one write when the outermost Batch ends, so
+    /// that values that belong together (a reward and the flag that it was paid) are never stored apart.
+    /// Only the outermost batch writes: an inner one's Commit answers false.
     class Batch {
     public:
-        explicit Batch(Prefs& prefs);
+        /// What a Commit that did not reach the disk leaves in memory, chosen by who opens the batch.
+        enum class OnFailure {
+            Keep, // the values stay set and go out with the next save that succeeds
+            Undo  // the values return to what they were when the Batch opened
+        };
+        /// Opens on the main thread at any time; borrows `prefs`, which outlives it (on the stack).
+        explicit Batch(Prefs& prefs, OnFailure onFailure = OnFailure::Keep);
+        /// Ends the batch as Commit does, unless Commit already has; batches end in reverse order.
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+        /// Ends it now, once (again: the same answer); true when the file holds every value set so far.
+        [[nodiscard]] bool Commit();
 
     private:
         Prefs& _prefs;
+        std::optional<std::map<std::string, Value>> _before; // for Undo
+        std::optional<bool> _committed;
     };
 
     /// Every stored key and value, sorted by key.

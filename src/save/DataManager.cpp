@@ -211,6 +211,10 @@ void DataManager::IncreaseGem(float amount) {
     Data.Gem += amount;
     RefreshGem();
 }
+void DataManager::SetGem(float amount) {
+    Data.Gem = amount;
+    RefreshGem();
+}
 
 void DataManager::RefreshBattleStats() {
     if (auto* battle = FindComponentInScene<IBattleStats>(GetScene())) battle->UpdateStatFoodAndCastle();

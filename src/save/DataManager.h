@@ -77,6 +77,8 @@ public:
     void SetCoin(float amount);
     void DecreaseGem(float amount);
     void IncreaseGem(float amount);
+    /// Puts back a balance read earlier (an undone grant), exactly; with the header's refresh.
+    void SetGem(float amount);
 
     // Upgrade levels (the Update/Set forms refresh the battle's food rate and castle health).
     void ResetLevelFood();

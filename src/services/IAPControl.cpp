@@ -2,10 +2,15 @@
 
 #include "config/SceneReferences.h"
 #include "platform/core/Log.h"
+#include "platform/files/Prefs.h"
 #include "save/DataManager.h"
 #include "services/AnalyticsService.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace lb {
 
@@ -69,28 +74,94 @@ void IAPControl::PurchaseButtonClick(const std::string& productId, SucceededEven
     if (_def.attribution) _def.attribution->TrackEvent({_def.purchaseToken, std::nullopt, {}, {}, {}});
 }
 
+namespace {
+
+// The ids granted, oldest first. An edited value that is not a list of texts is reported and kept
+// aside (in the caller's batch, before the value is rewritten); what texts it holds still count.
+std::vector<std::string> ReadGranted(Prefs& prefs, bool keepAside) {
+    const std::string text = prefs.GetString(IAPControl::GrantedKey);
+    if (text.empty()) return {};
+    const nlohmann::json ids = nlohmann::json::parse(text, nullptr, false);
+    std::vector<std::string> granted;
+    if (ids.is_array())
+        for (const nlohmann::json& id : ids)
+            if (id.is_string()) granted.push_back(id.get<std::string>());
+    if (keepAside && (!ids.is_array() || granted.size() != ids.size())) {
+        const std::string aside = std::string(IAPControl::GrantedKey) + ".unreadable";
+        Log::Error("Preference \"{}\" is not a list of transaction ids: {}; kept it under \"{}\"",
+                   IAPControl::GrantedKey, text, aside);
+        prefs.SetString(aside, text);
+    }
+    return granted;
+}
+
+} // namespace
+
+bool IAPControl::WasGranted(const std::string& transactionId) {
+    if (transactionId.empty()) return false;
+    const std::vector<std::string> granted = ReadGranted(GetScene().GetPrefs(), false);
+    return std::find(granted.begin(), granted.end(), transactionId) != granted.end();
+}
+
 PurchaseProcessingResult IAPControl::ProcessPurchase(const Product& product) {
+    // Granted before and not yet forgotten by the store: its revenue was reported then.
+    if (WasGranted(product.transactionID)) {
+        Log::Warning("Purchase {} of {} was granted before; told the store it is complete",
+                     product.transactionID, product.definitionId);
+        EndWaiting(nullptr);
+        return PurchaseProcessingResult::Complete;
+    }
     OnIAPSuccess(product);
     const auto grant = _def.gemsOfProduct.find(product.definitionId);
     SceneReferences& refs = SceneReferences::Instance(GetScene());
     auto* data = refs.Find<DataManager>();
     // Unknown to this version, or nowhere to put it: the store keeps it for a later start.
-    const bool granted = grant != _def.gemsOfProduct.end() && data;
-    if (granted) {
-        data->IncreaseGem(grant->second);
-        data->SaveData();
-    } else {
+    if (grant == _def.gemsOfProduct.end() || !data) {
         Log::Warning("A purchase of {} grants nothing here; left pending with the store",
                      product.definitionId);
+        EndWaiting(nullptr);
+        return PurchaseProcessingResult::Pending;
     }
-    // A purchase delivered again at start-up is no answer to the one a tile may be waiting for.
-    if (m_PurchaseInProgress) {
-        m_PurchaseInProgress = false;
-        PurchasedFailedEvent = nullptr;
-        if (SucceededEvent succeeded = std::exchange(PurchasedSucceededEvent, nullptr); succeeded && granted)
-            succeeded(product);
+    const float before = data->Data.Gem;
+    bool saved = false;
+    {
+        // The gems and the id that says they were given reach the disk together or not at all.
+        Prefs& prefs = GetScene().GetPrefs();
+        Prefs::Batch together(prefs, Prefs::Batch::OnFailure::Undo);
+        if (!product.transactionID.empty()) {
+            std::vector<std::string> granted = ReadGranted(prefs, true);
+            granted.push_back(product.transactionID);
+            // The store asks again only about purchases it was not told are complete, which it is
+            // told right after this write; the oldest ids are long past asking.
+            if (granted.size() > GrantedKept)
+                granted.erase(granted.begin(), granted.end() - static_cast<std::ptrdiff_t>(GrantedKept));
+            prefs.SetString(GrantedKey, nlohmann::json(granted).dump());
+        }
+        data->IncreaseGem(grant->second);
+        data->SaveData();
+        saved = together.Commit();
     }
-    return granted ? PurchaseProcessingResult::Complete : PurchaseProcessingResult::Pending;
+    if (!saved) {
+        // What the screen shows is what a restart finds; the store delivers the purchase again then.
+        data->SetGem(before);
+        Log::Error("The purchase of {} ({}) could not be saved: no gems were added, and the store delivers "
+                   "it again at the next start",
+                   product.definitionId, product.transactionID);
+        EndWaiting(nullptr);
+        return PurchaseProcessingResult::Pending;
+    }
+    EndWaiting(&product);
+    return PurchaseProcessingResult::Complete;
+}
+
+// A purchase delivered again at start-up is no answer to the one a tile may be waiting for; only a
+// grant that was saved runs the tile's success.
+void IAPControl::EndWaiting(const Product* granted) {
+    if (!m_PurchaseInProgress) return;
+    m_PurchaseInProgress = false;
+    PurchasedFailedEvent = nullptr;
+    if (SucceededEvent succeeded = std::exchange(PurchasedSucceededEvent, nullptr); succeeded && granted)
+        succeeded(*granted);
 }
 
 void IAPControl::OnIAPSuccess(const Product& product) {

@@ -1,14 +1,16 @@
 #pragma once
 // Gem packs from the platform's store: the three consumables, one purchase at a time, purchase revenue
-// to the attribution client. A delivered purchase is granted here, by its product id, and saved before
-// the store is told it is complete, so neither a quit during the gem animation nor a purchase the
-// store delivers again at the next start loses or doubles a paid pack. The store is the StoreClient
-// component on the same node (the local stand-in in the game).
+// to the attribution client. A delivered purchase is granted here, and its gems are written in one
+// write with its transaction id before the store is told it is complete; a save that fails leaves
+// it with the store. So neither a quit at any moment, a failed save nor a purchase the store delivers
+// again loses or doubles a paid pack. The store is the StoreClient component on the same node (the
+// local stand-in in the game).
 
 #include "config/Singleton.h"
 #include "services/StoreClient.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +35,10 @@ public:
     static constexpr std::string_view TypeName = "IAPControl";
     /// The products, declared in this order.
     static constexpr std::array<const char*, 3> Products{"gem1000", "gem3050", "gem9500"};
+    /// The stored preference with the transaction ids granted, newest last: a JSON list of texts.
+    static constexpr const char* GrantedKey = "GrantedPurchases";
+    /// How many of the newest ids it keeps (a few kilobytes at most).
+    static constexpr size_t GrantedKept = 100;
 
     using SucceededEvent = std::function<void(const Product&)>;
     using FailedEvent = std::function<void(const Product&, PurchaseFailureReason)>;
@@ -59,7 +65,8 @@ public:
     void OnInitialized(IStoreController& storeController) override;
     void OnInitializeFailed(InitializationFailureReason reason) override;
     void OnInitializeFailed(InitializationFailureReason reason, const std::string& message) override;
-    /// Grants the pack, saves, then answers Complete; a product that grants nothing stays pending.
+    /// Grants the pack with its transaction id in one write and answers Complete once that is on disk;
+    /// an id granted before is answered Complete alone; otherwise (no grant, no save) Pending.
     PurchaseProcessingResult ProcessPurchase(const Product& product) override;
     void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) override;
     void OnPurchaseFailed(const Product& product, const PurchaseFailureDescription& description) override;
@@ -72,6 +79,9 @@ protected:
 private:
     StoreClient* Store() const;
     void Finish(const Product& product, PurchaseFailureReason reason);
+    bool WasGranted(const std::string& transactionId);
+    /// Ends the purchase a tile waits for, if any; its success runs for a saved grant only.
+    void EndWaiting(const Product* granted);
 
     IAPControlDef _def;
 };

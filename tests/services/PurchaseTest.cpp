@@ -1,11 +1,13 @@
 #include "ServicesFixture.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/Prefs.h"
 #include "services/IAPControl.h"
 #include "services/LocalStore.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -135,6 +137,120 @@ TEST_F(PurchaseTest, APurchaseNeverReportedCompleteIsDeliveredAgainAndGrantedOnc
     Buy("gem1000");
     store->Buy();
     EXPECT_EQ(attribution->events.back().transactionId, "local-8");
+}
+
+/// One start of the game on the scratch folder's files, as the player's machine runs it: preferences
+/// and the store's books both on disk, so that a test can stand for a kill by leaving files as a kill
+/// at some moment leaves them, and start again.
+struct GameRun {
+    Scene scene;
+    DataManager* data = nullptr;
+    LocalStore* store = nullptr;
+    IAPControl* iap = nullptr;
+    int succeeded = 0;
+
+    explicit GameRun(const fs::path& folder) {
+        scene.SetPrefs(Prefs::Open((folder / "prefs.json").string()));
+        Node& node = scene.CreateNode("DataManager");
+        data = &node.AddComponent<DataManager>();
+        SceneReferences::Instance(scene).DataManager = node.Handle();
+        store = &CreateLocalStore(scene, ThreePacks(), (folder / "store.json").string());
+        iap = &store->GetNode().AddComponent<IAPControl>(IAPControlDef{
+            {{"gem1000", 1000}, {"gem3050", 3050}, {"gem9500", 9500}}, "production", "tok", {}});
+        for (int i = 0; i < 3; ++i)
+            scene.RunFrame(Frame);
+    }
+    void Buy(const std::string& id) {
+        iap->PurchaseButtonClick(
+            id, [this](const Product&) { ++succeeded; }, nullptr);
+        store->Buy();
+    }
+    float StoredGems() {
+        return nlohmann::json::parse(Prefs::Open(scene.GetPrefs().Path()).GetString("datagame"))["Gem"]
+            .get<float>();
+    }
+};
+
+size_t LinesWith(const LogCapture& log, std::string_view fragment) {
+    return static_cast<size_t>(std::count_if(log.Lines().begin(), log.Lines().end(), [&](const LogLine& l) {
+        return l.text.find(fragment) != std::string::npos;
+    }));
+}
+
+TEST_F(PurchaseTest, AKillAtAnyMomentOfAPurchaseLeavesThePackGrantedOnce) {
+    const std::string pendingBooks =
+        R"({"nextTransaction": 2, "pending": [{"transactionId": "local-1", "productId": "gem1000"}]})";
+    struct Case {
+        const char* moment;
+        bool prefsWritten; // the preferences file has the grant
+        bool storeTold;    // the store's books have the purchase complete
+    };
+    for (const Case& c :
+         {Case{"after the store took the money", false, false},
+          Case{"after the grant was saved", true, false}, Case{"after the store was told", true, true}}) {
+        SCOPED_TRACE(c.moment);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        {
+            GameRun first(folder);
+            first.Buy("gem1000");
+            ASSERT_EQ(first.succeeded, 1);
+        }
+        if (!c.prefsWritten) fs::remove(folder / "prefs.json"); // it had no file before the purchase
+        if (!c.storeTold) {
+            ASSERT_TRUE(WriteFileAtomically(Books(), pendingBooks, nullptr));
+        }
+        LogCapture log;
+        {
+            GameRun again(folder);
+            EXPECT_EQ(again.data->Data.Gem, 1000.0f);
+            EXPECT_EQ(again.StoredGems(), 1000.0f);
+            EXPECT_EQ(again.store->PendingCount(), 0u) << "the store is told it is complete";
+            EXPECT_EQ(again.succeeded, 0);
+        }
+        EXPECT_EQ(LinesWith(log, "was granted before"), c.prefsWritten && !c.storeTold ? 1u : 0u);
+        GameRun third(folder);
+        EXPECT_EQ(third.data->Data.Gem, 1000.0f) << "and nothing comes again";
+    }
+}
+
+TEST_F(PurchaseTest, APurchaseWhoseSaveFailsStaysWithTheStoreAndIsGrantedAtTheNextStart) {
+    {
+        GameRun run(folder);
+        run.scene.GetPrefs().SetBeforeRenameHook([](const std::string&) { return false; });
+        LogCapture log;
+        run.Buy("gem3050");
+        EXPECT_EQ(run.data->Data.Gem, 0.0f) << "the wallet shown is the wallet stored";
+        EXPECT_EQ(run.succeeded, 0) << "no gems fly into the wallet";
+        EXPECT_EQ(run.store->PendingCount(), 1u) << "the store is not told it is complete";
+        EXPECT_FALSE(run.iap->m_PurchaseInProgress);
+        EXPECT_TRUE(log.Contains("Could not save preferences"));
+        EXPECT_EQ(LinesWith(log, "The purchase of gem3050 (local-1) could not be saved"), 1u);
+        // The folder comes back before the run ends; a later save must not carry the grant's record
+        // without its gems.
+        run.scene.GetPrefs().SetBeforeRenameHook({});
+        run.data->SaveData();
+        ASSERT_TRUE(run.scene.GetPrefs().LastSaveSucceeded());
+    }
+    GameRun again(folder);
+    EXPECT_EQ(again.data->Data.Gem, 3050.0f);
+    EXPECT_EQ(again.StoredGems(), 3050.0f);
+    EXPECT_EQ(again.store->PendingCount(), 0u);
+}
+
+TEST_F(PurchaseTest, TheRecordOfGrantedPurchasesKeepsOnlyTheNewest) {
+    nlohmann::json granted = nlohmann::json::array();
+    for (size_t i = 0; i < IAPControl::GrantedKept; ++i)
+        granted.push_back("old-" + std::to_string(i));
+    scene.GetPrefs().SetString(IAPControl::GrantedKey, granted.dump());
+    Open();
+    Buy("gem1000");
+    store->Buy();
+    const auto kept = nlohmann::json::parse(scene.GetPrefs().GetString(IAPControl::GrantedKey));
+    ASSERT_EQ(kept.size(), IAPControl::GrantedKept);
+    EXPECT_EQ(kept.front(), "old-1");
+    EXPECT_EQ(kept.back(), "local-1");
+    EXPECT_EQ(data->Data.Gem, 1000.0f);
 }
 
 TEST_F(PurchaseTest, AServicesCoreThatFailsToStartIsLoggedAndTheStoreStillSells) {

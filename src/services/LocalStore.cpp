@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFactory.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -37,6 +38,15 @@ template <typename F> void Later(Component& owner, F step) {
         co_await wait::NextFrame{};
         f();
     }(std::move(step)));
+}
+
+// What keeps a pending purchase's record from being read, or "".
+std::string WhatIsWrongWith(const json& record) {
+    if (!record.is_object()) return "is not an object";
+    for (const char* field : {"transactionId", "productId"})
+        if (!record.value(field, json()).is_string())
+            return fmt::format("has a \"{}\" that is not a text", field);
+    return {};
 }
 
 } // namespace
@@ -94,7 +104,7 @@ void LocalStore::InitializePurchasing(IStoreListener& listener,
         _listener->OnInitialized(*this);
         // What was paid for and never reported complete comes again.
         for (const Pending& p : std::vector<Pending>(_pending))
-            if (const Product* product = WithID(p.productId)) {
+            if (const Product* product = p.unreadable.empty() ? WithID(p.productId) : nullptr) {
                 Product delivered = *product;
                 delivered.transactionID = p.transactionId;
                 if (_listener->ProcessPurchase(delivered) == PurchaseProcessingResult::Complete)
@@ -148,8 +158,9 @@ void LocalStore::Deliver(Product product) {
 
 void LocalStore::ConfirmPendingPurchase(const Product& product) {
     const size_t before = _pending.size();
-    std::erase_if(_pending,
-                  [&product](const Pending& p) { return p.transactionId == product.transactionID; });
+    std::erase_if(_pending, [&product](const Pending& p) {
+        return p.unreadable.empty() && p.transactionId == product.transactionID;
+    });
     if (_pending.size() != before) WriteBooks();
 }
 
@@ -175,11 +186,19 @@ void LocalStore::ReadBooks() {
                           books.value("pending", json()).is_array();
     if (readable) {
         _nextTransaction = std::max(1, books["nextTransaction"].get<int>());
-        for (const json& p : books["pending"])
-            if (p.is_object() && p.value("transactionId", json()).is_string() &&
-                p.value("productId", json()).is_string())
+        for (const json& p : books["pending"]) {
+            const std::string wrong = WhatIsWrongWith(p);
+            if (wrong.empty()) {
                 _pending.push_back(
-                    {p["transactionId"].get<std::string>(), p["productId"].get<std::string>()});
+                    {p["transactionId"].get<std::string>(), p["productId"].get<std::string>(), {}});
+                continue;
+            }
+            // Still paid for: it stays on the books as written, for whoever sorts it out, rather than
+            // vanish at the next write.
+            Log::Error("The store's books {} hold a pending purchase that {}: {}; kept it there, undelivered",
+                       _def.booksPath, wrong, p.dump());
+            _pending.push_back({{}, {}, p.dump()});
+        }
         return;
     }
     // Kept for whoever looks into it; the store starts with empty books.
@@ -192,7 +211,10 @@ void LocalStore::WriteBooks() const {
     if (_def.booksPath.empty()) return;
     json pending = json::array();
     for (const Pending& p : _pending)
-        pending.push_back({{"transactionId", p.transactionId}, {"productId", p.productId}});
+        if (p.unreadable.empty())
+            pending.push_back({{"transactionId", p.transactionId}, {"productId", p.productId}});
+        else
+            pending.push_back(json::parse(p.unreadable));
     const json books = {{"nextTransaction", _nextTransaction}, {"pending", std::move(pending)}};
     if (std::string error; !WriteFileAtomically(_def.booksPath, books.dump(2), &error))
         Log::Warning("Could not write the store's books {}: {}", _def.booksPath, error);

@@ -46,7 +46,7 @@ public:
     void Cancel();
     bool IsSheetShown() const { return _asked.has_value(); }
     StoreStandInSettings& Settings() { return _def.settings; }
-    /// Transactions delivered and not yet reported complete.
+    /// Transactions delivered and not yet reported complete, with records on the books that cannot be read.
     size_t PendingCount() const { return _pending.size(); }
 
 protected:
@@ -56,6 +56,7 @@ private:
     struct Pending {
         std::string transactionId;
         std::string productId;
+        std::string unreadable; // the record as read when it is not one: kept, never delivered
     };
     void Deliver(Product product);
     void Fail(const Product& product, PurchaseFailureReason reason);

@@ -238,6 +238,24 @@ TEST_F(PurchaseTest, APurchaseWhoseSaveFailsStaysWithTheStoreAndIsGrantedAtTheNe
     EXPECT_EQ(again.store->PendingCount(), 0u);
 }
 
+TEST_F(PurchaseTest, APendingPurchaseThatCannotBeReadIsKeptOnTheBooks) {
+    const nlohmann::json unreadable = {{"transactionId", 7}, {"productId", "gem9500"}};
+    const nlohmann::json books = {
+        {"nextTransaction", 8},
+        {"pending", {unreadable, {{"transactionId", "local-6"}, {"productId", "gem1000"}}}}};
+    ASSERT_TRUE(WriteFileAtomically(Books(), books.dump(), nullptr));
+    LogCapture log;
+    Open();
+    EXPECT_EQ(LinesWith(log, Books()), 1u);
+    EXPECT_TRUE(log.Contains("\"transactionId\" that is not a text")) << "the line names the field";
+    EXPECT_EQ(data->Data.Gem, 1000.0f) << "the readable one is delivered";
+    Buy("gem3050");
+    store->Buy(); // the books are written again
+    const auto after = nlohmann::json::parse(*ReadWholeFile(Books()));
+    EXPECT_EQ(after["pending"], nlohmann::json::array({unreadable}));
+    EXPECT_EQ(store->PendingCount(), 1u);
+}
+
 TEST_F(PurchaseTest, TheRecordOfGrantedPurchasesKeepsOnlyTheNewest) {
     nlohmann::json granted = nlohmann::json::array();
     for (size_t i = 0; i < IAPControl::GrantedKept; ++i)

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +31,12 @@ bool WriteAll(int fd, const std::string& content) {
     return true;
 }
 
+std::string TooLarge(const std::string& path, size_t maxBytes) {
+    if (maxBytes >= (size_t{1} << 20) && maxBytes % (size_t{1} << 20) == 0)
+        return path + " is larger than " + std::to_string(maxBytes >> 20) + " MB";
+    return path + " is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
@@ -52,7 +56,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
         return false;
     }
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever sits at the temporary name is a crash's leftover or planted: it is never written
+    // through, only removed (a link goes, its target stays) so the file is created new. A folder
+    // there stays and fails the write.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
         if (error) *error = Reason("cannot create " + temp);
         return false;
@@ -79,12 +88,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    std::string error;
+    return ReadRegularFile(path, error);
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path, std::string& error, size_t maxBytes) {
@@ -101,7 +106,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::string&
     } else if (!S_ISREG(info.st_mode)) {
         error = path + " is not a regular file";
     } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
-        error = path + " is larger than " + std::to_string(maxBytes >> 20) + " MB";
+        error = TooLarge(path, maxBytes);
     } else {
         std::string content;
         char buffer[65536];
@@ -118,13 +123,51 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::string&
             }
             content.append(buffer, static_cast<size_t>(n));
             if (content.size() > maxBytes) {
-                error = path + " is larger than " + std::to_string(maxBytes >> 20) + " MB";
+                error = TooLarge(path, maxBytes);
                 break;
             }
         }
     }
     ::close(fd);
     return text;
+}
+
+bool AppendToRegularFile(const std::string& path, const std::string& text, size_t rotateAt,
+                         std::string& error) {
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    for (bool rotated = false;;) {
+        // With no reader a FIFO refuses a non-blocking open for writing; with one, fstat refuses it.
+        const int fd = ::open(path.c_str(), flags, 0644);
+        if (fd < 0) {
+            error = errno == ELOOP ? path + " is a symbolic link" : Reason("cannot open " + path);
+            return false;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            error = Reason("cannot examine " + path);
+            ::close(fd);
+            return false;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            error = path + " is not a regular file";
+            ::close(fd);
+            return false;
+        }
+        const uint64_t size = static_cast<uint64_t>(info.st_size);
+        if (!rotated && size > 0 && size + text.size() > rotateAt) {
+            ::close(fd);
+            if (::rename(path.c_str(), (path + ".1").c_str()) != 0) {
+                error = Reason("cannot rotate " + path);
+                return false;
+            }
+            rotated = true;
+            continue;
+        }
+        const bool written = WriteAll(fd, text);
+        if (!written) error = Reason("cannot write " + path);
+        ::close(fd);
+        return written;
+    }
 }
 
 std::string AsideName(const std::string& path) {

@@ -15,11 +15,12 @@ using BeforeRenameHook = std::function<bool(const std::string& tempPath)>;
 
 /// Replaces `path` with `content` atomically. On failure returns false and fills `error` with a
 /// one-line reason; the previous file is then untouched. A `path` that exists and is not a regular
-/// file (a folder, FIFO or device) is refused.
+/// file (a folder, FIFO or device) is refused. The temporary file `path`.tmp is always created new:
+/// whatever was there before (a link included) is removed, never written through.
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error,
                          const BeforeRenameHook& beforeRename = {});
 
-/// Reads a whole file; nullopt when it does not exist or cannot be read.
+/// ReadRegularFile without the reason; nullopt when the file does not exist or is refused.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 /// Files the game reads from outside are never this large; a bigger one is refused unread.
@@ -29,6 +30,12 @@ inline constexpr size_t MaxReadBytes = size_t{64} << 20;
 /// is a file beyond `maxBytes`. nullopt with `error` set to one line (naming the path) otherwise.
 std::optional<std::string> ReadRegularFile(const std::string& path, std::string& error,
                                            size_t maxBytes = MaxReadBytes);
+
+/// Appends `text` to the regular file `path`, creating it, without blocking and never through a link.
+/// When the file would grow past `rotateAt` bytes it first becomes `path`.1, replacing the older
+/// generation. False with `error` set to one line (naming the path) when nothing was written.
+bool AppendToRegularFile(const std::string& path, const std::string& text, size_t rotateAt,
+                         std::string& error);
 
 /// A free name beside `path` for keeping an unreadable file: `path.unreadable-<seconds since 1970>[-n]`.
 std::string AsideName(const std::string& path);

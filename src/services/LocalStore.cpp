@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/BoundedJson.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -179,9 +180,17 @@ void LocalStore::ShowSheet(bool shown) const {
 
 void LocalStore::ReadBooks() {
     if (_def.booksPath.empty()) return;
-    const std::optional<std::string> text = ReadWholeFile(_def.booksPath);
-    if (!text) return;
-    const json books = json::parse(*text, nullptr, false);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(_def.booksPath, ec))) return;
+    // A few purchases waiting take a few hundred bytes.
+    constexpr size_t MaxBooksBytes = size_t{1} << 20;
+    std::string why;
+    const std::optional<std::string> text = ReadRegularFile(_def.booksPath, why, MaxBooksBytes);
+    std::string refused;
+    const std::optional<json> parsed =
+        text ? ParseBoundedJson(*text, JsonLimits{.maxDepth = 8, .maxValues = 100'000}, refused)
+             : std::nullopt;
+    const json books = parsed.value_or(json());
     const bool readable = books.is_object() && books.value("nextTransaction", json()).is_number_integer() &&
                           books.value("pending", json()).is_array();
     if (readable) {
@@ -201,10 +210,17 @@ void LocalStore::ReadBooks() {
         }
         return;
     }
-    // Kept for whoever looks into it; the store starts with empty books.
-    std::error_code ec;
-    std::filesystem::rename(_def.booksPath, _def.booksPath + ".unreadable", ec);
-    Log::Warning("The store's books {} are unreadable; moved aside", _def.booksPath);
+    if (why.empty()) why = refused.empty() ? "not the store's books" : refused;
+    // Kept for whoever looks into it, under a name of its own so that no earlier copy is replaced; the
+    // store starts with empty books.
+    const std::string aside = AsideName(_def.booksPath);
+    std::filesystem::rename(_def.booksPath, aside, ec);
+    if (ec)
+        Log::Error("The store's books {} are unreadable ({}) and could not be moved aside ({})",
+                   _def.booksPath, why, ec.message());
+    else
+        Log::Warning("The store's books {} are unreadable ({}); moved them to {}", _def.booksPath, why,
+                     aside);
 }
 
 void LocalStore::WriteBooks() const {

@@ -1,12 +1,14 @@
 #include "services/RemoteConfigClient.h"
 
 #include "platform/core/Log.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/BoundedJson.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <fstream>
+#include <filesystem>
 
 namespace lb {
 
@@ -41,20 +43,27 @@ void LocalRemoteConfigClient::SetDefaultsAsync(
 
 namespace {
 
+// Fourteen keys fit in a few hundred bytes: a file far beyond that was not written for the game.
+constexpr size_t MaxFileBytes = size_t{1} << 20;
+constexpr JsonLimits FileLimits{.maxDepth = 16, .maxValues = 100'000};
+
 // The file's values as texts; nullopt (with the reason) when there is no usable file.
 std::optional<std::map<std::string, std::string>> ReadValues(const std::string& path, std::string& why) {
-    std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
         why = "unreachable";
         return std::nullopt;
     }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
+    const std::optional<std::string> text = ReadRegularFile(path, why, MaxFileBytes);
+    if (!text) return std::nullopt;
+    std::string refused;
+    const std::optional<nlohmann::json> doc = ParseBoundedJson(*text, FileLimits, refused);
+    if (!doc || !doc->is_object() || !doc->contains("values") || !(*doc)["values"].is_object()) {
         why = fmt::format("{} is not an object with a \"values\" object", path);
         return std::nullopt;
     }
     std::map<std::string, std::string> values;
-    for (const auto& [key, value] : doc["values"].items())
+    for (const auto& [key, value] : (*doc)["values"].items())
         values[key] = value.is_string() ? value.get<std::string>() : value.dump();
     return values;
 }

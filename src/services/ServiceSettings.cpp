@@ -2,11 +2,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/BoundedJson.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace lb {
 namespace {
@@ -24,9 +27,13 @@ template <typename T> void Read(const json& object, const char* field, T& out, s
         else if constexpr (std::is_same_v<T, std::string>)
             return v.is_string();
         else if constexpr (std::is_integral_v<T>)
-            return v.is_number_integer() && v.get<long long>() >= 0;
+            return v.is_number_integer() && v.get<long long>() >= 0 &&
+                   v.get<long long>() <= std::numeric_limits<T>::max();
         else
-            return v.is_number();
+            // Every number here is a float somewhere on its way (seconds, revenue summed in the
+            // preferences): beyond a float's range it would become infinite, and be stored as null.
+            return v.is_number() && std::isfinite(v.get<double>()) &&
+                   std::abs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
     }();
     if (ok)
         out = v.get<T>();
@@ -85,10 +92,22 @@ void Apply(const json& doc, ServiceSettings& s, std::string& problem) {
         }
 }
 
-std::string ReadText(const std::string& path, bool& exists) {
-    std::optional<std::string> text = ReadWholeFile(path);
-    exists = text.has_value();
-    return text.value_or(std::string());
+// The built-in file is under 2 KB; a settings file a thousand times that was not written for the game.
+constexpr size_t MaxFileBytes = size_t{2} << 20;
+constexpr JsonLimits FileLimits{.maxDepth = 16, .maxValues = 100'000};
+
+// The text at `path`; `exists` false when there is nothing there, `why` set when it is refused.
+std::string ReadText(const std::string& path, bool& exists, std::string& why) {
+    std::error_code ec;
+    exists = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    if (!exists) return {};
+    return ReadRegularFile(path, why, MaxFileBytes).value_or(std::string());
+}
+
+json Parse(const std::string& text) {
+    std::string refused;
+    std::optional<json> doc = ParseBoundedJson(text, FileLimits, refused);
+    return doc ? std::move(*doc) : json(json::value_t::discarded);
 }
 
 } // namespace
@@ -96,8 +115,10 @@ std::string ReadText(const std::string& path, bool& exists) {
 std::string LoadServiceSettings(const std::string& defaultsPath, const std::string& dataFolder,
                                 ServiceSettings& out) {
     bool exists = false;
-    const std::string builtIn = ReadText(defaultsPath, exists);
-    const json defaults = json::parse(builtIn, nullptr, false);
+    std::string why;
+    const std::string builtIn = ReadText(defaultsPath, exists, why);
+    const json defaults = Parse(builtIn);
+    if (!why.empty()) return why;
     if (!exists || defaults.is_discarded() || !defaults.is_object())
         return fmt::format("{}: not a readable settings object", defaultsPath);
     std::string problem;
@@ -106,13 +127,17 @@ std::string LoadServiceSettings(const std::string& defaultsPath, const std::stri
     if (dataFolder.empty()) return {};
 
     const std::string path = (std::filesystem::path(dataFolder) / "services.json").string();
-    const std::string text = ReadText(path, exists);
+    const std::string text = ReadText(path, exists, why);
+    if (!why.empty()) {
+        Log::Warning("The service settings {} are refused ({}); using the built-in settings", path, why);
+        return {};
+    }
     if (!exists) {
         if (std::string error; !WriteFileAtomically(path, builtIn, &error))
             Log::Warning("Could not write the service settings {}: {}", path, error);
         return {};
     }
-    const json doc = json::parse(text, nullptr, false);
+    const json doc = Parse(text);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Warning("The service settings {} are not a JSON object; using the built-in settings", path);
         return {};

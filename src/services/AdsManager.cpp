@@ -27,6 +27,7 @@ namespace {
 constexpr float RewardDelaySeconds = 0.3f;
 constexpr int DefaultAdsInterval = 20;
 constexpr float DefaultThreshold = 0.01f;
+constexpr double MaxImpressionRevenue = 1e6;
 
 // 2, 4, 8, ..., 64 s: a failing network is asked less and less often.
 float RetryDelay(int attempt) {
@@ -370,6 +371,13 @@ void AdsManager::ImpressionSuccessEvent(const AdInfo* info) {
     auto* data = refs.Find<DataManager>();
     if (!data) return;
     AnalyticsClient& analytics = data->Analytics();
+    // Summed in floats and stored: beyond their range a revenue turns infinite, is stored as null and
+    // sent as null, and the stored entry is refused at the next start. No impression earns a million.
+    if (!std::isfinite(info->Revenue) || info->Revenue < 0.0 || info->Revenue > MaxImpressionRevenue) {
+        Log::Warning("Ad impression on {} reports a revenue of {} US dollars, out of range; not counted",
+                     info->AdUnitIdentifier, info->Revenue);
+        return;
+    }
     Prefs& prefs = GetScene().GetPrefs();
     const float revenue = static_cast<float>(info->Revenue);
 

@@ -1,11 +1,12 @@
 #include "services/EventLogFiles.h"
 
 #include "platform/core/Log.h"
+#include "platform/files/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
-#include <fstream>
 
 namespace lb {
 
@@ -14,11 +15,9 @@ using nlohmann::ordered_json;
 bool JsonLinesFile::Append(const std::string& line) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(_path).parent_path(), ec);
-    std::ofstream out(_path, std::ios::app | std::ios::binary);
-    out << line << '\n';
-    out.flush();
-    if (out) return true;
-    if (!_warned) Log::Error("Cannot write events to {}; they are dropped", _path);
+    std::string error;
+    if (AppendToRegularFile(_path, line + '\n', RotateBytes, error)) return true;
+    if (!_warned) Log::Error("Cannot write events to {} ({}); they are dropped", _path, error);
     _warned = true;
     return false;
 }
@@ -30,7 +29,20 @@ bool JsonLinesFile::Writable() const {
     return std::filesystem::is_directory(folder, ec);
 }
 
+namespace {
+
+// JSON has no infinity: it would be written as null, which no reader takes for a number.
+bool Finite(std::string_view what, std::string_view field, double value) {
+    if (std::isfinite(value)) return true;
+    Log::Warning("{}: \"{}\" is not a finite number; the event is dropped", what, field);
+    return false;
+}
+
+} // namespace
+
 void FileAnalyticsClient::LogEvent(std::string_view name, std::vector<AnalyticsParameter> parameters) {
+    for (const AnalyticsParameter& p : parameters)
+        if (const double* v = std::get_if<double>(&p.value); v && !Finite(name, p.name, *v)) return;
     ordered_json line;
     line["event"] = name;
     ordered_json params = ordered_json::object();
@@ -45,6 +57,7 @@ void FileAnalyticsClient::CheckAndFixDependenciesAsync(std::function<void(Depend
 }
 
 void FileAttributionClient::TrackAdRevenue(const AttributionAdRevenue& record) {
+    if (!Finite("ad_revenue", "revenue", record.revenue)) return;
     ordered_json line;
     line["kind"] = "ad_revenue";
     line["source"] = record.source;
@@ -57,6 +70,7 @@ void FileAttributionClient::TrackAdRevenue(const AttributionAdRevenue& record) {
 }
 
 void FileAttributionClient::TrackEvent(const AttributionEvent& event) {
+    if (event.revenue && !Finite(event.token, "revenue", *event.revenue)) return;
     ordered_json line;
     line["kind"] = "event";
     line["token"] = event.token;

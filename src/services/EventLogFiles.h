@@ -1,11 +1,12 @@
 #pragma once
 // Local stand-ins of the analytics and attribution services: each event becomes one JSON line
 // appended to a file (events/analytics.jsonl, events/attribution.jsonl in the data folder), written
-// and flushed before the call returns. A file that cannot be written loses its events with one log
-// line, once; the game goes on.
+// and flushed before the call returns. A file that reaches RotateBytes becomes FILE.1, replacing the
+// older one. A file that cannot be written loses its events with one log line, once; the game goes on.
 
 #include "services/AnalyticsService.h"
 
+#include <cstddef>
 #include <string>
 
 namespace lb {
@@ -13,6 +14,9 @@ namespace lb {
 /// Appends lines to one file, creating its folder.
 class JsonLinesFile {
 public:
+    /// A file never grows past this; what was before is kept one generation.
+    static constexpr size_t RotateBytes = size_t{1} << 20;
+
     explicit JsonLinesFile(std::string path) : _path(std::move(path)) {}
     /// False (and one log line the first time) when the line could not be written.
     bool Append(const std::string& line);

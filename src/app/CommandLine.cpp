@@ -10,7 +10,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <functional>
+#include <pwd.h>
 #include <string_view>
+#include <unistd.h>
+#include <vector>
 
 // Sections: option table · the cards commands · parsing
 
@@ -308,10 +311,20 @@ std::string VersionText() {
 }
 
 std::string DefaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/lanekeep";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/lanekeep";
-    return "lanekeep-data";
+    // A relative folder would depend on where the game was started from: the progress would seem lost.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/lanekeep";
+    std::string home;
+    if (const char* variable = std::getenv("HOME"); variable && *variable == '/') home = variable;
+    if (home.empty()) {
+        std::vector<char> buffer(16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir && *found->pw_dir == '/')
+            home = found->pw_dir;
+    }
+    return home.empty() ? std::string() : home + "/.local/share/lanekeep";
 }
 
 } // namespace lb

@@ -58,7 +58,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 /// "Lanekeep 0.1.0", followed by the source's git description in brackets when built from a checkout.
 std::string VersionText();
 
-/// $XDG_DATA_HOME/lanekeep, else ~/.local/share/lanekeep, else ./lanekeep-data.
+/// The saves' folder by the XDG base-directory rules: $XDG_DATA_HOME/lanekeep when that is absolute,
+/// else HOME/.local/share/lanekeep, HOME taken from the password database when the variable is unset
+/// or not absolute. Empty when no home can be found.
 std::string DefaultDataFolder();
 
 } // namespace lb

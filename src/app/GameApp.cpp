@@ -112,6 +112,9 @@ int RunGame(const GameOptions& given) {
     }
 
     const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    if (dataDir.empty())
+        return Fail("no home folder to keep the saves in (HOME is unset and the password database has none); "
+                    "name one with --data-dir");
     if (const std::string problem = PrepareWritableFolder(dataDir); !problem.empty()) return Fail(problem);
     std::string lockError;
     const std::optional<InstanceLock> lock = InstanceLock::Acquire(dataDir, lockError);

@@ -9,10 +9,9 @@
 namespace lb {
 
 std::optional<InstanceLock> InstanceLock::Acquire(const std::string& folder, std::string& error) {
-    const std::string path = folder + "/" + FileName;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot open the lock file " + path + ": " + std::strerror(errno);
+        error = "cannot open the data folder " + folder + " to lock it: " + std::strerror(errno);
         return std::nullopt;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

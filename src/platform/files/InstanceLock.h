@@ -1,7 +1,7 @@
 #pragma once
 // One running game per data folder: two would overwrite each other's saves. The lock is the kernel's
-// advisory lock on a file in the folder, so it ends with the process however the process ends, and a
-// crash never leaves the folder locked.
+// advisory lock on the folder itself, so it ends with the process however the process ends, a crash
+// never leaves the folder locked, and no file in it can be deleted to break it.
 
 #include <optional>
 #include <string>
@@ -10,10 +10,8 @@ namespace lb {
 
 class InstanceLock {
 public:
-    static constexpr const char* FileName = "lanekeep.lock";
-
     /// Takes the folder's lock without waiting; nullopt with `error` set to one line when another
-    /// process holds it or the lock file cannot be opened.
+    /// process holds it or the folder cannot be opened.
     static std::optional<InstanceLock> Acquire(const std::string& folder, std::string& error);
 
     InstanceLock(InstanceLock&& other) noexcept : _fd(other._fd) { other._fd = -1; }

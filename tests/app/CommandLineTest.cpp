@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <pwd.h>
 #include <regex>
 #include <sstream>
 #include <unistd.h>
@@ -256,6 +258,41 @@ TEST_F(ScriptedSession, ABadLineEndsTheRunNamingIt) {
     const test::GameRun run = Run("frames 2\nfly away\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("s.txt:2:"), std::string::npos) << run.output;
+}
+
+TEST(DataFolder, FollowsTheXdgRulesAndFallsBackOnThePasswordDatabase) {
+    // Restored whatever happens, so that no other test sees the environment of a case.
+    struct Saved {
+        std::string name;
+        std::optional<std::string> value;
+        ~Saved() { value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str()); }
+    };
+    auto save = [](const char* name) {
+        const char* v = std::getenv(name);
+        return Saved{name, v ? std::optional<std::string>(v) : std::nullopt};
+    };
+    const Saved home = save("HOME"), xdg = save("XDG_DATA_HOME");
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string own = std::string(user->pw_dir) + "/.local/share/lanekeep";
+    const struct {
+        const char* home;
+        const char* xdg;
+        std::string folder;
+    } cases[] = {
+        {"/h", "/x", "/x/lanekeep"},
+        {"/h", "relative", "/h/.local/share/lanekeep"},
+        {"/h", "", "/h/.local/share/lanekeep"},
+        {nullptr, nullptr, own},
+        {"", "relative", own},
+        {"relative", nullptr, own},
+    };
+    for (const auto& c : cases) {
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(DefaultDataFolder(), c.folder)
+            << (c.home ? c.home : "(unset)") << " " << (c.xdg ? c.xdg : "(unset)");
+    }
 }
 
 } // namespace

@@ -170,6 +170,26 @@ TEST_F(AdsManagerTest, TheThresholdEventFiresWhenTheCacheCrossesItAndStartsAgain
     EXPECT_EQ(attribution->revenues[0].unit, "reward-unit");
 }
 
+struct HugeRevenueTest : AdsManagerTest {
+    HugeRevenueTest() : AdsManagerTest([](ServiceSettings& s) { s.ads.impressionRevenue = 1e308; }) {}
+};
+
+TEST_F(HugeRevenueTest, ARevenueNoFloatHoldsIsRefusedWithALineAndNothingInfiniteIsStoredOrSent) {
+    LogCapture log;
+    Watch();
+    Seconds(4.0f);
+    EXPECT_EQ(paid, 1) << "the player still gets the reward";
+    EXPECT_EQ(scene.GetPrefs().GetFloat("Total_Revenue"), 0.0f);
+    EXPECT_EQ(scene.GetPrefs().GetFloat("TaichiTroasCache"), 0.0f);
+    for (const AnalyticsEvent& e : analytics->events)
+        for (const AnalyticsParameter& p : e.parameters)
+            if (const double* v = std::get_if<double>(&p.value)) {
+                EXPECT_TRUE(std::isfinite(*v)) << e.name << " " << p.name;
+            }
+    EXPECT_TRUE(attribution->revenues.empty());
+    EXPECT_TRUE(log.Contains("out of range")) << "refused with a line";
+}
+
 TEST_F(AdsManagerTest, AdImpressionOfAdMobNetworksOnlyForBiddingPlacements) {
     struct Case {
         const char* network;

@@ -106,5 +106,30 @@ TEST(EventLogFiles, OneOrderedJsonLinePerEvent) {
     fs::remove_all(dir);
 }
 
+TEST(EventLogFiles, AFileAtTheSizeBecomesTheOlderGenerationAndTheNewLineStartsAFreshOne) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lb-rotate-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "events");
+    const fs::path path = dir / "events" / "analytics.jsonl";
+    const std::string line = R"({"event":"RewardedVideoAdDisplayedEvent","parameters":{}})";
+    auto fill = [&](size_t room) {
+        std::ofstream(path, std::ios::trunc) << std::string(JsonLinesFile::RotateBytes - room, 'x');
+    };
+    std::ofstream(path.string() + ".1") << "the generation before";
+    fill(line.size()); // one byte short of the newline
+    FileAnalyticsClient client(path.string());
+    client.LogEvent("RewardedVideoAdDisplayedEvent");
+    EXPECT_EQ(fs::file_size(path.string() + ".1"), JsonLinesFile::RotateBytes - line.size())
+        << "the full file, whole, replaced the older one";
+    std::ifstream fresh(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fresh), {}), line + "\n");
+    // A line that still fits goes on the same file.
+    fill(line.size() + 1);
+    client.LogEvent("RewardedVideoAdDisplayedEvent");
+    EXPECT_EQ(fs::file_size(path), JsonLinesFile::RotateBytes);
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace lb::test

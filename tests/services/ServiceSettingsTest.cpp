@@ -58,5 +58,37 @@ TEST_F(ServiceSettingsTest, ABadFileKeepsTheBuiltInValuesAndNeverShowsAnIdentifi
     }
 }
 
+TEST_F(ServiceSettingsTest, ANumberBeyondWhatItsFieldHoldsKeepsTheBuiltInValue) {
+    ServiceSettings builtIn;
+    ASSERT_EQ(LoadServiceSettings(defaults, "", builtIn), "");
+    const struct {
+        const char* field;
+        const char* text;
+        bool (*kept)(const ServiceSettings& s, const ServiceSettings& builtIn);
+    } cases[] = {
+        // Summed in floats and stored with the preferences: it would become infinite, then null.
+        {"impressionRevenue", R"({"ads": {"impressionRevenue": 1e39}})",
+         [](const ServiceSettings& s, const ServiceSettings& b) {
+             return s.ads.impressionRevenue == b.ads.impressionRevenue;
+         }},
+        {"loadSeconds", R"({"ads": {"loadSeconds": -1e39}})",
+         [](const ServiceSettings& s, const ServiceSettings& b) {
+             return s.ads.loadSeconds == b.ads.loadSeconds;
+         }},
+        {"rewardedLoadFailures", R"({"ads": {"rewardedLoadFailures": 4294967297}})",
+         [](const ServiceSettings& s, const ServiceSettings& b) {
+             return s.ads.rewardedLoadFailures == b.ads.rewardedLoadFailures;
+         }},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / "services.json") << c.text;
+        LogCapture log;
+        ServiceSettings s;
+        ASSERT_EQ(LoadServiceSettings(defaults, dir.string(), s), "");
+        EXPECT_TRUE(c.kept(s, builtIn)) << c.field;
+        EXPECT_TRUE(log.Contains(std::string("field \"") + c.field + "\" has the wrong type")) << c.field;
+    }
+}
+
 } // namespace
 } // namespace lb::test

@@ -119,7 +119,8 @@ int RunGame(const GameOptions& given) {
     std::string lockError;
     const std::optional<InstanceLock> lock = InstanceLock::Acquire(dataDir, lockError);
     if (!lock) return Fail(lockError);
-    Log::OpenFile(dataDir + "/game.log");
+    if (!Log::OpenFile(dataDir + "/game.log"))
+        Log::Warning("Cannot write the log file {}/game.log; the log goes to the terminal only", dataDir);
     if (options.seed) Random::Seed(*options.seed);
 
     SpriteCatalog catalog;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace lb {
@@ -52,11 +52,9 @@ bool ParseDecimal(const std::string& text, float& out) {
     return true;
 }
 
-bool AppendToFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out << text;
-    out.flush();
-    return static_cast<bool>(out);
+// The export is the author's own file: it grows as they append, never rotated.
+bool AppendToFile(const std::string& path, const std::string& text, std::string& error) {
+    return AppendToRegularFile(path, text, std::numeric_limits<size_t>::max(), error);
 }
 
 int Export(const std::string& folder) {
@@ -70,8 +68,8 @@ int Export(const std::string& folder) {
     for (const std::string& text :
          {CardDataCsv(t.CardDataGoogleConfig), CardFactorCsv(t.CardFactorGoogleConfig),
           CardUpgradeCountCsv(t.CardUpgradeCountGoogleConfig)}) {
-        if (!AppendToFile(path, text)) {
-            fmt::print(stderr, "lanekeep cards: {}: cannot be written\n", path);
+        if (std::string error; !AppendToFile(path, text, error)) {
+            fmt::print(stderr, "lanekeep cards: {}: cannot be written ({})\n", path, error);
             return 1;
         }
     }

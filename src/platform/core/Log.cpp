@@ -6,15 +6,17 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lb {
 namespace {
 
 struct LogState {
     LogLevel stderrLevel = LogLevel::Info;
-    std::ofstream file;
+    std::FILE* file = nullptr;
     std::vector<LogCapture*> captures;
 };
 
@@ -47,9 +49,9 @@ void Log::Write(LogLevel level, std::string_view message) {
         c->_lines.push_back({level, std::string(message)});
     if (s.captures.empty() && level >= s.stderrLevel)
         fmt::print(stderr, "[{}] {}\n", LevelName(level), message);
-    if (s.file.is_open()) {
-        s.file << Timestamp() << " [" << LevelName(level) << "] " << message << '\n';
-        s.file.flush();
+    if (s.file) {
+        fmt::print(s.file, "{} [{}] {}\n", Timestamp(), LevelName(level), message);
+        std::fflush(s.file);
     }
 }
 
@@ -59,13 +61,23 @@ void Log::SetStderrLevel(LogLevel level) {
 
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
-    if (s.file.is_open()) s.file.close();
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
     if (path.empty()) return true;
     // One generation: the previous run's file becomes path.1, replacing the one before it.
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
-    s.file.open(path, std::ios::trunc);
-    return s.file.is_open();
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        std::filesystem::rename(path, path + ".1", ec);
+    // Never through a link, and never waiting on a FIFO: the log is a regular file or nothing.
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(s.file = ::fdopen(fd, "w"))) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 LogCapture::LogCapture() {

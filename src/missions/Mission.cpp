@@ -50,13 +50,18 @@ void Mission::OnCompleteMission() {
     _manager.OnCompleteMission();
 }
 
-void Mission::Count(float amount, bool coinText) {
-    CurrentProgress += amount;
-    UpdateMissionProgress(CurrentProgress);
-    if (coinText)
+void Mission::ShowProgress() {
+    // Coins run into the thousands: the label shows them whole and short.
+    if (Kind() == MissionKind::CollectionCoin)
         UpdateUIState(Constant::ConvertNumber(std::trunc(CurrentProgress)));
     else
         UpdateUIState(CurrentProgress);
+}
+
+void Mission::Count(float amount) {
+    CurrentProgress += amount;
+    UpdateMissionProgress(CurrentProgress);
+    ShowProgress();
     if (TargetOfMission <= CurrentProgress) {
         Unsubscribe();
         if (MissionUI* panel = _manager.Panel(_missionUI)) panel->MissionWaitCollectReward();
@@ -75,8 +80,7 @@ public:
 private:
     void Subscribe(Constant& c) override {
         Listen(c, _event, [this](A... args) {
-            if (const float n = _counts(Def(), args...); n != 0.0f)
-                Count(n, Kind() == MissionKind::CollectionCoin);
+            if (const float n = _counts(Def(), args...); n != 0.0f) Count(n);
         });
     }
     // The slot's unit as the player's own age sends it (the enemy's age would name a unit the player

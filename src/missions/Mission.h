@@ -38,8 +38,10 @@ public:
     /// The reward was collected: unsubscribes and lets the manager move on.
     void OnCompleteMission();
     bool AbleGetReward() const { return TargetOfMission <= CurrentProgress; }
-    /// Restores saved progress; the label is not refreshed.
+    /// Restores saved progress; ShowProgress puts it on the panel.
     void SetProgressData(float progress) { CurrentProgress = progress; }
+    /// The panel's label at the current progress, in the kind's form (coins whole and short).
+    void ShowProgress();
 
     bool IsSubscribed() const { return _listener != 0; }
     /// Leaves the event; harmless when not subscribed.
@@ -57,8 +59,8 @@ protected:
     /// The text the panel shows before the progress.
     virtual std::string DisplayName() const { return NameMission; }
     /// One counted event: adds `amount`, reports, and on reaching the target unsubscribes and lets the
-    /// panel wait for the collection. `coinText`: the label shows the whole coins in short form.
-    void Count(float amount, bool coinText = false);
+    /// panel wait for the collection.
+    void Count(float amount);
     /// Registers the kind's callback on its event of `constant` through Listen.
     virtual void Subscribe(Constant& constant) = 0;
     template <typename... A>

@@ -90,6 +90,7 @@ void MissionManager::InitMission() {
     lb::Mission& mission = *_dailyMission[static_cast<size_t>(data->GetCurrentMission())];
     MakeCurrent(mission);
     mission.SetProgressData(data->Data.CurrentProgressMission);
+    mission.ShowProgress();
 }
 
 void MissionManager::OnCompleteMission() {

@@ -183,14 +183,14 @@ TEST_F(Missions, ACompletedRewardIsPaidOnceAndItsEventsNoLongerCount) {
     EXPECT_EQ(constant->EventOnSpawnUnit.Count(), 0u);
 }
 
-TEST_F(Missions, RestoredProgressShowsZeroUntilTheNextEventAndACompleteOneCollectsOnce) {
-    // A player past the tutorial with 3 of 10 sent.
+TEST_F(Missions, RestoredProgressShowsAtOnceAndACompleteOneCollectsOnce) {
+    // A player past the tutorial with 3 of 10 sent: the panel shows 3 before anything is sent.
     Build(FiveDaily(), true);
     data->Data.CurrentMission = 1;
     data->Data.CurrentProgressMission = 3.0f;
     manager->InitMission();
     Seconds(0.5f);
-    EXPECT_EQ(Label(name), "Send units 0/10");
+    EXPECT_EQ(Label(name), "Send units 3/10");
     constant->EventOnSpawnUnit.Raise(EnemyType::Large);
     EXPECT_EQ(Label(name), "Send units 4/10");
     EXPECT_FLOAT_EQ(data->Data.CurrentProgressMission, 4.0f);

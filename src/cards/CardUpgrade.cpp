@@ -40,11 +40,16 @@ CardProgress UpgradeCard(const CardUpgradeCountGoogleConfig& counts, CardProgres
         if (a >= MaxCardLevel) break;
         const int next = rows[static_cast<size_t>(a + 2)].Count;
         card.Level = a + 1;
-        card.Piece = card.Level == MaxCardLevel ? 0 : card.Piece - count;
+        card.Piece -= count; // past the last level the rest is kept: a duplicate is never worth nothing
         if (card.Piece < next) break;
         count = next;
     }
     return card;
+}
+
+std::string PieceText(int level, int piece, int need) {
+    if (level < MaxCardLevel) return fmt::format("{}/{}", piece, need);
+    return piece > 0 ? fmt::format("MAX (+{})", piece) : std::string("MAX");
 }
 
 std::string EffectLines(const AuthoredTables& tables, int id, int level, bool withNext) {

@@ -20,9 +20,13 @@ struct CardProgress {
 bool CanUpgrade(const CardUpgradeCountGoogleConfig& counts, int level, int piece);
 
 /// The level and pieces after one press of the upgrade button: as many levels as the pieces pay for,
-/// one after another, up to the last level, where the pieces left are dropped. Unchanged when the
-/// pieces do not cover the next level.
+/// one after another, up to the last level, where the pieces left are kept. Unchanged when the pieces
+/// do not cover the next level.
 CardProgress UpgradeCard(const CardUpgradeCountGoogleConfig& counts, CardProgress card);
+
+/// The pieces as a card shows them: "have/need" below the last level, "MAX" at it, with the pieces
+/// kept beyond it as "MAX (+n)".
+std::string PieceText(int level, int piece, int need);
 
 /// The card detail's bonus lines of card `id` at `level`: the main effect, then "\n+" and each
 /// additional one; with `withNext` each line also gives the next level's bonus in green.

@@ -39,11 +39,12 @@ void Card::Init(int id, const DataCard& dataCard, const std::string& icon, int l
     const SceneReferences& refs = SceneReferences::Instance(scene);
     const auto* tables = refs.Find<ScriptTableObjectReference>();
     const int need = tables ? PiecesForNextLevel(tables->CardUpgradeCountGoogleConfig, level) : 0;
-    if (Label* l = label(_def._textPiece)) l->SetText(fmt::format("{}/{}", piece, need));
+    if (Label* l = label(_def._textPiece)) l->SetText(PieceText(level, piece, need));
     const bool enough = piece >= need;
     const auto* constant = refs.Find<Constant>();
     if (Image* bar = image(_def._sliderProgressPiece)) {
-        bar->SetFillAmount(need != 0 ? static_cast<float>(piece) / static_cast<float>(need) : 0.0f);
+        // Full at the last level, where no piece is needed any more.
+        bar->SetFillAmount(need != 0 ? static_cast<float>(piece) / static_cast<float>(need) : 1.0f);
         if (constant)
             bar->SetColor(enough ? constant->AbleUpgradeCardColor : constant->NotAbleUpgradeCardColor);
     }

@@ -55,10 +55,11 @@ void UpdateCard::Init(int idCard, const DataCard& dataCard) {
     if (Label* l = label(_def._textLevel)) l->SetText(LevelText(level));
 
     const int need = PiecesForNextLevel(tables->CardUpgradeCountGoogleConfig, level);
-    if (Label* l = label(_def._textProgressPiece)) l->SetText(fmt::format("{}/{}", piece, need));
+    if (Label* l = label(_def._textProgressPiece)) l->SetText(PieceText(level, piece, need));
     _ableUpgradeCard = CanUpgrade(tables->CardUpgradeCountGoogleConfig, level, piece);
     if (Image* bar = image(_def._sliderProgressPiece)) {
-        bar->SetFillAmount(need != 0 ? static_cast<float>(piece) / static_cast<float>(need) : 0.0f);
+        // Full at the last level, where no piece is needed any more.
+        bar->SetFillAmount(need != 0 ? static_cast<float>(piece) / static_cast<float>(need) : 1.0f);
         if (constant)
             bar->SetColor(_ableUpgradeCard ? constant->AbleUpgradeCardColor
                                            : constant->NotAbleUpgradeCardColor);

@@ -248,15 +248,16 @@ TEST(GachaScreenCards, TheDetailUpgradesSeveralLevelsClosesAndTheCellShowsTheRes
     EXPECT_EQ(s.Text(cell._textPiece), "4/8");
     EXPECT_FALSE(s.Shown(cell._ableUpgrade));
 
-    // 18 -> 19 drops the pieces left over; at the last level there is no upgrade and no marker.
+    // 18 -> 19 keeps the pieces left over; at the last level there is no upgrade and no marker, and
+    // the pieces kept show as such.
     s.Tap(s.screen->Cells()[0]);
     s.Tap(d._upgradeCardBtn);
     EXPECT_EQ(s.data->Data.DataCards[1].Level, MaxCardLevel);
-    EXPECT_EQ(s.data->Data.DataCards[1].Piece, 0);
-    s.data->Data.DataCards[1].Piece = 3; // a duplicate after the last level
+    EXPECT_EQ(s.data->Data.DataCards[1].Piece, 10);
+    s.data->Data.DataCards[1].Piece += 1; // a duplicate after the last level
     s.screen->UpdateCardContent();
     const CardDef& top = s.scene.GetComponent<Card>(s.screen->Cells()[0])->Def();
-    EXPECT_EQ(s.Text(top._textPiece), "3/0");
+    EXPECT_EQ(s.Text(top._textPiece), "MAX (+11)");
     EXPECT_FALSE(s.Shown(top._ableUpgrade));
     s.Tap(s.screen->Cells()[0]);
     EXPECT_FALSE(s.Shown(d._upgradeCardBtn));

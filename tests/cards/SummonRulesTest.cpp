@@ -68,24 +68,28 @@ TEST(SummonDraws, NothingWhenARarityHasNoCardOrTheLevelIsOutsideTheTable) {
     EXPECT_FALSE(DrawCards(pools, t.GachaRating, 0, 0, 1).has_value());
 }
 
-TEST(CardUpgradeRule, ClimbsAsManyLevelsAsThePiecesPayForAndStopsAtTheLast) {
+TEST(CardUpgradeRule, ClimbsAsManyLevelsAsThePiecesPayForAndKeepsTheRestAtTheLast) {
     AuthoredTables t = CardTables();
     auto& counts = t.CardUpgradeCountGoogleConfig;
     struct Case {
         CardProgress before, after;
     };
     const Case cases[] = {
-        {{0, 10}, {2, 4}},   // 2 then 4 paid; 8 for the next is more than is left
-        {{5, 10}, {6, 0}},   // exactly one level
-        {{0, 1}, {0, 1}},    // too few: nothing
-        {{18, 50}, {19, 0}}, // the last level drops the 10 left over
-        {{19, 3}, {19, 3}},  // nothing above the last level
-        {{0, 10000}, {19, 0}},
+        {{0, 10}, {2, 4}},        // 2 then 4 paid; 8 for the next is more than is left
+        {{5, 10}, {6, 0}},        // exactly one level
+        {{0, 1}, {0, 1}},         // too few: nothing
+        {{18, 50}, {19, 10}},     // the last level keeps the 10 left over
+        {{19, 3}, {19, 3}},       // nothing above the last level
+        {{0, 10000}, {19, 9796}}, // the levels cost 204 in all
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UpgradeCard(counts, c.before), c.after) << c.before.Level << "/" << c.before.Piece;
         EXPECT_EQ(CanUpgrade(counts, c.before.Level, c.before.Piece), c.after != c.before);
     }
+    // The pieces kept at the last level show as such.
+    EXPECT_EQ(PieceText(3, 2, 5), "2/5");
+    EXPECT_EQ(PieceText(MaxCardLevel, 0, 0), "MAX");
+    EXPECT_EQ(PieceText(MaxCardLevel, 9590, 0), "MAX (+9590)");
 }
 
 TEST(CardTexts, EffectLinesGiveTheNextLevelInGreenOnlyWhenAnUpgradeIsPossible) {

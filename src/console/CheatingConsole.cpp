@@ -234,7 +234,10 @@ void CheatingConsole::AddToWallet(const std::string& amount, float DataGame::*ba
                                   void (DataManager::*increase)(float), const char* reply) {
     const std::optional<float> value = ParseFloat(amount);
     DataManager* data = Data();
-    if (!value || !data || !std::isfinite(data->Data.*balance + *value)) return LogToPost(Nonsense);
+    // The wallet is never a debt: the next start would have to repair it.
+    if (!value || !data || !std::isfinite(data->Data.*balance + *value) ||
+        data->Data.*balance + *value < 0.0f)
+        return LogToPost(Nonsense);
     (data->*increase)(*value);
     LogToPost(reply + Text(data->Data.*balance));
 }
@@ -250,7 +253,7 @@ void CheatingConsole::AddingGem(const std::vector<std::string>& p) {
 void CheatingConsole::SetCoin(const std::vector<std::string>& p) {
     const std::optional<float> value = ParseFloat(p[0]);
     DataManager* data = Data();
-    if (!value || !data) return LogToPost(Nonsense);
+    if (!value || !data || *value < 0.0f) return LogToPost(Nonsense);
     data->SetCoin(*value);
     LogToPost("Current Coin " + Text(data->Data.Coin));
 }

@@ -238,6 +238,13 @@ std::vector<std::string> RepairDataGame(DataGame& data, const RecordBounds& boun
                                       MaxUpgradeLevel, fixed));
         level = fixed;
     }
+    // The wallet is never a debt.
+    for (const LevelRange& r : {LevelRange{"Coin", &DataGame::Coin}, LevelRange{"Gem", &DataGame::Gem}}) {
+        float& amount = data.*r.member;
+        if (amount >= 0.0f) continue;
+        changes.push_back(fmt::format("{} {} is below 0; set to 0", r.name, amount));
+        amount = 0.0f;
+    }
     if (data.BoostSpeedGameTime < 0.0f || data.BoostSpeedGameTime > 300.0f) {
         const float fixed = std::clamp(data.BoostSpeedGameTime, 0.0f, 300.0f);
         changes.push_back(fmt::format("BoostSpeedGameTime {} is outside 0 to 300; set to {}",

@@ -168,6 +168,9 @@ TEST_F(GameConsole, WhatTheGameCannotHoldGetsTheNonsenseReplyAndChangesNothing) 
         "addingcoin 3e38",
         "addingcoin 5x",
         "addingcoin ",
+        "setcoin -5",       // a wallet is never a debt
+        "addingcoin -4e38", // nor made one
+        "addinggem -1",
         "settimescale 10.5",
         "settimescale -1",
         "settimescale fast",

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "save/DataManager.h"
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -17,6 +18,13 @@ namespace {
 int RangeFromTo(int first, int second) {
     if (first <= second) return Random::Range(first, second);
     return first - Random::Range(0, first - second);
+}
+
+// Icon `index`'s part of `amount` over `count` icons, in whole coins: the wallet never holds a fraction
+// mid-burst (a save then would keep it).
+float WholeShare(double amount, size_t index, size_t count) {
+    const auto upTo = [&](size_t icons) { return std::floor(amount * static_cast<double>(icons) / count); };
+    return static_cast<float>(upTo(index + 1) - upTo(index));
 }
 
 } // namespace
@@ -50,7 +58,6 @@ void CoinCollectAnimation::Play(std::shared_ptr<Flight> burst) {
         return;
     }
     GetNode().SetActive(true);
-    const float share = amountCoin / static_cast<float>(count);
     SceneReferences::Instance(scene).PlayOneShotTargetAudio(_def._coinSpawnSound);
 
     const Vec2 origin = GetNode().Position();
@@ -58,6 +65,7 @@ void CoinCollectAnimation::Play(std::shared_ptr<Flight> burst) {
     const Vec2 target = counter ? counter->Position() : origin;
     for (size_t i = 0; i < count; ++i) {
         const NodeHandle icon = _def.CoinVisual[i];
+        const float share = WholeShare(burst->amount, i, count);
         const int n = static_cast<int>(i);
         const float delay = IconDelaySeconds * static_cast<float>(i);
         const TweenDef spring{.target = icon, .delay = delay, .ease = Ease::OutBack, .realTime = true};
@@ -86,8 +94,8 @@ void CoinCollectAnimation::Play(std::shared_ptr<Flight> burst) {
 void CoinCollectAnimation::Land(size_t index, float share, Flight& burst) {
     Scene& scene = GetScene();
     const bool last = index + 1 == _def.CoinVisual.size();
-    // Equal float shares add up to a hair less than the amount: the last one is what the wallet still
-    // lacks, so it grows by exactly the amount.
+    // The last one is what the wallet still lacks (float sums may stray), so it grows by exactly the
+    // amount.
     if (burst.credits)
         burst.credited += Credit(last ? static_cast<float>(burst.amount - burst.credited) : share, burst.gem);
     SceneReferences::Instance(scene).PlayOneShotTargetAudio(_def._coinCollectSound);

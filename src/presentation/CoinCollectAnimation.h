@@ -1,7 +1,7 @@
 #pragma once
 // The coin (or gem) burst: icons spring out of the panel and fly to a counter, and each landing icon
-// credits its equal share of the amount (the last one the remainder, so that the wallet grows by
-// exactly the amount); the record is saved once the last one has landed. Runs on real time, so pausing
+// credits its share of the amount in whole coins (the last one the remainder, so that the wallet grows
+// by exactly the amount); the record is saved once the last one has landed. Runs on real time, so pausing
 // or speeding up the game does not change it.
 
 #include "platform/core/Math.h"

@@ -256,17 +256,21 @@ TEST_F(Burst, ASecondBurstSettlesTheFirstOneAndNothingIsLost) {
     EXPECT_FALSE(scene.Get(panelHandle)->ActiveSelf());
 }
 
-TEST_F(Burst, TheWalletGrowsByExactlyTheAmountWhateverItsShares) {
-    // Equal float shares of these add up to a hair less than the amount.
+TEST_F(Burst, TheWalletHoldsWholeCoinsAtEveryLandingAndGrowsByExactlyTheAmount) {
+    // Equal float shares of these are fractions, and add up to a hair less than the amount.
     const struct {
         float wallet, amount;
         int icons;
-    } cases[] = {{0.0f, 1018.0f, 10}, {5000.0f, 1018.0f, 10}, {123.0f, 509.0f, 7}, {0.0f, 100.0f, 3}};
+    } cases[] = {{0.0f, 1018.0f, 10}, {5000.0f, 1018.0f, 10}, {123.0f, 509.0f, 7},
+                 {0.0f, 100.0f, 3},   {0.0f, 488.0f, 10},     {7.0f, 3.0f, 10}};
     for (const auto& c : cases) {
         data->Data.Coin = c.wallet;
         Build(c.icons);
         panel->PlayAnimation(c.amount, false);
-        Run(2.0f);
+        for (int frame = 0; frame < 120; ++frame) {
+            scene.RunFrame(Frame);
+            ASSERT_EQ(data->Data.Coin, std::floor(data->Data.Coin)) << c.amount << " over " << c.icons;
+        }
         EXPECT_EQ(data->Data.Coin, c.wallet + c.amount) << c.amount << " over " << c.icons;
     }
 }

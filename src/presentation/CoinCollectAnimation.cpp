@@ -106,6 +106,9 @@ void CoinCollectAnimation::Land(size_t index, float share, Flight& burst) {
     }
     if (last) {
         GetNode().SetActive(false);
+        // What the amount stands for (a tutorial step, a reward taken) goes to disk with it, in one
+        // write: no kill between the two can pay it twice or mark it without paying.
+        Prefs::Batch together(scene.GetPrefs());
         if (burst.credits) Save();
         if (burst.onSaved) std::exchange(burst.onSaved, {})();
     }

@@ -35,7 +35,7 @@ public:
     void PlayAnimation(Vec2 targetEndingPosition, float amountCoin);
     /// A burst of `amountCoin` coins, or gems when `gem` is set. A burst still in flight is settled
     /// first (its remaining shares are credited at once), so nothing is ever lost. `onSaved` runs once
-    /// the whole amount is in the wallet and the record is saved.
+    /// the whole amount is in the wallet; what it stores goes to disk in the record's own write.
     void PlayAnimation(float amountCoin, bool gem, std::function<void()> onSaved = {});
     /// The same burst for gems or coins already in the wallet and saved: it only shows the grant.
     void PlayGranted(bool gem);

@@ -19,7 +19,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
+#include <vector>
 
 namespace lb {
 namespace {
@@ -36,7 +39,11 @@ struct ScreenAndTutorial : Component, IMissionScreen, ITutorialFlags, ITutorialC
         heading = collectDone ? "Daily Tasks " + std::to_string(index) + "/5" : "Beginner Task";
     }
     void UpdateTutorialGacha() override { ++gachaHandOvers; }
-    void ClickCollectRewardDone() override { collectDone = true; }
+    // As the tutorial does: the step is a stored flag.
+    void ClickCollectRewardDone() override {
+        collectDone = true;
+        GetScene().GetPrefs().SetInt("ClickCollectReward", 1);
+    }
     void SetActiveClickHereAnimation(Vec2, bool active) override { hintShown = active; }
     bool InitClickBattle() const override { return true; }
     bool InitClickSpawnUnit() const override { return true; }
@@ -165,6 +172,35 @@ TEST_F(Missions, TheBeginnerRewardStoresTheStepOnlyWithItsGemsThenTheDailyListSt
     EXPECT_EQ(host->heading, "Daily Tasks 1/5");
     EXPECT_EQ(manager->CurrentMission(), manager->DailyMission()[1].get());
     EXPECT_EQ(Label(name), "Send units 0/10");
+}
+
+TEST_F(Missions, TheBeginnerGemsAndTheirStepReachTheDiskInOneWrite) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lb-missions-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    scene.SetPrefs(Prefs::Open((folder / "prefs.json").string()));
+    Build(FiveDaily());
+    // Every write as a kill right after it would leave it: the gems are never there without the step,
+    // nor the step without the gems.
+    std::vector<std::pair<bool, bool>> writes; // gems stored, step stored
+    scene.GetPrefs().SetBeforeRenameHook([&](const std::string& temp) {
+        const auto stored = nlohmann::json::parse(std::ifstream(temp));
+        const auto& entries = stored["entries"];
+        const bool gems =
+            entries.contains("datagame") &&
+            nlohmann::json::parse(entries["datagame"]["text"].get<std::string>()).value("Gem", 0.0f) ==
+                150.0f;
+        writes.emplace_back(gems, entries.contains("ClickCollectReward"));
+        return true;
+    });
+    CollectBeginner();
+    ASSERT_FALSE(writes.empty());
+    for (const auto& [gems, step] : writes)
+        EXPECT_EQ(gems, step) << "a write holds "
+                              << (gems ? "the gems without the step" : "the step without the gems");
+    EXPECT_EQ(writes.back(), std::make_pair(true, true));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Missions, ACompletedRewardIsPaidOnceAndItsEventsNoLongerCount) {

@@ -331,9 +331,9 @@ void UpgradeUI::UpdateProgressAge() {
     StartRoutine(PlayAnimationUpdateAge());
     Game::ResetStatFoodAndCastle();
     Game::UpdateCastleVisual();
-    // The record saved here keeps what was left after the price; the zero reaches storage later.
-    data->SaveData();
+    // The new age and the emptied wallet go to disk together: a restart must not give back the rest.
     data->SetCoin(0.0f);
+    data->SaveData();
 }
 
 void UpgradeUI::UpdateProgressTimeline() {
@@ -348,6 +348,8 @@ void UpgradeUI::UpdateProgressTimeline() {
     Game::ResetStatFoodAndCastle();
     Game::UpdateEnvironmenVisual();
     Game::UpdateCastleVisual();
+    // Kept at once, as an evolve is: a quit before the next save would undo the travel.
+    data->SaveData();
 }
 
 // --- 5. refreshes -------------------------------------------------------------------------------

@@ -156,9 +156,10 @@ public:
     void UnlockCharacterThree();
 
     // --- evolve and travel
-    /// To the next age, for its price; only below the last age.
+    /// To the next age, for its price, with the wallet emptied; only below the last age. Saves.
     void UpdateProgressAge();
     /// From the last age to age 0 of the next timeline, free; never past the content's last timeline.
+    /// Saves.
     void UpdateProgressTimeline();
     bool CanEvolve() const;
     bool CanTravel() const;

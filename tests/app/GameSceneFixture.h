@@ -17,9 +17,12 @@ struct GameSceneFixture {
         if (veteran)
             for (std::string_view key : TutorialManager::Keys)
                 scene.GetPrefs().SetInt(std::string(key), 1);
-        scene.AddSystem<UiSystem>();
-        error = BuildGameScene(scene, parts);
-        if (Node* loading = scene.Get(parts.LoadingGame)) loading->SetActive(false);
+        Build();
+    }
+    /// On a store of the test's own (a file, as a restart finds it).
+    explicit GameSceneFixture(Prefs prefs) {
+        scene.SetPrefs(std::move(prefs));
+        Build();
     }
 
     void Run(int frames) {
@@ -32,6 +35,12 @@ struct GameSceneFixture {
         for (const Node* root : scene.Roots())
             root->GetComponentsInChildren(found, true);
         return found;
+    }
+
+    void Build() {
+        scene.AddSystem<UiSystem>();
+        error = BuildGameScene(scene, parts);
+        if (Node* loading = scene.Get(parts.LoadingGame)) loading->SetActive(false);
     }
 
     Scene scene;

@@ -235,7 +235,7 @@ TEST_F(UpgradeScreenTest, EvolvingSpendsThePriceResetsTheAgesProgressAndZeroesTh
         Tap(d->_evolveBtn);
         EXPECT_EQ(data->Data.CurrentAge, 1);
         EXPECT_EQ(data->Data.Coin, 0.0f);
-        EXPECT_FLOAT_EQ(Stored()["Coin"].get<float>(), coins - 2000.0f) << "the evolve's save keeps the rest";
+        EXPECT_FLOAT_EQ(Stored()["Coin"].get<float>(), 0.0f) << "the evolve's save holds the emptied wallet";
         EXPECT_EQ(Stored()["CurrentAge"], 1);
         EXPECT_EQ(data->Data.CurrentBattle, 1);
         EXPECT_EQ(data->Data.BattleUnlocked, 1);

@@ -197,6 +197,8 @@ void GachaUI::SummonOneTime() {
     if (_openingGachaReward || !data || data->Data.Gem < SummonOneCost) return;
     const std::optional<std::vector<SummonDraw>> draws = Draw(1);
     if (!draws) return;
+    // The tutorial's step is stored with the summon it stands for, never before it.
+    Prefs::Batch together(scene.GetPrefs());
     if (!refs.InitClickSummon()) {
         if (auto* tutorial = refs.Find<TutorialManager>()) tutorial->ClickSummonDone();
         UIManager* ui = GetUIManager();

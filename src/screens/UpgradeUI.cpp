@@ -234,6 +234,8 @@ bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)()) {
     DataManager* data = Data();
     SceneReferences* refs = References();
     if (!data || !refs || Coins() < price) return false;
+    // The tutorial's step is stored with the upgrade it stands for, never before it.
+    Prefs::Batch together(GetScene().GetPrefs());
     if (!refs->InitClickUpgradeLevel()) {
         if (auto* tutorial = refs->Find<TutorialManager>()) tutorial->ClickUpgradeLevelDone();
         if (auto* constant = refs->Find<Constant>()) constant->EventOnPerformAnUpgrade.Raise();
@@ -247,6 +249,7 @@ bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)()) {
     data->DecreaseCoin(price);
     (data->*levelUp)();
     UpdatePrices();
+    data->SaveData();
     return true;
 }
 
@@ -255,7 +258,6 @@ void UpgradeUI::UpgradeRateFood() {
     if (!data || !BuyUpgrade(data->Data.CurrentCoinNeedToUpgradeFood, &DataManager::UpdateLevelFood)) return;
     SetText(GetScene(), _def._textCurrentRateFood,
             DecimalText(Game::GetStatCastleAndFood().CurrentFoodRate) + "/s");
-    Data()->SaveData();
 }
 
 void UpgradeUI::UpgradeHealthCastle() {
@@ -265,7 +267,6 @@ void UpgradeUI::UpgradeHealthCastle() {
         return;
     SetText(GetScene(), _def._textCurrentCastleHealth,
             fmt::format("{}", static_cast<int>(Game::GetStatCastleAndFood().CurrentHealth)));
-    Data()->SaveData();
 }
 
 void UpgradeUI::UnlockCharacter(int characterIndex, void (DataManager::*unlock)()) {

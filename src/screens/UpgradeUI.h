@@ -203,6 +203,7 @@ private:
     void UpdatePrices();
     void UpdateEvolvePrice();
     void ShowSlot(int slot, bool unlocked) const;
+    /// Pays and levels up (with the tutorial's upgrade step) and saves; false when the coins are short.
     bool BuyUpgrade(float price, void (DataManager::*levelUp)());
     void UnlockCharacter(int characterIndex, void (DataManager::*unlock)());
     void ResetProgress();

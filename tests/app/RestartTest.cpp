@@ -108,6 +108,67 @@ DataGame RecordIn(const std::string& content) {
     return *ParseDataGame(entries[DataManager::StorageKey]["text"].get<std::string>()).data;
 }
 
+bool StepIn(const std::string& content, Flag step) {
+    const nlohmann::json entries = Entries(content);
+    const std::string key(TutorialManager::Keys[static_cast<size_t>(step)]);
+    return entries.contains(key) && entries[key]["int"].get<int>() != 0;
+}
+
+TEST(Restart, AStepOfTheTutorialIsNeverStoredWithoutWhatItStandsFor) {
+    const std::vector<Flag> beforeUpgrade = {Flag::ClickBattle, Flag::ClickSpawnUnit,
+                                             Flag::GetRewardAfterDoneBattle, Flag::ClickUpgrade};
+    const std::vector<Flag> beforeSummon = {
+        Flag::ClickBattle,  Flag::ClickSpawnUnit,    Flag::GetRewardAfterDoneBattle,
+        Flag::ClickUpgrade, Flag::ClickUpgradeLevel, Flag::ClickCollectReward,
+        Flag::ClickGacha};
+    const struct {
+        const char* what;
+        std::vector<Flag> done;
+        Flag step;
+        std::function<void(GameRun&)> take;
+        std::function<bool(const DataGame&)> standsFor;
+    } cases[] = {
+        {"the food upgrade", beforeUpgrade, Flag::ClickUpgradeLevel,
+         [](GameRun& g) {
+             g.Enter(g.Upgrade());
+             g.Tap(g.Upgrade().Def()._upgradeRateFood);
+         },
+         [](const DataGame& r) { return r.CurrentLevelFood == 1.0f && r.Coin == 92.0f; }},
+        {"the castle upgrade", beforeUpgrade, Flag::ClickUpgradeLevel,
+         [](GameRun& g) {
+             g.Enter(g.Upgrade());
+             g.Tap(g.Upgrade().Def()._upgradeHealthCastle);
+         },
+         [](const DataGame& r) { return r.CurrentLevelHealth == 1.0f && r.Coin == 70.0f; }},
+        {"the first summon", beforeSummon, Flag::ClickSummon,
+         [](GameRun& g) {
+             g.Seconds(2.0f); // the bar leads to the cards page
+             g.Enter(g.Gacha());
+             g.Tap(g.Gacha().Def()._gachaOneTime);
+         },
+         [](const DataGame& r) { return r.DataCards.size() == 1 && r.Gem == 0.0f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        DataGame record = DataGame::NewPlayer();
+        record.Coin = 100.0f;
+        record.Gem = 100.0f;
+        GameRun game(folder.Store("prefs.json", record, c.done));
+        ASSERT_EQ(game.error, "");
+        const std::vector<std::string>& writes = game.CaptureWrites();
+        c.take(game);
+        ASSERT_TRUE(game.Tutorial().IsDone(c.step));
+        ASSERT_FALSE(writes.empty());
+        for (size_t i = 0; i < writes.size(); ++i)
+            EXPECT_EQ(StepIn(writes[i], c.step), c.standsFor(RecordIn(writes[i])))
+                << "write " << i << " holds "
+                << (StepIn(writes[i], c.step) ? "the step without what it stands for"
+                                              : "what the step stands for without the step");
+        EXPECT_TRUE(StepIn(writes.back(), c.step));
+    }
+}
+
 TEST(Restart, AnEvolveOrATravelReachesTheDiskWholeInOneWrite) {
     Folder folder;
     const std::vector<Flag> veteran = {

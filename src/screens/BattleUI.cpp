@@ -195,9 +195,11 @@ void BattleUI::EnterState(UIManager& stateMachine) {
     if (spawn && !(level && upgrade)) {
         // A player who left during the first battle still gets its coins, once.
         if (tutorial && !tutorial->InitGetRewardAfterDoneBattle() && data) {
+            // With the flag in one write: apart, a kill between them paid the coins twice.
+            Prefs::Batch together(GetScene().GetPrefs());
             data->IncreaseCoin(TutorialFallbackCoins);
-            data->SaveData();
             tutorial->GetRewardAfterDoneBattleDone();
+            data->SaveData();
         } else {
             TopUpHandOverCoins();
         }
@@ -341,7 +343,12 @@ void BattleUI::DoneGame(TypeCastle typeCastle) {
     // The result and its coins are kept now: a crash while the popup shows loses neither.
     _resultOwed = coins;
     if (DataManager* data = Data()) {
+        Prefs::Batch together(GetScene().GetPrefs());
         data->Owe(coins, false);
+        // A newcomer's first result settles the hand-over too: a restart at the popup must pay what the
+        // result owes, not the fallback coins on top of it.
+        if (TutorialManager* tutorial = Tutorial(); tutorial && refs && !refs->InitClickUpgrade())
+            tutorial->GetRewardAfterDoneBattleDone();
         data->SaveData();
     }
 }
@@ -351,9 +358,19 @@ void BattleUI::BackToMain(int index, bool moreCoin) {
     // What the burst will pay is owed from here on: coins that landed after the result and the doubled
     // half join what the result owed, stored with the record until the burst has paid them.
     const float paying = Game::GetCoinCollected() * (moreCoin ? 2.0f : 1.0f);
-    if (data) data->Owe(paying - std::exchange(_resultOwed, 0.0f), false);
-    if (data) data->SaveData();
-    if (UIManager* ui = Machine(*this, References())) ui->ShowNavigationBar();
+    SceneReferences* refs = References();
+    const bool handOver = refs && !refs->InitClickUpgrade();
+    if (data) {
+        // What is owed, the hand-over's flag and its top-up go to disk together.
+        Prefs::Batch together(GetScene().GetPrefs());
+        data->Owe(paying - std::exchange(_resultOwed, 0.0f), false);
+        if (handOver) {
+            if (TutorialManager* tutorial = Tutorial()) tutorial->GetRewardAfterDoneBattleDone();
+            TopUpHandOverCoins();
+        }
+        data->SaveData();
+    }
+    if (UIManager* ui = Machine(*this, refs)) ui->ShowNavigationBar();
     Game::RestoreCastle();
     SetActive(_def._battleBtn, true);
     ReloadPreviousAndNextBtn();
@@ -367,14 +384,9 @@ void BattleUI::BackToMain(int index, bool moreCoin) {
         _autoTransitionEnvironment = false;
         StartRoutine(TransitionEnvironment(+1));
     }
-    SceneReferences* refs = References();
-    if (refs && !refs->InitClickUpgrade()) {
-        if (NavigationBar* nav = Navigation()) {
-            nav->Reload();
-            nav->ForceClick(CurrentUI::Upgrade);
-        }
-        if (TutorialManager* tutorial = Tutorial()) tutorial->GetRewardAfterDoneBattleDone();
-        TopUpHandOverCoins();
+    if (NavigationBar* nav = Navigation(); handOver && nav) {
+        nav->Reload();
+        nav->ForceClick(CurrentUI::Upgrade);
     }
 }
 

@@ -62,9 +62,13 @@ struct Folder {
     fs::path path;
 };
 
-/// One run of the game on the store in `file`, entered on the battle screen.
+/// One run of the game on the store in `file`, entered on the battle screen; with `capture`, its writes
+/// are captured from its first frame on.
 struct GameRun : GameSceneFixture {
-    explicit GameRun(const std::string& file) : GameSceneFixture(Prefs::Open(file)) { Run(2); }
+    explicit GameRun(const std::string& file, bool capture = false) : GameSceneFixture(Prefs::Open(file)) {
+        if (capture) CaptureWrites();
+        Run(2);
+    }
 
     SceneReferences& Refs() { return SceneReferences::Instance(scene); }
     DataManager& Data() { return *Refs().Find<DataManager>(); }
@@ -221,6 +225,62 @@ TEST(Restart, AnEvolveOrATravelReachesTheDiskWholeInOneWrite) {
         EXPECT_EQ(last.CurrentTimeline, c.timelineAfter);
         EXPECT_EQ(last.CurrentAge, c.ageAfter);
         EXPECT_EQ(last.Coin, c.coinsAfter);
+    }
+}
+
+TEST(Restart, AKillAtAnyWriteOfTheFirstBattlesCollectionPaysWhatTheCollectionPays) {
+    const struct {
+        float collected, pays; // a collection below the first upgrade's price is raised to 12 coins
+    } cases[] = {{5.0f, BattleUI::TutorialFallbackCoins}, {20.0f, 20.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collected);
+        Folder folder;
+        std::vector<std::string> writes;
+        {
+            GameRun game(folder.Store("prefs.json", DataGame::NewPlayer(), {}));
+            ASSERT_EQ(game.error, "");
+            game.Tap(game.Battle().Def()._battleBtn);
+            ASSERT_TRUE(Game::GetGameBegin());
+            game.Tutorial().ClickSpawnUnitDone(); // the newcomer sends the first unit
+            Game::AddCoinToCollect(c.collected);
+            game.CaptureWrites();
+            Game::GetCastle(2)->SetHealth(0.0f);
+            game.Seconds(2.5f);
+            ASSERT_TRUE(game.scene.Get(game.Battle().Def()._victoryPopup)->ActiveSelf());
+            game.Tap(game.Battle().Def()._backInVictoryBtn);
+            game.Seconds(4.0f);
+            EXPECT_EQ(game.Data().Data.Coin, c.pays) << "the collection uninterrupted";
+            writes = game.writes;
+        }
+        ASSERT_FALSE(writes.empty());
+        for (size_t i = 0; i < writes.size(); ++i) {
+            GameRun restarted(folder.Restore(writes[i]));
+            ASSERT_EQ(restarted.error, "");
+            restarted.Seconds(1.0f);
+            EXPECT_EQ(restarted.Data().Data.Coin, c.pays)
+                << "a kill after write " << i << " of " << writes.size();
+            restarted.Seconds(1.0f);
+        }
+    }
+}
+
+TEST(Restart, AKillAtAnyWriteOfTheFallbackForALeftFirstBattlePaysItOnce) {
+    Folder folder;
+    // A newcomer who sent a unit and quit in the first battle: the next start pays the fallback coins.
+    std::vector<std::string> writes;
+    {
+        GameRun game(
+            folder.Store("prefs.json", DataGame::NewPlayer(), {Flag::ClickBattle, Flag::ClickSpawnUnit}),
+            true);
+        ASSERT_EQ(game.error, "");
+        EXPECT_EQ(game.Data().Data.Coin, BattleUI::TutorialFallbackCoins);
+        writes = game.writes;
+    }
+    ASSERT_FALSE(writes.empty());
+    for (size_t i = 0; i < writes.size(); ++i) {
+        GameRun restarted(folder.Restore(writes[i]));
+        EXPECT_EQ(restarted.Data().Data.Coin, BattleUI::TutorialFallbackCoins)
+            << "a kill after write " << i << " of " << writes.size();
     }
 }
 

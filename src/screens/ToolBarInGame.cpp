@@ -198,6 +198,11 @@ void ToolBarInGame::WatchAdsAddFood() {
             bar->ShowFood();
         },
         "Get more food");
+    // Refused at once (none loaded, or it failed to display): nothing was taken, so the offer stays.
+    if (const AdsManager* ads = AdsManager::Instance(); !ads || !ads->IsShowing()) {
+        _isTakeFoodByAdsReward = false;
+        SetActive(_def._watchAdsAddFood, true);
+    }
 }
 
 } // namespace lb

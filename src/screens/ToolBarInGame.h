@@ -57,7 +57,8 @@ public:
     /// unaffordable slot does nothing. `typeEntity` is not used: the unit is always the player's.
     void SpawnOwn(EnemyType type, TypeEntity typeEntity = TypeEntity::Own);
     void UpdateAddingFoodRate(float rate) { _addingFoodRate = rate; }
-    /// The advertisement button's flow: at most one per battle and five per 24 hours pay food.
+    /// The advertisement button's flow: at most one per battle and five per 24 hours pay food; a video
+    /// that cannot be shown leaves the button for another try.
     void WatchAdsAddFood();
 
     float Percent() const { return _percent; }

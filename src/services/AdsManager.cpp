@@ -222,10 +222,13 @@ void AdsManager::InitializeRewardedAds() {
         LogEventTelemetry("RewardedVideoAdLoadFailedEvent");
         SetVolume(1.0f);
     };
-    c.OnAdDisplayFailed = [this](const std::string&, const AdError&, const AdInfo&) {
+    c.OnAdDisplayFailed = [this](const std::string&, const AdError& error, const AdInfo&) {
         _showing = false;
         Invoke(1.0f, [this] { LoadRewardedAd(); });
         LogEventTelemetry("RewardedVideoAdShowFailedEvent");
+        Log::Warning("Rewarded video failed to display: {}", error.Message);
+        // The player asked for it and gets nothing: say so, as when none is loaded.
+        ShowNotReady();
     };
     c.OnAdDisplayed = [this](const std::string&, const AdInfo&) {
         Invoke(1.0f, [this] { LoadRewardedAd(); });
@@ -430,7 +433,7 @@ AdsManager& CreateAdsManager(Scene& scene, const AdsManagerSetup& setup) {
         CreateImage(root, {{"_textNotReady", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {940, 150}, {0, -120}},
                            "battleui/pill"});
     CreateLabel(notReady.GetNode(),
-                {RectDef::Fill("Text", 10), "No video available right now. Try again later.", 42,
+                {RectDef::Fill("Text", 10), "No video available right now. Try again later.", 38,
                  Color::FromRgba8(255, 236, 190)});
     AdsManagerDef def;
     def.SdkKey = s.identifiers.SdkKey;

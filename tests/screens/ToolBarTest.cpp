@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace lb::test {
 namespace {
 
@@ -130,6 +132,31 @@ TEST_F(ToolBarTest, FoodAdvertisementPaysOncePerBattleAndFiveTimesADay) {
     Begin(0.0f);
     EXPECT_TRUE(Shown(scene, barDef._watchAdsAddFood));
     EXPECT_EQ(data->Data.CurrentFoodGetByRewardAds, 0);
+}
+
+TEST_F(ToolBarTest, AFoodVideoThatCannotBeShownSaysSoAndLeavesTheOfferForAnotherTry) {
+    auto* sdk = AdsManager::Instance()->GetNode().GetComponent<LocalAdsSdk>();
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+    } cases[] = {
+        {"it fails to display", [sdk] { sdk->Settings().rewardedDisplayFailures = 1; }},
+        {"none is loaded", [] { AdsManager::Instance()->SetRewardedReady(false); }},
+    };
+    const Node* notice = scene.Find("AdsManager/_textNotReady");
+    ASSERT_NE(notice, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Begin(0.0f);
+        Seconds(1.5f); // the video failed before has loaded again
+        c.fail();
+        Tap(barDef._watchAdsAddFood);
+        EXPECT_TRUE(notice->ActiveInHierarchy());
+        EXPECT_TRUE(Shown(scene, barDef._watchAdsAddFood));
+        Seconds(3.1f);
+        EXPECT_EQ(bar->AmountFood(), 0);
+        EXPECT_EQ(data->Data.CurrentFoodGetByRewardAds, 0);
+    }
 }
 
 struct NewPlayerToolBarTest : ::testing::Test, ScreenFixture {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace lb::test {
 namespace {
@@ -116,6 +117,30 @@ TEST_F(AdsManagerTest, NoVideoMeansNoRewardAndAMessage) {
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->parameters[1], (AnalyticsParameter{"status_internet", "_yes"}));
     EXPECT_TRUE(scene.Find("AdsManager/_textNotReady") != nullptr);
+}
+
+TEST_F(AdsManagerTest, AVideoThatCannotBeShownPaysNothingAndSaysSoForAMoment) {
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+    } cases[] = {
+        {"it fails to display", [this] { sdk->Settings().rewardedDisplayFailures = 1; }},
+        {"none is loaded", [this] { ads->SetRewardedReady(false); }},
+    };
+    const Node* notice = scene.Find("AdsManager/_textNotReady");
+    ASSERT_NE(notice, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(notice->ActiveInHierarchy());
+        c.fail();
+        Watch();
+        Frames(1);
+        EXPECT_TRUE(notice->ActiveInHierarchy());
+        EXPECT_FALSE(ads->IsShowing());
+        Seconds(2.5f);
+        EXPECT_FALSE(notice->ActiveInHierarchy()) << "only for a moment";
+        EXPECT_EQ(paid, 0);
+    }
 }
 
 struct OfflineAdsTest : AdsManagerTest {

@@ -2,6 +2,7 @@
 
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -90,11 +91,29 @@ void CardPurchaseShop::Purchase() {
 void CardPurchaseShop::PayAdReward() {
     Scene& scene = GetScene();
     SceneReferences& refs = SceneReferences::Instance(scene);
-    if (auto* constant = refs.Find<Constant>()) constant->EventWatchAds.Raise();
-    if (DataManager* data = Data(scene)) {
+    DataManager* data = Data(scene);
+    if (!data) return;
+    const float gemsBefore = data->Data.Gem;
+    const int takenBefore = data->Data.CurrentGemGetByRewardAds;
+    bool saved = false;
+    {
+        // The gems and the count of rewards taken reach the disk together or not at all.
+        Prefs::Batch together(scene.GetPrefs(), Prefs::Batch::OnFailure::Undo);
+        if (auto* constant = refs.Find<Constant>()) constant->EventWatchAds.Raise();
         data->Data.CurrentGemGetByRewardAds += 1;
         data->IncreaseGem(_def._amounGem);
         data->SaveData();
+        saved = together.Commit();
+    }
+    if (!saved) {
+        // What the screen shows is what a restart finds; the offer stays to be taken again.
+        data->Data.CurrentGemGetByRewardAds = takenBefore;
+        data->SetGem(gemsBefore);
+        Log::Error(
+            "The {} gems of a rewarded video could not be saved: none were added, and the offer can be "
+            "taken again",
+            _def._amounGem);
+        return;
     }
     // The ad offers share one count: every one of them says what is left.
     if (Node* shopNode = scene.Get(_def._shop);

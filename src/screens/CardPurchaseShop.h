@@ -1,7 +1,8 @@
 #pragma once
 // One gem offer of the shop: an ad offer (gems for a rewarded video, two per gem window, shared by the
-// ad offers) or a money offer (one of the store's packs). Gems are credited and saved first; the
-// shop's gem burst then only shows them arriving, so leaving or quitting mid-burst loses nothing.
+// ad offers) or a money offer (one of the store's packs). Gems are credited and saved first (an ad
+// reward whose save fails adds none and leaves the offer); the shop's gem burst then only shows them
+// arriving, so leaving or quitting mid-burst loses nothing.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/DefFields.h"

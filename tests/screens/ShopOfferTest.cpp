@@ -21,6 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <filesystem>
+#include <unistd.h>
 
 namespace lb::test {
 namespace {
@@ -137,6 +139,40 @@ TEST_F(ShopOfferTest, TwoAdGemRewardsPerWindowThenNothingUntilTheWindowHasPassed
     Seconds(1.5f);
     EXPECT_EQ(data->Data.Gem, 110.0f);
     EXPECT_EQ(PriceText(1), "<sprite name=\"Ads\">1/2");
+}
+
+TEST_F(ShopOfferTest, AnAdRewardWhoseSaveFailsAddsNothingAndTheOfferCanBeTakenAgain) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lb-shop-offer-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Prefs& prefs = scene.GetPrefs();
+    prefs = Prefs::Open((folder / "prefs.json").string());
+    data->SaveData();
+    {
+        LogCapture log;
+        prefs.SetBeforeRenameHook([](const std::string&) { return false; });
+        Tap(0);
+        Seconds(1.5f);
+        // What the screen shows is what a restart finds.
+        EXPECT_EQ(data->Data.Gem, 0.0f);
+        EXPECT_EQ(data->Data.CurrentGemGetByRewardAds, 0);
+        EXPECT_EQ(PriceText(0), "<sprite name=\"Ads\">2/2");
+        EXPECT_TRUE(log.Contains("could not be saved"));
+    }
+    // The folder comes back: a later write must not carry the refused gems.
+    prefs.SetBeforeRenameHook({});
+    prefs.SetInt("Rated", 1);
+    EXPECT_EQ(StoredGems(), 0.0f);
+    EXPECT_EQ(Prefs::Open((folder / "prefs.json").string()).GetString("datagame"),
+              prefs.GetString("datagame"));
+    Seconds(2.0f);
+    Tap(0);
+    Seconds(1.5f);
+    EXPECT_EQ(data->Data.Gem, 30.0f);
+    EXPECT_EQ(StoredGems(), 30.0f);
+    EXPECT_EQ(PriceText(0), "<sprite name=\"Ads\">1/2");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ShopOfferTest, ADoubleTapOnAPackStartsOnePurchaseAndItsGemsAreSavedBeforeTheyFly) {

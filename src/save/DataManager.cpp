@@ -324,6 +324,9 @@ void DataManager::RestartWindowIfDue(const std::string& key, float hours, int Da
                          stored, key);
         }
     }
+    // The new window and its zeroed count in one write: apart, a kill between kept the old count for the
+    // whole new window.
+    Prefs::Batch together(prefs);
     prefs.SetString(key, FormatLocalIso8601(now));
     Data.*counter = 0;
     SaveData();

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace lb {
 namespace {
 
@@ -281,6 +285,50 @@ TEST_F(SaveGame, GemWindowUsesTwelveHoursAndAnUnreadableTimeCountsAsRunOut) {
     EXPECT_EQ(Record().CurrentGemGetByRewardAds, 0);
     EXPECT_TRUE(log.Contains("yesterday-ish"));
     EXPECT_TRUE(ParseIso8601(scene.GetPrefs().GetString("LastTimeGetGemReward")));
+}
+
+TEST_F(SaveGame, ARestartedRewardWindowReachesTheDiskWithItsCountZeroed) {
+    Build();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lb-windows-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    scene.GetPrefs() = Prefs::Open((folder / "prefs.json").string());
+    const struct {
+        const char* key;
+        int DataGame::*count;
+        const char* countKey;
+        void (DataManager::*restart)();
+    } windows[] = {
+        {"LastTimeGetGemReward", &DataGame::CurrentGemGetByRewardAds, "CurrentGemGetByRewardAds",
+         &DataManager::AbleGetGemByRewardAds},
+        {"LastTimeGetFoodReward", &DataGame::CurrentFoodGetByRewardAds, "CurrentFoodGetByRewardAds",
+         &DataManager::AbleGetFoodByRewardAds},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.key);
+        (data->*w.restart)();
+        Record().*w.count = 2;
+        data->SaveData();
+        clock->Advance(25h);
+        // Every write as a kill right after it leaves it: a new window with the old count would refuse
+        // the window's rewards until it runs out.
+        const std::string now = FormatLocalIso8601(clock->Now());
+        std::vector<std::pair<bool, int>> writes; // the new time stored, the count stored
+        scene.GetPrefs().SetBeforeRenameHook([&](const std::string& temp) {
+            const auto entries = nlohmann::json::parse(std::ifstream(temp))["entries"];
+            const auto record = nlohmann::json::parse(entries["datagame"]["text"].get<std::string>());
+            writes.emplace_back(entries[w.key]["text"] == now, record[w.countKey].get<int>());
+            return true;
+        });
+        (data->*w.restart)();
+        scene.GetPrefs().SetBeforeRenameHook({});
+        ASSERT_FALSE(writes.empty());
+        for (const auto& [started, count] : writes)
+            EXPECT_EQ(count, started ? 0 : 2) << (started ? "the new window with the old count" : "");
+        EXPECT_TRUE(writes.back().first);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SaveGame, UnreadableStoredRecordIsKeptAndANewPlayerStarts) {

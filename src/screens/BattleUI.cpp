@@ -237,6 +237,13 @@ void BattleUI::UpdateState() {
         _popupAnswered = false; // a paid video has left the popup already
     }
     SetText(GetScene(), _def._textCoinCollected, CoinText(Game::GetCoinCollected()));
+    // Coins still flying when the castle fell land while the result shows; each is kept as it lands, so
+    // that a kill at the popup pays what its buttons would.
+    if (DataManager* data = Data(); data && _resultShown && Game::GetCoinCollected() > _resultOwed) {
+        data->Owe(Game::GetCoinCollected() - _resultOwed, false);
+        _resultOwed = Game::GetCoinCollected();
+        data->SaveData();
+    }
     if (!_isBoostSpeedGame || !Game::GetGameBegin()) return;
     DataManager* data = Data();
     _boostTime -= GetTime().UnscaledDeltaTime();
@@ -341,6 +348,7 @@ void BattleUI::DoneGame(TypeCastle typeCastle) {
         SetActive(_def._defeatPopup, true);
     }
     // The result and its coins are kept now: a crash while the popup shows loses neither.
+    _resultShown = true;
     _resultOwed = coins;
     if (DataManager* data = Data()) {
         Prefs::Batch together(GetScene().GetPrefs());
@@ -358,6 +366,7 @@ void BattleUI::BackToMain(int index, bool moreCoin) {
     // What the burst will pay is owed from here on: coins that landed after the result and the doubled
     // half join what the result owed, stored with the record until the burst has paid them.
     const float paying = Game::GetCoinCollected() * (moreCoin ? 2.0f : 1.0f);
+    _resultShown = false;
     SceneReferences* refs = References();
     const bool handOver = refs && !refs->InitClickUpgrade();
     if (data) {

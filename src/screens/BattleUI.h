@@ -168,7 +168,8 @@ private:
     bool _popupAnswered = false; // a return button of the shown popup was pressed
     bool _awaitingAd = false;    // the double-coins video of the popup is playing or paying
     float _boostTime = 0.0f;
-    float _resultOwed = 0.0f; // coins the shown result has stored as owed
+    float _resultOwed = 0.0f;  // coins the shown result has stored as owed
+    bool _resultShown = false; // from the result until its popup is left
     // The sweep's running state, so that leaving the screen mid-sweep can put things back.
     NodeHandle _sweepOld;
     float _maskX0 = 0.0f;

@@ -102,6 +102,11 @@ struct GameRun : GameSceneFixture {
     std::vector<std::string> writes;
 };
 
+/// Every step of the tutorial done.
+const std::vector<Flag> Veteran = {
+    Flag::ClickSpawnUnit,     Flag::ClickBattle, Flag::ClickUpgrade, Flag::ClickUpgradeLevel,
+    Flag::ClickCollectReward, Flag::ClickGacha,  Flag::ClickSummon,  Flag::GetRewardAfterDoneBattle};
+
 nlohmann::json Entries(const std::string& content) {
     return nlohmann::json::parse(content)["entries"];
 }
@@ -175,12 +180,9 @@ TEST(Restart, AStepOfTheTutorialIsNeverStoredWithoutWhatItStandsFor) {
 
 TEST(Restart, AnEvolveOrATravelReachesTheDiskWholeInOneWrite) {
     Folder folder;
-    const std::vector<Flag> veteran = {
-        Flag::ClickSpawnUnit,     Flag::ClickBattle, Flag::ClickUpgrade, Flag::ClickUpgradeLevel,
-        Flag::ClickCollectReward, Flag::ClickGacha,  Flag::ClickSummon,  Flag::GetRewardAfterDoneBattle};
     float evolveCost = 0.0f;
     {
-        GameRun probe(folder.Store("probe.json", DataGame::NewPlayer(), veteran));
+        GameRun probe(folder.Store("probe.json", DataGame::NewPlayer(), Veteran));
         evolveCost = probe.Refs()
                          .Find<ScriptTableObjectReference>()
                          ->TimelineEvolveConfig.at(0)
@@ -205,7 +207,7 @@ TEST(Restart, AnEvolveOrATravelReachesTheDiskWholeInOneWrite) {
         DataGame record = DataGame::NewPlayer();
         record.CurrentAge = c.age;
         record.Coin = c.coins;
-        GameRun game(folder.Store("prefs.json", record, veteran));
+        GameRun game(folder.Store("prefs.json", record, Veteran));
         ASSERT_EQ(game.error, "");
         game.Enter(game.Upgrade());
         game.Upgrade().SelectTab(true);
@@ -282,6 +284,29 @@ TEST(Restart, AKillAtAnyWriteOfTheFallbackForALeftFirstBattlePaysItOnce) {
         EXPECT_EQ(restarted.Data().Data.Coin, BattleUI::TutorialFallbackCoins)
             << "a kill after write " << i << " of " << writes.size();
     }
+}
+
+TEST(Restart, CoinsThatLandWhileTheResultShowsArePaidAfterAKillAtThePopup) {
+    Folder folder;
+    const std::string file = folder.Store("prefs.json", DataGame::NewPlayer(), Veteran);
+    std::string onDisk;
+    {
+        GameRun game(file);
+        ASSERT_EQ(game.error, "");
+        game.Tap(game.Battle().Def()._battleBtn);
+        Game::AddCoinToCollect(20.0f);
+        Game::GetCastle(2)->SetHealth(0.0f);
+        game.Seconds(2.5f);
+        ASSERT_TRUE(game.scene.Get(game.Battle().Def()._victoryPopup)->ActiveSelf());
+        Game::AddCoinToCollect(7.0f); // a coin that was still flying when the castle fell
+        game.Run(1);
+        std::ostringstream text;
+        text << std::ifstream(file).rdbuf();
+        onDisk = text.str(); // what a kill now leaves
+    }
+    GameRun restarted(folder.Restore(onDisk));
+    ASSERT_EQ(restarted.error, "");
+    EXPECT_EQ(restarted.Data().Data.Coin, 27.0f) << "what the collection would pay now";
 }
 
 } // namespace

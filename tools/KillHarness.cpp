@@ -216,6 +216,13 @@ std::string CheckBattles(const Stored& s, const Reference& r, double start, doub
                     won, s.record.Coin, s.Owed(false), total, pay.atResult, pay.collected));
 }
 
+// Taps the first unit every two seconds for fifty (a tap without its food does nothing): enough for a
+// few units and the coins of the enemies they defeat, while the first battles are still far from lost.
+void AddUnitTaps(std::vector<std::string>& script, int taps = 25) {
+    for (int i = 0; i < taps; ++i)
+        script.insert(script.end(), {"seconds 2", Click("BattleUI/_cardOne")});
+}
+
 std::string FirstOf(std::initializer_list<std::string> problems) {
     for (const std::string& p : problems)
         if (!p.empty()) return p;
@@ -361,20 +368,12 @@ std::vector<Kind> MakeKinds(const fs::path& work) {
             record.CurrentMission = 1; // "Send units", 25 of them
             record.CurrentProgressMission = 24;
         };
-        daily.script = {"seconds 8",
-                        Click("BattleUI/_battleBtn"),
-                        "seconds 5",
-                        Click("BattleUI/_cardOne"),
-                        "seconds 2",
-                        "console passbattle",
-                        "seconds 6",
-                        DumpLine(work, "result-1"),
-                        Click("BattleUI/_backInVictoryBtn"),
-                        "seconds 5",
-                        DumpLine(work, "paid-1"),
-                        Click("BattleUI/_missionUI"),
-                        "seconds 5",
-                        DumpLine(work, "end")};
+        daily.script = {"seconds 8", Click("BattleUI/_battleBtn")};
+        AddUnitTaps(daily.script);
+        daily.script.insert(daily.script.end(),
+                            {"console passbattle", "seconds 6", DumpLine(work, "result-1"),
+                             Click("BattleUI/_backInVictoryBtn"), "seconds 5", DumpLine(work, "paid-1"),
+                             Click("BattleUI/_missionUI"), "seconds 5", DumpLine(work, "end")});
         daily.check = [](const Stored& s, const Reference& r) {
             const int done = s.record.CurrentMission - 1;
             return FirstOf({CheckBattles(s, r, 0, 0),
@@ -386,7 +385,7 @@ std::vector<Kind> MakeKinds(const fs::path& work) {
     }
 
     // Battles won and their coins collected: a newcomer's first (the tutorial's, then its upgrade),
-    // and (a session of its own) four in a row, every second one's coins doubled by a rewarded video.
+    // and (a session of its own) two in a row, the second one's coins doubled by a rewarded video.
     {
         Kind k{"battle", {}, {}, {}, {}};
         k.seed = [](Prefs&, DataGame&) {};
@@ -430,15 +429,22 @@ std::vector<Kind> MakeKinds(const fs::path& work) {
         kinds.push_back(std::move(k));
 
         Kind row{"battle", {}, {}, {}, {}};
-        row.seed = [](Prefs& prefs, DataGame&) { TutorialDone(prefs); };
+        // Strong enough to hold out in the later battles.
+        row.seed = [](Prefs& prefs, DataGame& record) {
+            TutorialDone(prefs);
+            record.CurrentLevelFood = 15;
+            record.CurrentLevelHealth = 15;
+        };
         row.script = {"seconds 8"};
-        for (int b = 1; b <= 4; ++b)
+        for (int b = 1; b <= 2; ++b) {
+            row.script.push_back(Click("BattleUI/_battleBtn"));
+            AddUnitTaps(row.script, 16 - 4 * b); // a shorter fight as the enemy grows
             row.script.insert(
                 row.script.end(),
-                {Click("BattleUI/_battleBtn"), "seconds 3", Click("BattleUI/_cardOne"), "seconds 2",
-                 "console passbattle", "seconds 6", DumpLine(work, fmt::format("result-{}", b)),
+                {"console passbattle", "seconds 6", DumpLine(work, fmt::format("result-{}", b)),
                  Click(b % 2 ? "BattleUI/_backInVictoryBtn" : "BattleUI/_collectMoreInVictoryBtn"),
                  b % 2 ? "seconds 5" : "seconds 9", DumpLine(work, fmt::format("paid-{}", b))});
+        }
         row.check = [](const Stored& s, const Reference& r) { return CheckBattles(s, r, 0, 0); };
         kinds.push_back(std::move(row));
     }

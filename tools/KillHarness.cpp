@@ -722,6 +722,7 @@ struct Tally {
     int failures = 0;
     std::map<std::string, std::array<int, 3>> byKind;
     std::map<std::string, int> failed;
+    std::map<std::string, int> faults;
     int finishedBeforeKill = 0;
 };
 
@@ -913,9 +914,12 @@ int main(int argc, char** argv) {
                 std::lock_guard guard(print);
                 std::lock_guard t(tally.lock);
                 ++tally.failures;
-                // The first few of each kind are kept for a look.
+                // The first few of each kind of fault are kept for a look.
+                std::string fault = name + problem.substr(std::min(problem.size(), problem.find(": ")), 40);
+                std::erase_if(fault, [](char c) { return c >= '0' && c <= '9'; });
+                ++tally.failed[name];
                 std::string kept = "not kept";
-                if (tally.failed[name]++ < 3) {
+                if (tally.faults[fault]++ < 2) {
                     const fs::path keep = options.folder / fmt::format("failed-{}-{}", name, round);
                     fs::copy(work, keep, fs::copy_options::recursive);
                     kept = "kept as " + keep.string();

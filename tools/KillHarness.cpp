@@ -198,7 +198,8 @@ std::string Expect(bool holds, const std::string& what) {
 }
 
 // The battles a session won are those its record unlocked; the wallet with what is owed is the one the
-// last of them left, either while its result showed or once its coins were collected.
+// last of them left: while its result shows it grows from the result's own save as the last coins land
+// (each stored as owed), up to what the reference saw there; once its coins are collected it is that.
 std::string CheckBattles(const Stored& s, const Reference& r, double start, double beside) {
     const int won = s.record.BattleUnlocked - 1;
     const double total = s.Coins() + beside;
@@ -209,11 +210,11 @@ std::string CheckBattles(const Stored& s, const Reference& r, double start, doub
         return Expect(total == start,
                       fmt::format("no battle won, yet coins and owed {} (expected {})", total, start));
     const BattlePay& pay = r.battles[static_cast<size_t>(won - 1)];
-    return Expect(
-        total == pay.atResult || total == pay.collected,
-        fmt::format("battle {} won: coins {} and owed {} make {}, expected {} (its result shown) or "
-                    "{} (its coins collected)",
-                    won, s.record.Coin, s.Owed(false), total, pay.atResult, pay.collected));
+    const double before = won == 1 ? start : r.battles[static_cast<size_t>(won - 2)].collected;
+    return Expect((total >= before && total <= pay.atResult) || total == pay.collected,
+                  fmt::format("battle {} won: coins {} and owed {} make {}, expected from {} up to {} (its "
+                              "result shown) or {} (its coins collected)",
+                              won, s.record.Coin, s.Owed(false), total, before, pay.atResult, pay.collected));
 }
 
 // Taps the first unit every two seconds for fifty (a tap without its food does nothing): enough for a

@@ -141,16 +141,16 @@ Vec2 Entity::GetModelPosition() const {
     return model ? model->Position() : GetNode().Position();
 }
 
-Vec2 Entity::StepPosition() const {
-    Vec2 at, model;
-    if (ListIndex >= 0 && _world && _world->StepPositions(*this, at, model)) return at;
-    return GetNode().Position();
-}
-
 Vec2 Entity::StepModelPosition() const {
     Vec2 at, model;
     if (ListIndex >= 0 && _world && _world->StepPositions(*this, at, model)) return model;
     return GetModelPosition();
+}
+
+void Entity::StepPositions(Vec2& at, Vec2& model) const {
+    if (ListIndex >= 0 && _world && _world->StepPositions(*this, at, model)) return;
+    at = GetNode().Position();
+    model = GetModelPosition();
 }
 
 Constant* Entity::ConstantOf() const {
@@ -183,15 +183,17 @@ void Entity::AdjustLayer(Vec2 model) {
 bool Entity::GameUpdate() {
     BattleWorld* world = _world;
     if (world) world->ReadAhead(*this);
-    AdjustLayer(StepModelPosition());
+    // Nothing moves a unit during the step: one reading serves the whole pass.
+    const Vec2 model = StepModelPosition();
+    AdjustLayer(model);
     CanPush = !_amountEntityPush.empty();
     _launchProgress += entityStats.GetAttackSpeed() * GetTime().DeltaTime();
     Reach chosen;
     bool tested = false;
-    AcquireTargetEntity(_target, _typeEntity == TypeEntity::Own ? TypeEntity::Enemy : TypeEntity::Own,
+    AcquireTargetEntity(_target, _typeEntity == TypeEntity::Own ? TypeEntity::Enemy : TypeEntity::Own, model,
                         &chosen, &tested);
     if (_launchProgress >= 1.0f) {
-        if (tested ? Walk(chosen) : TrackTargetEntity(_target)) {
+        if (tested ? Walk(chosen) : Walk(ReachOf(_target, model))) {
             Attack();
             _launchProgress -= 1.0f;
             return true; // no death test in a frame that attacks
@@ -204,7 +206,7 @@ bool Entity::GameUpdate() {
     TweenSystem::Of(GetScene()).KillTarget(GetNode().Handle());
     _canMove = false;
     if (!world) return false;
-    const Vec2 at = StepModelPosition();
+    const Vec2 at = model;
     world->SpawnEffectDie(at);
     if (_typeEntity == TypeEntity::Castle) return false;
     world->SpawnDie(at);
@@ -225,7 +227,7 @@ bool Entity::GameUpdate() {
     return false;
 }
 
-bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType,
+bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType, Vec2 model,
                                  Reach* chosen, bool* tested) {
     if (GetNode().IsDestroyPending()) {
         target.Reset();
@@ -241,7 +243,7 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
             target.Bind(castlePoint(2));
         return target.Get() != nullptr;
     }
-    TargetPoint* nearest = world ? world->NearestTarget(StepModelPosition(), targetEntityType) : nullptr;
+    TargetPoint* nearest = world ? world->NearestTarget(model, targetEntityType) : nullptr;
     if (nearest) {
         target.Bind(nearest);
         TargetPoint* opposing = nullptr;
@@ -251,7 +253,7 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
             opposing = castlePoint(1);
         ComponentRef<TargetPoint> castleRef;
         castleRef.Bind(opposing);
-        const Reach toNearest = ReachOf(target), toCastle = ReachOf(castleRef);
+        const Reach toNearest = ReachOf(target, model), toCastle = ReachOf(castleRef, model);
         const bool nearestInReach = Walk(toNearest);
         const bool castleInReach = Walk(toCastle);
         if (HealthBar* bar = _hasDebugText ? healthBar.Get() : nullptr; bar && bar->HasDebugText())
@@ -272,13 +274,12 @@ bool Entity::AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity t
     return target.Get() != nullptr;
 }
 
-Entity::Reach Entity::ReachOf(const ComponentRef<TargetPoint>& target) const {
+Entity::Reach Entity::ReachOf(const ComponentRef<TargetPoint>& target, Vec2 model) const {
     TargetPoint* point = target.Get();
     lb::Entity* other = point ? point->Entity() : nullptr;
     if (!other || !other->IsValidTarget) return {};
     const float r = _targetingRange;
     const float b = BodySize() * 0.25f;
-    const Vec2 model = StepModelPosition();
     const Vec2 at = point->Position();
     const bool castle = other->GetTypeEntity() == TypeEntity::Castle;
     if (castle && std::fabs(model.x - at.x) < r + b + 0.2f) return {true, true};
@@ -336,9 +337,10 @@ bool Entity::GameFixedUpdate() {
     TargetPoint* point = _target.Get();
     if (_canMove && point && body) {
         const Vec2 at = point->Position();
-        const Vec2 model = StepModelPosition();
+        Vec2 self, model;
+        StepPositions(self, model);
         const Vec2 goal = (Vec2::Distance(at, model) > 2.0f && !PassRandomPoint) ? _targetPointMoveTo : at;
-        const Vec2 diff = goal - StepPosition();
+        const Vec2 diff = goal - self;
         _cacheScale = {diff.x > 0.0f ? ModelScale : -ModelScale, ModelScale};
         // Unless a flash scales the model, it already holds an unchanged scale: leave its node unread.
         if (_flashes > 0 || !(_cacheScale == _modelScale)) ApplyCacheScale();

@@ -81,9 +81,13 @@ public:
     /// that outcome goes to `chosen` (if given) and `tested` is set; nothing moves a unit before its
     /// next reach test in the same step, so the outcome holds for it.
     bool AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType,
-                             Reach* chosen = nullptr, bool* tested = nullptr);
+                             Reach* chosen = nullptr, bool* tested = nullptr) {
+        return AcquireTargetEntity(target, targetEntityType, StepModelPosition(), chosen, tested);
+    }
     /// Reach test; also decides whether the unit walks this frame.
-    bool TrackTargetEntity(const ComponentRef<TargetPoint>& target) { return Walk(ReachOf(target)); }
+    bool TrackTargetEntity(const ComponentRef<TargetPoint>& target) {
+        return Walk(ReachOf(target, StepModelPosition()));
+    }
     virtual void Attack();
     /// Delivers the attack; called by the attack clip at its hit frame.
     virtual void LaunchAttack();
@@ -145,7 +149,10 @@ protected:
     void Rebind();
     void TintAll(const std::vector<ComponentRef<SpriteRenderer>>& sprites, Color c);
     void AdjustLayer(Vec2 model);
-    Reach ReachOf(const ComponentRef<TargetPoint>& target) const;
+    /// `model` is this unit's model position in the step (StepModelPosition, read once per pass).
+    bool AcquireTargetEntity(ComponentRef<TargetPoint>& target, TypeEntity targetEntityType, Vec2 model,
+                             Reach* chosen, bool* tested);
+    Reach ReachOf(const ComponentRef<TargetPoint>& target, Vec2 model) const;
     /// A reach test's effect: a target that counts stops the unit in reach and lets it walk out of it.
     bool Walk(Reach r) {
         if (r.counts) _canMove = !r.inReach;
@@ -155,8 +162,9 @@ protected:
     void ApplyCacheScale();
     /// The node's and the model's positions: the world's snapshot while it steps a listed unit
     /// (nothing moves a unit during the step), read from the nodes otherwise.
-    Vec2 StepPosition() const;
     Vec2 StepModelPosition() const;
+    /// Both at once (one question to the world).
+    void StepPositions(Vec2& at, Vec2& model) const;
     /// The registry's Constant, through the world; nullptr when absent.
     Constant* ConstantOf() const;
 

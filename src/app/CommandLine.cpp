@@ -185,7 +185,38 @@ CLI::App* AddSimulate(CLI::App& app, ParseResult& result, BadValue& bad) {
            [&o](const std::string& v) { return ParseNumber<int>(v, o.players, 1); });
     option("--jobs", "J", "with --players: J processes side by side (default: one per core)",
            [&o](const std::string& v) { return ParseNumber<int>(v, o.jobs, 1); });
-    simulate->callback([&result] { result.kind = CommandKind::Simulate; });
+    option("--shard", "K/M",
+           "with --players and --out: play only the K-th of M shares, write DIR/shard-K-of-M.json",
+           [&o](const std::string& v) {
+               const size_t slash = v.find('/');
+               return slash != std::string::npos && ParseNumber<int>(v.substr(slash + 1), o.shards, 1) &&
+                      ParseNumber<int>(v.substr(0, slash), o.shard, 1) && o.shard <= o.shards;
+           });
+    CLI::App* merge = simulate->add_subcommand("merge", "Report the run whose shard files are in DIR...");
+    Configure(*merge);
+    merge->add_option("DIR", o.mergeFrom, "folders of shard files (or the files)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    merge
+        ->add_option_function<std::string>(
+            "--out",
+            [&o, &bad](const std::string& v) {
+                if ((o.out = v).empty()) bad.Note("--out", v);
+            },
+            "write the report, battles.csv and progress.png in DIR")
+        ->type_name("DIR");
+    merge->callback([&o, &bad] {
+        o.merge = true;
+        if (o.mergeFrom.empty() && bad.message.empty()) bad.message = "missing shard folder DIR";
+        if (o.out.empty() && bad.message.empty()) bad.message = "option --out DIR is needed";
+    });
+    simulate->callback([&result, &o, &bad] {
+        result.kind = CommandKind::Simulate;
+        o.game = VersionText();
+        if (o.shards && bad.message.empty() && o.out.empty()) bad.message = "option --shard needs --out DIR";
+        if (o.shards > o.players && bad.message.empty())
+            bad.message = fmt::format("option --shard {}/{}: more shards than the {} players", o.shard,
+                                      o.shards, o.players);
+    });
     return simulate;
 }
 
@@ -251,12 +282,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     auto deepest = [&]() -> CLI::App& {
         for (CLI::App* command : cardsCommands)
             if (command->parsed()) return *command;
+        if (simulate->get_subcommand("merge")->parsed()) return *simulate->get_subcommand("merge");
         if (simulate->parsed()) return *simulate;
         return cards->parsed() ? *cards : app;
     };
     auto fail = [&](CLI::App& at, std::string message) {
         result.kind = CommandKind::Error;
-        result.program = &at == &app ? "lanekeep" : &at == simulate ? "lanekeep simulate" : "lanekeep cards";
+        result.program = &at == &app                                ? "lanekeep"
+                         : &at == simulate                          ? "lanekeep simulate"
+                         : &at == simulate->get_subcommand("merge") ? "lanekeep simulate merge"
+                                                                    : "lanekeep cards";
         result.error = std::move(message);
         // The help of the deepest command named, under its full name, from its usage line on.
         const std::string help = app.help();

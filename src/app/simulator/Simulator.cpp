@@ -1,6 +1,7 @@
 #include "app/simulator/Simulator.h"
 
 #include "platform/core/Log.h"
+#include "platform/files/Assets.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
@@ -18,7 +19,8 @@
 #include <thread>
 #include <unistd.h>
 
-// Sections: figures · one player · players in parallel · the table · the CSV · the chart · the run
+// Sections: figures · one player · players in parallel · the table · the CSV · the chart · shards ·
+// the run
 
 namespace lb {
 namespace fs = std::filesystem;
@@ -48,6 +50,34 @@ double Percentile(std::vector<double> values, double p) {
     const double rank = std::ceil(p / 100.0 * static_cast<double>(values.size()));
     const size_t index = static_cast<size_t>(std::clamp(rank, 1.0, static_cast<double>(values.size()))) - 1;
     return values[index];
+}
+
+std::optional<std::pair<double, double>> MedianInterval(std::vector<double> values) {
+    const size_t n = values.size();
+    if (n == 0) return std::nullopt;
+    // The widest rank k from the ends with P(Binomial(n, 1/2) < k) <= 2.5 %: the median lies between
+    // the k-th smallest and the k-th largest value at least 95 % of the time.
+    const double logHalf = static_cast<double>(n) * std::log(0.5);
+    auto pmf = [&](size_t i) {
+        const double c = std::lgamma(static_cast<double>(n) + 1) - std::lgamma(static_cast<double>(i) + 1) -
+                         std::lgamma(static_cast<double>(n - i) + 1);
+        return std::exp(c + logHalf);
+    };
+    size_t k = 0;
+    double below = 0; // P(X < k + 1) once k has been passed
+    for (size_t i = 0; i < n / 2; ++i) {
+        below += pmf(i);
+        if (below > 0.025) break;
+        k = i + 1;
+    }
+    if (k == 0) return std::nullopt;
+    std::sort(values.begin(), values.end());
+    return std::pair{values[k - 1], values[n - k]};
+}
+
+std::pair<int, int> ShardPlayers(int players, int shard, int shards) {
+    auto edge = [&](int k) { return static_cast<int>(int64_t{players} * k / shards); };
+    return {edge(shard - 1), edge(shard)};
 }
 
 namespace {
@@ -118,13 +148,13 @@ BotRun FromJson(const nlohmann::json& j) {
 
 // ---------------------------------------------------------------- players in parallel
 
-// Each worker process plays every jobs-th player and leaves its runs in a file of the shared folder;
-// the game's battle state lives in statics, so players never share a process.
-std::vector<BotRun> PlayAll(const SimulateOptions& options) {
-    if (options.players == 1) return {PlayOne(options, 0)};
+// Each worker process plays every jobs-th player of [first, end) and leaves its runs in a file of the
+// shared folder; the game's battle state lives in statics, so players never share a process.
+std::vector<BotRun> PlayAll(const SimulateOptions& options, int first, int end) {
+    if (end - first == 1 && options.players == 1) return {PlayOne(options, first)};
     const int jobs =
         std::clamp(options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency()), 1,
-                   options.players);
+                   end - first);
     BotRun failed;
     const std::string folder = ScratchFolder("lanekeep-players", failed.error);
     if (folder.empty()) return {failed};
@@ -133,7 +163,7 @@ std::vector<BotRun> PlayAll(const SimulateOptions& options) {
     for (int w = 0; w < jobs; ++w) {
         const pid_t pid = fork();
         if (pid == 0) {
-            for (int p = w; p < options.players; p += jobs) {
+            for (int p = first + w; p < end; p += jobs) {
                 const BotRun run = PlayOne(options, p);
                 std::string error;
                 WriteFileAtomically(fmt::format("{}/{}.json", folder, p), ToJson(run).dump(), &error);
@@ -148,7 +178,7 @@ std::vector<BotRun> PlayAll(const SimulateOptions& options) {
         waitpid(pid, &status, 0);
     }
     std::vector<BotRun> runs;
-    for (int p = 0; p < options.players; ++p) {
+    for (int p = first; p < end; ++p) {
         const std::optional<std::string> text = ReadWholeFile(fmt::format("{}/{}.json", folder, p));
         const auto parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (!text || parsed.is_discarded()) {
@@ -178,6 +208,9 @@ struct Spread {
     }
 };
 
+// A median's interval wider than this share of it asks for more players.
+constexpr double WideInterval = 0.2;
+
 std::string Table(const std::vector<BotRun>& runs) {
     std::vector<std::pair<int, int>> order;
     std::map<std::pair<int, int>, Spread> ages;
@@ -195,25 +228,31 @@ std::string Table(const std::vector<BotRun>& runs) {
     }
     std::sort(order.begin(), order.end());
     const bool many = runs.size() > 1;
+    auto med = [](const std::vector<double>& v) { return Percentile(v, 50); };
+    auto interval = [](const std::vector<double>& v, const char* format) {
+        const auto i = MedianInterval(v);
+        return i ? fmt::format(fmt::runtime(format), i->first, i->second) : std::string("-");
+    };
     std::string out;
-    if (many)
-        out += fmt::format("{:>8} {:>4} {:>7} {:>14} {:>14} {:>6} {:>6} {:>13} {:>12}\n", "", "", "players",
+    if (many) {
+        out += fmt::format("{:>8} {:>4} {:>7} {:>23} {:>29} {:>6} {:>6} {:>13} {:>12}\n", "", "", "players",
                            "battles", "minutes", "won", "lost", "coins earned", "coins spent");
-    const std::string head =
-        many
-            ? fmt::format("{:>8} {:>4} {:>7} {:>6} {:>7} {:>6} {:>7} {:>6} {:>6} {:>13} {:>12}\n", "timeline",
-                          "age", "", "median", "p90", "median", "p90", "median", "median", "median", "median")
-            : fmt::format("{:>8} {:>4} {:>7} {:>6} {:>6} {:>8} {:>13} {:>12}\n", "timeline", "age", "battles",
-                          "won", "lost", "minutes", "coins earned", "coins spent");
-    out += head;
+        out +=
+            fmt::format("{:>8} {:>4} {:>7} {:>6} {:>9} {:>6} {:>7} {:>13} {:>7} {:>6} {:>6} {:>13} {:>12}\n",
+                        "timeline", "age", "", "median", "95% CI", "p90", "median", "95% CI", "p90", "median",
+                        "median", "median", "median");
+    } else {
+        out += fmt::format("{:>8} {:>4} {:>7} {:>6} {:>6} {:>8} {:>13} {:>12}\n", "timeline", "age",
+                           "battles", "won", "lost", "minutes", "coins earned", "coins spent");
+    }
     auto row = [&](const std::string& timeline, const std::string& age, const Spread& s) {
-        auto med = [](const std::vector<double>& v) { return Percentile(v, 50); };
         if (many)
-            out += fmt::format("{:>8} {:>4} {:>7} {:>6.0f} {:>7.0f} {:>6.1f} {:>7.1f} {:>6.0f} {:>6.0f} "
-                               "{:>13.0f} {:>12.0f}\n",
-                               timeline, age, s.battles.size(), med(s.battles), Percentile(s.battles, 90),
-                               med(s.minutes), Percentile(s.minutes, 90), med(s.won), med(s.lost),
-                               med(s.earned), med(s.spent));
+            out += fmt::format(
+                "{:>8} {:>4} {:>7} {:>6.0f} {:>9} {:>6.0f} {:>7.1f} {:>13} {:>7.1f} {:>6.0f} "
+                "{:>6.0f} {:>13.0f} {:>12.0f}\n",
+                timeline, age, s.battles.size(), med(s.battles), interval(s.battles, "{:.0f}-{:.0f}"),
+                Percentile(s.battles, 90), med(s.minutes), interval(s.minutes, "{:.1f}-{:.1f}"),
+                Percentile(s.minutes, 90), med(s.won), med(s.lost), med(s.earned), med(s.spent));
         else
             out += fmt::format("{:>8} {:>4} {:>7.0f} {:>6.0f} {:>6.0f} {:>8.1f} {:>13.0f} {:>12.0f}\n",
                                timeline, age, med(s.battles), med(s.won), med(s.lost), med(s.minutes),
@@ -222,6 +261,24 @@ std::string Table(const std::vector<BotRun>& runs) {
     for (const auto& key : order)
         row(std::to_string(key.first + 1), std::to_string(key.second + 1), ages[key]);
     row("total", "", total);
+    if (!many) return out;
+    out += "median and p90: nearest rank; 95% CI: the median's confidence interval, between two order "
+           "statistics\nchosen by the binomial law, so it holds whatever the distribution\n";
+    for (const auto& key : order) {
+        const std::vector<double>& minutes = ages[key].minutes;
+        const std::string where = fmt::format("timeline {} age {}", key.first + 1, key.second + 1);
+        const auto i = MedianInterval(minutes);
+        const double median = med(minutes);
+        if (!i)
+            out += fmt::format("{}: {} players are too few for a 95% interval of the median minutes (6 at "
+                               "least): play more players\n",
+                               where, minutes.size());
+        else if (i->second - i->first > WideInterval * median)
+            out +=
+                fmt::format("{}: the median minutes' 95% interval ({:.1f}-{:.1f}) is wider than {:.0f}% of "
+                            "the median ({:.1f}): play more players\n",
+                            where, i->first, i->second, WideInterval * 100, median);
+    }
     return out;
 }
 
@@ -241,6 +298,9 @@ std::string Csv(const std::vector<BotRun>& runs) {
 }
 
 // ---------------------------------------------------------------- the chart
+
+// Past this many players, lines per player would hide one another: the chart shows their spread.
+constexpr size_t ChartPlayers = 50;
 
 // Game hours across; the age reached (a step line per player, up the left) and the wallet (up the
 // right) over them; each battle a dot at its age, green when won and red when lost.
@@ -300,64 +360,328 @@ std::string DrawChart(const std::vector<BotRun>& runs, const std::string& path) 
     r.DrawText("game hours", 20, {Left + plotW / 2 - 50, Height - 34}, ink, Typeface::Sans);
     r.DrawText("age (timeline.age)", 20, {20, 20}, ageColour, Typeface::Sans);
     r.DrawText("coins in the wallet", 20, {Width - 220.0f, 20}, coinColour, Typeface::Sans);
-    for (const BotRun& run : runs) {
+    if (runs.size() > ChartPlayers) {
+        // Each age's finish over the players who played it: the median as a step line, the 10th to the
+        // 90th percentile as a band where the players' own steps would rise, the median wallet beside.
+        std::map<int, std::vector<double>> finish, wallet;
+        for (const BotRun& run : runs)
+            for (size_t i = 0; i < run.battles.size(); ++i) {
+                const BattleRecord& b = run.battles[i];
+                const int stage = b.timeline * 6 + b.age + 1;
+                const bool last = i + 1 == run.battles.size() ||
+                                  run.battles[i + 1].timeline * 6 + run.battles[i + 1].age + 1 != stage;
+                if (!last) continue;
+                finish[stage].push_back(b.gameMinutes);
+                wallet[stage].push_back(b.coins);
+            }
+        const Color band{ageColour.r, ageColour.g, ageColour.b, 0.25f};
         Vec2 lastAge{x(0), yStage(1)}, lastCoins{x(0), yCoins(0)};
-        for (const BattleRecord& b : run.battles) {
-            const double stage = b.timeline * 6 + b.age + 1;
-            const Vec2 ageAt{x(b.gameMinutes), yStage(stage)};
-            line(lastAge, {ageAt.x, lastAge.y}, 2, ageColour);
-            line({ageAt.x, lastAge.y}, ageAt, 2, ageColour);
-            const Vec2 coinsAt{x(b.gameMinutes), yCoins(b.coins)};
-            line(lastCoins, coinsAt, 1.5f, {coinColour.r, coinColour.g, coinColour.b, 0.7f});
-            dot(ageAt, 2.5f, b.won ? Color{0.3f, 0.85f, 0.4f, 1} : Color{0.95f, 0.3f, 0.3f, 1});
-            lastAge = ageAt;
+        for (const auto& [stage, ends] : finish) {
+            const float low = x(Percentile(ends, 10)), high = x(Percentile(ends, 90));
+            // The last age of the scale has no row above it: its band rises half a row.
+            const float bottom = yStage(stage);
+            const float top = stage < stages ? yStage(stage + 1) : yStage(stage + 0.5);
+            r.FillQuad({{Vec2{low, top}, Vec2{std::max(high, low + 2), top},
+                         Vec2{std::max(high, low + 2), bottom}, Vec2{low, bottom}}},
+                       band);
+            const Vec2 end{x(Percentile(ends, 50)), yStage(stage)};
+            line({lastAge.x, end.y}, end, 3, ageColour);
+            line(end, {end.x, top}, 3, ageColour);
+            const Vec2 coinsAt{end.x, yCoins(Percentile(wallet[stage], 50))};
+            line(lastCoins, coinsAt, 2, coinColour);
+            dot(coinsAt, 3, coinColour);
+            lastAge = {end.x, top};
             lastCoins = coinsAt;
+        }
+        r.DrawText(fmt::format("{} players: median and 10th to 90th percentile of the time each age was "
+                               "finished; median wallet",
+                               runs.size()),
+                   16, {Left + 10.0f, Top - 28.0f}, ink, Typeface::Sans);
+    } else {
+        for (const BotRun& run : runs) {
+            Vec2 lastAge{x(0), yStage(1)}, lastCoins{x(0), yCoins(0)};
+            for (const BattleRecord& b : run.battles) {
+                const double stage = b.timeline * 6 + b.age + 1;
+                const Vec2 ageAt{x(b.gameMinutes), yStage(stage)};
+                line(lastAge, {ageAt.x, lastAge.y}, 2, ageColour);
+                line({ageAt.x, lastAge.y}, ageAt, 2, ageColour);
+                const Vec2 coinsAt{x(b.gameMinutes), yCoins(b.coins)};
+                line(lastCoins, coinsAt, 1.5f, {coinColour.r, coinColour.g, coinColour.b, 0.7f});
+                dot(ageAt, 2.5f, b.won ? Color{0.3f, 0.85f, 0.4f, 1} : Color{0.95f, 0.3f, 0.3f, 1});
+                lastAge = ageAt;
+                lastCoins = coinsAt;
+            }
         }
     }
     r.EndFrame();
     return backend->SaveScreenshot(path);
 }
 
+// ---------------------------------------------------------------- shards
+
+// Bumped when the file's layout changes: an older file is then refused by name, never misread.
+constexpr int ShardFormat = 1;
+constexpr const char* ShardMark = "lanekeep simulate shard";
+
+std::string ShardFileName(int shard, int shards) {
+    return fmt::format("shard-{}-of-{}.json", shard, shards);
+}
+
+// The content the bots play, as a hash of every file under assets/data (names and bytes, in name
+// order): shards played with other tables would not add up to one run.
+std::string ContentHash() {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    const fs::path root = AssetPath("data");
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    auto add = [&](const std::string& bytes) {
+        for (const unsigned char c : bytes)
+            hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ 0xff) * 1099511628211ull; // ends each part, so that moving bytes between parts shows
+    };
+    for (const fs::path& file : files) {
+        add(fs::relative(file, root, ec).generic_string());
+        add(ReadWholeFile(file.string()).value_or(""));
+    }
+    return fmt::format("{:016x}", hash);
+}
+
+// What makes shards parts of one run; every shard of it carries the same.
+struct RunIdentity {
+    uint64_t seed = 1;
+    std::optional<int> ages;
+    std::string policy;
+    int players = 0, shards = 0;
+    std::string game, content;
+    bool operator==(const RunIdentity&) const = default;
+    std::string Describe() const {
+        return fmt::format("seed {}, ages {}, policy {}, {} players in {} shards", seed,
+                           ages ? std::to_string(*ages) : "all", policy, players, shards);
+    }
+};
+
+RunIdentity IdentityOf(const SimulateOptions& o, int shards) {
+    return {o.seed, o.ages,       o.policy == BotPolicy::Idle ? "idle" : "steady", o.players, shards,
+            o.game, ContentHash()};
+}
+
+std::string ShardText(const RunIdentity& id, int shard, int first, const std::vector<BotRun>& runs) {
+    nlohmann::json players = nlohmann::json::array();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        nlohmann::json ages = nlohmann::json::array();
+        for (const AgeFigures& a : FiguresByAge(runs[i].battles))
+            ages.push_back(
+                {a.timeline, a.age, a.battles, a.won, a.lost, a.minutes, a.coinsEarned, a.coinsSpent});
+        nlohmann::json player = ToJson(runs[i]);
+        player["player"] = first + static_cast<int>(i);
+        player["ages"] = ages;
+        players.push_back(player);
+    }
+    const nlohmann::json j = {
+        {"format", ShardMark}, {"version", ShardFormat},
+        {"game", id.game},     {"content", id.content},
+        {"seed", id.seed},     {"ages", id.ages ? nlohmann::json(*id.ages) : nlohmann::json()},
+        {"policy", id.policy}, {"players", id.players},
+        {"shards", id.shards}, {"shard", shard},
+        {"runs", players}};
+    return j.dump() + "\n";
+}
+
+struct Shard {
+    std::string path;
+    RunIdentity id;
+    int shard = 0;
+    std::vector<BotRun> runs;
+};
+
+// The shard in `path`, or nullopt and one line in `error`.
+std::optional<Shard> ReadShard(const std::string& path, std::string& error) {
+    const std::optional<std::string> text = ReadRegularFile(path, error, size_t{8} << 30);
+    if (!text) return std::nullopt;
+    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || j.value("format", "") != ShardMark) {
+        error = fmt::format("{}: not a shard file of lanekeep simulate", path);
+        return std::nullopt;
+    }
+    if (j.value("version", 0) != ShardFormat) {
+        error = fmt::format("{}: a shard file of another layout (version {}, this program reads {})", path,
+                            j.value("version", 0), ShardFormat);
+        return std::nullopt;
+    }
+    Shard s;
+    s.path = path;
+    try {
+        s.id = {j.at("seed").get<uint64_t>(),      std::nullopt,
+                j.at("policy").get<std::string>(), j.at("players").get<int>(),
+                j.at("shards").get<int>(),         j.at("game").get<std::string>(),
+                j.at("content").get<std::string>()};
+        if (!j.at("ages").is_null()) s.id.ages = j.at("ages").get<int>();
+        s.shard = j.at("shard").get<int>();
+        std::vector<int> numbers;
+        for (const auto& player : j.at("runs")) {
+            numbers.push_back(player.at("player").get<int>());
+            s.runs.push_back(FromJson(player));
+        }
+        if (s.id.shards < 1 || s.id.players < s.id.shards || s.shard < 1 || s.shard > s.id.shards)
+            throw std::runtime_error("its shard numbers are out of range");
+        const auto [first, end] = ShardPlayers(s.id.players, s.shard, s.id.shards);
+        for (int p = first; p < end; ++p)
+            if (static_cast<int>(numbers.size()) != end - first ||
+                numbers[static_cast<size_t>(p - first)] != p)
+                throw std::runtime_error(fmt::format("it does not hold players {} to {}", first + 1, end));
+    } catch (const std::exception& e) {
+        error = fmt::format("{}: a broken shard file ({})", path, e.what());
+        return std::nullopt;
+    }
+    return s;
+}
+
+// Every shard file the merge was given (a folder stands for the shard files in it) read into the whole
+// run's players; empty and one line in `error` when one is broken, foreign, repeated or missing.
+std::vector<BotRun> ReadShards(const SimulateOptions& options, RunIdentity& run, std::string& error) {
+    std::vector<std::string> paths;
+    for (const std::string& from : options.mergeFrom) {
+        std::error_code ec;
+        if (!fs::is_directory(from, ec)) {
+            paths.push_back(from);
+            continue;
+        }
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(from, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("shard-") && name.ends_with(".json")) found.push_back(entry.path().string());
+        }
+        if (found.empty()) {
+            error = fmt::format("{}: no shard file (shard-K-of-M.json) in this folder", from);
+            return {};
+        }
+        std::sort(found.begin(), found.end());
+        paths.insert(paths.end(), found.begin(), found.end());
+    }
+    const RunIdentity here = IdentityOf(options, 0);
+    std::vector<std::optional<Shard>> shards;
+    for (const std::string& path : paths) {
+        std::optional<Shard> s = ReadShard(path, error);
+        if (!s) return {};
+        if (s->id.game != here.game || s->id.content != here.content) {
+            error = fmt::format("{}: played by {} on content {}, not by this program ({} on content {})",
+                                path, s->id.game, s->id.content, here.game, here.content);
+            return {};
+        }
+        if (shards.empty()) {
+            run = s->id;
+            shards.resize(static_cast<size_t>(run.shards));
+        } else if (!(s->id == run)) {
+            error = fmt::format("{}: a shard of another run ({}, not {})", path, s->id.Describe(),
+                                run.Describe());
+            return {};
+        }
+        std::optional<Shard>& slot = shards[static_cast<size_t>(s->shard - 1)];
+        if (slot) {
+            error = fmt::format("{}: shard {} of {} again (already read from {})", path, s->shard, run.shards,
+                                slot->path);
+            return {};
+        }
+        slot = std::move(s);
+    }
+    std::vector<std::string> missing;
+    for (size_t k = 0; k < shards.size(); ++k)
+        if (!shards[k]) missing.push_back(std::to_string(k + 1));
+    if (!missing.empty()) {
+        error = fmt::format("shard{} {} of {} {} missing ({})", missing.size() > 1 ? "s" : "",
+                            fmt::join(missing, ", "), run.shards, missing.size() > 1 ? "are" : "is",
+                            run.Describe());
+        return {};
+    }
+    std::vector<BotRun> runs;
+    for (std::optional<Shard>& s : shards)
+        for (BotRun& r : s->runs)
+            runs.push_back(std::move(r));
+    return runs;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the run
 
-int RunSimulation(const SimulateOptions& options) {
-    // The game's own lines go to each player's log; the progress lines and the tables are the output.
-    Log::SetStderrLevel(std::getenv("LB_BOT_TRACE") ? LogLevel::Debug : LogLevel::Error);
-    const std::vector<BotRun> runs = PlayAll(options);
-    for (const BotRun& run : runs)
-        if (!run.error.empty()) {
-            fmt::print(stderr, "lanekeep simulate: {}\n", run.error);
-            return 1;
-        }
-    fmt::print("\n{}", Table(runs));
-    if (!options.out.empty()) {
-        if (const std::string problem = PrepareWritableFolder(options.out); !problem.empty()) {
+namespace {
+
+// The table, battles.csv, progress.png and the stuck lines of the whole run, as its players left it.
+int Report(const std::vector<BotRun>& runs, const std::string& out, uint64_t seed) {
+    const std::string table = Table(runs);
+    fmt::print("\n{}", table);
+    if (!out.empty()) {
+        if (const std::string problem = PrepareWritableFolder(out); !problem.empty()) {
             fmt::print(stderr, "lanekeep simulate: {}\n", problem);
             return 1;
         }
         std::string error;
-        if (!WriteFileAtomically(options.out + "/battles.csv", Csv(runs), &error)) {
+        if (!WriteFileAtomically(out + "/report.txt", table, &error) ||
+            !WriteFileAtomically(out + "/battles.csv", Csv(runs), &error)) {
             fmt::print(stderr, "lanekeep simulate: {}\n", error);
             return 1;
         }
-        if (const std::string problem = DrawChart(runs, options.out + "/progress.png"); !problem.empty()) {
+        if (const std::string problem = DrawChart(runs, out + "/progress.png"); !problem.empty()) {
             fmt::print(stderr, "lanekeep simulate: {}\n", problem);
             return 1;
         }
-        fmt::print("wrote {0}/battles.csv and {0}/progress.png\n", options.out);
+        fmt::print("wrote {0}/report.txt, {0}/battles.csv and {0}/progress.png\n", out);
     }
     int stuck = 0;
     for (size_t p = 0; p < runs.size(); ++p)
         if (!runs[p].stuck.empty()) {
             ++stuck;
             if (runs.size() > 1)
-                fmt::print("stuck: player {} (seed {}) {}\n", p + 1, options.seed + p, runs[p].stuck);
+                fmt::print("stuck: player {} (seed {}) {}\n", p + 1, seed + p, runs[p].stuck);
             else
                 fmt::print("stuck: {}\n", runs[p].stuck);
         }
     return stuck ? 3 : 0;
+}
+
+int Merge(const SimulateOptions& options) {
+    RunIdentity run;
+    std::string error;
+    const std::vector<BotRun> runs = ReadShards(options, run, error);
+    if (runs.empty()) {
+        fmt::print(stderr, "lanekeep simulate merge: {}\n", error.empty() ? "no shard file given" : error);
+        return 1;
+    }
+    return Report(runs, options.out, run.seed);
+}
+
+} // namespace
+
+int RunSimulation(const SimulateOptions& options) {
+    // The game's own lines go to each player's log; the progress lines and the tables are the output.
+    Log::SetStderrLevel(std::getenv("LB_BOT_TRACE") ? LogLevel::Debug : LogLevel::Error);
+    if (options.merge) return Merge(options);
+    const auto [first, end] = options.shards ? ShardPlayers(options.players, options.shard, options.shards)
+                                             : std::pair{0, options.players};
+    const std::vector<BotRun> runs = PlayAll(options, first, end);
+    for (const BotRun& run : runs)
+        if (!run.error.empty()) {
+            fmt::print(stderr, "lanekeep simulate: {}\n", run.error);
+            return 1;
+        }
+    if (!options.shards) return Report(runs, options.out, options.seed);
+
+    // A stuck bot is the merge's to report: the shard's own work is done once its file is written.
+    const std::string path = options.out + "/" + ShardFileName(options.shard, options.shards);
+    std::string error;
+    if (const std::string problem = PrepareWritableFolder(options.out); !problem.empty()) error = problem;
+    if (error.empty())
+        WriteFileAtomically(path, ShardText(IdentityOf(options, options.shards), options.shard, first, runs),
+                            &error);
+    if (!error.empty()) {
+        fmt::print(stderr, "lanekeep simulate: {}\n", error);
+        return 1;
+    }
+    fmt::print("wrote {} (players {} to {} of {})\n", path, first + 1, end, options.players);
+    return 0;
 }
 
 } // namespace lb

@@ -1,12 +1,15 @@
 #pragma once
 // The balance simulator behind `lanekeep simulate`: bots play the whole progression headless, one
 // process per bot at a time, and the run ends with a table per age, a CSV of every battle and a chart.
+// A run can be cut into shards (on a cluster, say), each written to a file; merging them gives the
+// report the whole run would have given.
 
 #include "app/simulator/BalanceBot.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lb {
@@ -18,6 +21,12 @@ struct SimulateOptions {
     BotPolicy policy = BotPolicy::Steady;
     int players = 1;
     int jobs = 0; // parallel processes; 0: one per core
+    // With shards > 0: play only shard `shard` (1 to shards) of the players and write it to out.
+    int shard = 0, shards = 0;
+    // With merge: read the shard files in these folders (or these files) and report the whole run.
+    bool merge = false;
+    std::vector<std::string> mergeFrom;
+    std::string game; // the program's version, written in shard files so that a foreign one is known
 };
 
 /// What one age took, for one player or as a statistic over players.
@@ -33,8 +42,16 @@ std::vector<AgeFigures> FiguresByAge(const std::vector<BattleRecord>& battles);
 /// The nearest-rank percentile `p` (0 to 100) of `values`; 0 when there are none.
 double Percentile(std::vector<double> values, double p);
 
+/// The 95 % confidence interval of the median of `values`: two order statistics whose ranks are chosen
+/// by the binomial law, so it holds whatever the distribution. nullopt below 6 values (none exists).
+std::optional<std::pair<double, double>> MedianInterval(std::vector<double> values);
+
+/// The players shard `shard` of `shards` plays, numbered from 0: [first, end).
+std::pair<int, int> ShardPlayers(int players, int shard, int shards);
+
 /// Runs the simulation and prints its progress and tables; returns the exit code: 0 done, 1 the game
-/// could not start or a file could not be written, 3 a bot got stuck (after a line beginning "stuck:").
+/// could not start, a file could not be written or a shard is refused, 3 a bot got stuck (after a line
+/// beginning "stuck:"; a shard leaves that to its merge and exits 0).
 int RunSimulation(const SimulateOptions& options);
 
 } // namespace lb

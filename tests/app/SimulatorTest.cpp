@@ -55,6 +55,45 @@ TEST(Simulator, PercentilesAreNearestRank) {
         EXPECT_DOUBLE_EQ(Percentile(c.values, c.p), c.expected) << c.values.size() << " " << c.p;
 }
 
+TEST(Simulator, TheMediansIntervalLiesBetweenTheOrderStatisticsOfTheBinomialLaw) {
+    // The ranks from either end that a 95 % interval needs: 1 for 6 to 8 values, 2 for 9 to 11, 6 for
+    // 20, 40 for 100, 469 for 1000 (the published tables of distribution-free intervals).
+    struct Case {
+        size_t n;
+        size_t rank; // 0: no interval exists
+    };
+    const std::vector<Case> cases = {{0, 0},  {1, 0},  {5, 0},  {6, 1},    {8, 1},     {9, 2},
+                                     {11, 2}, {12, 3}, {20, 6}, {100, 40}, {1000, 469}};
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        for (size_t i = c.n; i > 0; --i)
+            values.push_back(static_cast<double>(i) * 10); // the k-th smallest is 10 k
+        const auto interval = MedianInterval(values);
+        if (c.rank == 0) {
+            EXPECT_FALSE(interval) << c.n;
+            continue;
+        }
+        ASSERT_TRUE(interval) << c.n;
+        EXPECT_DOUBLE_EQ(interval->first, static_cast<double>(c.rank) * 10) << c.n;
+        EXPECT_DOUBLE_EQ(interval->second, static_cast<double>(c.n + 1 - c.rank) * 10) << c.n;
+    }
+}
+
+TEST(Simulator, ShardsShareThePlayersOutOnceEachInOrder) {
+    for (const auto& [players, shards] :
+         std::vector<std::pair<int, int>>{{12, 1}, {12, 5}, {40, 4}, {7, 7}, {10000, 3}, {1000000, 999}}) {
+        int next = 0;
+        for (int k = 1; k <= shards; ++k) {
+            const auto [first, end] = ShardPlayers(players, k, shards);
+            EXPECT_EQ(first, next) << players << " in " << shards << ", shard " << k;
+            EXPECT_GE(end - first, players / shards);
+            EXPECT_LE(end - first, players / shards + 1);
+            next = end;
+        }
+        EXPECT_EQ(next, players) << players << " in " << shards;
+    }
+}
+
 TEST(Simulator, TheCommandLineReadsEveryOptionAndNamesABadOne) {
     const ParseResult r = ParseCommandLine({"simulate", "--seed", "9", "--ages", "2", "--out", "report",
                                             "--policy", "idle", "--players", "20", "--jobs", "4"});
@@ -70,6 +109,18 @@ TEST(Simulator, TheCommandLineReadsEveryOptionAndNamesABadOne) {
     EXPECT_EQ(plain.simulate.ages, std::nullopt);
     EXPECT_EQ(plain.simulate.policy, BotPolicy::Steady);
     EXPECT_EQ(plain.simulate.players, 1);
+    EXPECT_EQ(plain.simulate.shards, 0);
+    const ParseResult shard =
+        ParseCommandLine({"simulate", "--players", "40", "--shard", "3/4", "--out", "s"});
+    ASSERT_EQ(shard.kind, CommandKind::Simulate) << shard.error;
+    EXPECT_EQ(shard.simulate.shard, 3);
+    EXPECT_EQ(shard.simulate.shards, 4);
+    EXPECT_FALSE(shard.simulate.game.empty());
+    const ParseResult merge = ParseCommandLine({"simulate", "merge", "a", "b/", "--out", "report"});
+    ASSERT_EQ(merge.kind, CommandKind::Simulate) << merge.error;
+    EXPECT_TRUE(merge.simulate.merge);
+    EXPECT_EQ(merge.simulate.mergeFrom, (std::vector<std::string>{"a", "b/"}));
+    EXPECT_EQ(merge.simulate.out, "report");
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
         {{"simulate", "--ages", "0"}, "bad value '0' for option --ages"},
@@ -78,13 +129,25 @@ TEST(Simulator, TheCommandLineReadsEveryOptionAndNamesABadOne) {
         {{"simulate", "--jobs", "many"}, "bad value 'many' for option --jobs"},
         {{"simulate", "--out", ""}, "bad value '' for option --out"},
         {{"simulate", "--fast"}, "bad argument '--fast'"},
+        {{"simulate", "--players", "8", "--out", "s", "--shard", "5/4"},
+         "bad value '5/4' for option --shard"},
+        {{"simulate", "--players", "8", "--out", "s", "--shard", "0/4"},
+         "bad value '0/4' for option --shard"},
+        {{"simulate", "--players", "8", "--out", "s", "--shard", "2"}, "bad value '2' for option --shard"},
+        {{"simulate", "--players", "8", "--shard", "1/2"}, "option --shard needs --out DIR"},
+        {{"simulate", "--players", "3", "--out", "s", "--shard", "1/4"},
+         "option --shard 1/4: more shards than the 3 players"},
+        {{"simulate", "merge", "--out", "r"}, "missing shard folder DIR"},
+        {{"simulate", "merge", "shards"}, "option --out DIR is needed"},
+        {{"simulate", "merge", "shards", "--out", "r", "--players", "4"}, "bad argument '--players'"},
     };
     for (const auto& [args, message] : bad) {
         const ParseResult e = ParseCommandLine(args);
+        const std::string program = args[1] == "merge" ? "lanekeep simulate merge" : "lanekeep simulate";
         EXPECT_EQ(e.kind, CommandKind::Error) << message;
-        EXPECT_EQ(e.program, "lanekeep simulate");
+        EXPECT_EQ(e.program, program);
         EXPECT_EQ(e.error, message);
-        EXPECT_EQ(e.text.find("usage: lanekeep simulate"), 0u) << e.text;
+        EXPECT_EQ(e.text.find("usage: " + program), 0u) << e.text;
     }
 }
 

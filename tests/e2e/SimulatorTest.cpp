@@ -1,11 +1,17 @@
 // The balance simulator plays the real game: the idle player (who never upgrades) must get stuck in
 // the first age, and the steady player's first two ages must keep the curve a player would enjoy.
+// A run cut into shards and merged again reports exactly what the whole run does.
 #include "app/RunGame.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -67,6 +73,107 @@ TEST(Simulator, TheFirstTwoAgesKeepTheirPace) {
     chart.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     fs::remove_all(out);
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Spit(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+struct ShardsTest : ::testing::Test {
+    const fs::path root = fs::temp_directory_path() / ("lb-shards-" + std::to_string(getpid()));
+    void SetUp() override { fs::remove_all(root), fs::create_directories(root); }
+    void TearDown() override { fs::remove_all(root); }
+    std::string At(const std::string& name) const { return "'" + (root / name).string() + "'"; }
+};
+
+const char* const TwelvePlayers = "simulate --ages 1 --players 12 --seed 3";
+
+TEST_F(ShardsTest, AnyShardingMergesIntoTheWholeRunsReportByteForByte) {
+    const GameRun whole = RunGame(std::string(TwelvePlayers) + " --out " + At("whole"));
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    for (const int shards : {1, 3, 4}) {
+        const std::string folder = "shards" + std::to_string(shards);
+        for (int k = shards; k >= 1; --k) {
+            const GameRun shard =
+                RunGame(fmt::format("{} --shard {}/{} --out {}", TwelvePlayers, k, shards, At(folder)));
+            ASSERT_EQ(shard.exitCode, 0) << shard.output;
+        }
+        const std::string merged = "merged" + std::to_string(shards);
+        const GameRun merge = RunGame("simulate merge " + At(folder) + " --out " + At(merged));
+        ASSERT_EQ(merge.exitCode, 0) << merge.output;
+        for (const char* file : {"report.txt", "battles.csv", "progress.png"})
+            EXPECT_EQ(Slurp(root / merged / file), Slurp(root / "whole" / file))
+                << shards << " shards: " << file;
+        // The merge prints the table the whole run printed after its battles.
+        EXPECT_NE(whole.output.find(merge.output.substr(0, merge.output.find("wrote "))), std::string::npos)
+            << merge.output;
+    }
+    EXPECT_NE(Slurp(root / "whole" / "report.txt").find("95% CI"), std::string::npos);
+}
+
+TEST_F(ShardsTest, ABrokenForeignRepeatedOrMissingShardIsNamedAndNothingIsWritten) {
+    for (int k = 1; k <= 3; ++k)
+        ASSERT_EQ(RunGame(fmt::format("{} --shard {}/3 --out {}", TwelvePlayers, k, At("good"))).exitCode, 0);
+    const fs::path good = root / "good";
+    const std::string second = Slurp(good / "shard-2-of-3.json");
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&)> spoil; // given a copy of the three good shards
+        std::string message;                        // the line's start after the folder's path
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const fs::path& d) { fs::remove(d / "shard-2-of-3.json"); },
+         "shard 2 of 3 is missing"},
+        {"repeated", [&](const fs::path& d) { Spit(d / "shard-2-of-3-again.json", second); },
+         "/shard-2-of-3.json: shard 2 of 3 again"},
+        {"another seed",
+         [&](const fs::path& d) {
+             Spit(d / "shard-2-of-3.json", Replaced(second, "\"seed\":3", "\"seed\":4"));
+         },
+         "/shard-2-of-3.json: a shard of another run (seed 4"},
+        {"another build",
+         [&](const fs::path& d) {
+             Spit(d / "shard-2-of-3.json", Replaced(second, "\"game\":\"", "\"game\":\"x"));
+         },
+         "/shard-2-of-3.json: played by x"},
+        {"cut short",
+         [&](const fs::path& d) { Spit(d / "shard-2-of-3.json", second.substr(0, second.size() / 2)); },
+         "/shard-2-of-3.json: not a shard file"},
+        {"other players",
+         [&](const fs::path& d) {
+             Spit(d / "shard-2-of-3.json", Replaced(second, "\"player\":4", "\"player\":0"));
+         },
+         "/shard-2-of-3.json: a broken shard file (it does not hold players 5 to 8)"},
+        {"not json", [](const fs::path& d) { Spit(d / "shard-1-of-3.json", "report\n"); },
+         "/shard-1-of-3.json: not a shard file"},
+    };
+    for (const Case& c : cases) {
+        const fs::path shards = root / c.name;
+        fs::copy(good, shards);
+        c.spoil(shards);
+        // A report already there is kept as it was.
+        fs::create_directories(root / "out");
+        Spit(root / "out" / "report.txt", "kept\n");
+        const GameRun merge = RunGame("simulate merge " + At(c.name) + " --out " + At("out"));
+        EXPECT_EQ(merge.exitCode, 1) << c.name << ": " << merge.output;
+        EXPECT_EQ(std::count(merge.output.begin(), merge.output.end(), '\n'), 1)
+            << c.name << ": " << merge.output;
+        EXPECT_NE(merge.output.find(c.message), std::string::npos) << c.name << ": " << merge.output;
+        EXPECT_EQ(merge.output.find("lanekeep simulate merge: "), 0u) << merge.output;
+        EXPECT_EQ(Slurp(root / "out" / "report.txt"), "kept\n") << c.name;
+        EXPECT_FALSE(fs::exists(root / "out" / "battles.csv")) << c.name;
+    }
 }
 
 } // namespace

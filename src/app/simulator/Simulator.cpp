@@ -376,27 +376,29 @@ std::string DrawChart(const std::vector<BotRun>& runs, const std::string& path) 
             }
         const Color band{ageColour.r, ageColour.g, ageColour.b, 0.25f};
         Vec2 lastAge{x(0), yStage(1)}, lastCoins{x(0), yCoins(0)};
-        for (const auto& [stage, ends] : finish) {
-            const float low = x(Percentile(ends, 10)), high = x(Percentile(ends, 90));
-            // The last age of the scale has no row above it: its band rises half a row.
-            const float bottom = yStage(stage);
-            const float top = stage < stages ? yStage(stage + 1) : yStage(stage + 0.5);
-            r.FillQuad({{Vec2{low, top}, Vec2{std::max(high, low + 2), top},
-                         Vec2{std::max(high, low + 2), bottom}, Vec2{low, bottom}}},
-                       band);
-            const Vec2 end{x(Percentile(ends, 50)), yStage(stage)};
-            line({lastAge.x, end.y}, end, 3, ageColour);
-            line(end, {end.x, top}, 3, ageColour);
+        for (auto it = finish.begin(); it != finish.end(); ++it) {
+            const auto& [stage, ends] = *it;
+            const auto next = std::next(it);
+            // The band spans the rise to the next age played; the last age's rises nowhere, so its
+            // band lies just under its line.
+            const float at = yStage(stage);
+            const float top = next != finish.end() ? yStage(next->first) : at;
+            const float bottom = next != finish.end() ? at : yStage(stage - 0.5);
+            const float low = x(Percentile(ends, 10)), high = std::max(x(Percentile(ends, 90)), low + 2);
+            r.FillQuad({{Vec2{low, top}, Vec2{high, top}, Vec2{high, bottom}, Vec2{low, bottom}}}, band);
+            const Vec2 end{x(Percentile(ends, 50)), at};
+            line(lastAge, {lastAge.x, at}, 3, ageColour);
+            line({lastAge.x, at}, end, 3, ageColour);
+            if (next != finish.end()) line(end, {end.x, top}, 3, ageColour);
             const Vec2 coinsAt{end.x, yCoins(Percentile(wallet[stage], 50))};
             line(lastCoins, coinsAt, 2, coinColour);
             dot(coinsAt, 3, coinColour);
             lastAge = {end.x, top};
             lastCoins = coinsAt;
         }
-        r.DrawText(fmt::format("{} players: median and 10th to 90th percentile of the time each age was "
-                               "finished; median wallet",
-                               runs.size()),
-                   16, {Left + 10.0f, Top - 28.0f}, ink, Typeface::Sans);
+        r.DrawText(
+            fmt::format("{} players: median and p10 to p90 of each age's finish; median wallet", runs.size()),
+            16, {Left + 200.0f, 24}, ink, Typeface::Sans);
     } else {
         for (const BotRun& run : runs) {
             Vec2 lastAge{x(0), yStage(1)}, lastCoins{x(0), yCoins(0)};

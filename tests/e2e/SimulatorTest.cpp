@@ -94,7 +94,7 @@ struct ShardsTest : ::testing::Test {
     const fs::path root = fs::temp_directory_path() / ("lb-shards-" + std::to_string(getpid()));
     void SetUp() override { fs::remove_all(root), fs::create_directories(root); }
     void TearDown() override { fs::remove_all(root); }
-    std::string At(const std::string& name) const { return "'" + (root / name).string() + "'"; }
+    std::string At(const std::string& name) const { return fmt::format("'{}'", (root / name).string()); }
 };
 
 const char* const TwelvePlayers = "simulate --ages 1 --players 12 --seed 3";

@@ -157,6 +157,18 @@ TEST_F(ShardsTest, ABrokenForeignRepeatedOrMissingShardIsNamedAndNothingIsWritte
          "/shard-2-of-3.json: a broken shard file (it does not hold players 5 to 8)"},
         {"not json", [](const fs::path& d) { Spit(d / "shard-1-of-3.json", "report\n"); },
          "/shard-1-of-3.json: not a shard file"},
+        {"another mark", [](const fs::path& d) { Spit(d / "shard-1-of-3.json", "{\"format\":5}"); },
+         "/shard-1-of-3.json: not a shard file"},
+        {"another layout",
+         [&](const fs::path& d) {
+             Spit(d / "shard-2-of-3.json", Replaced(second, "\"version\":1", "\"version\":\"2\""));
+         },
+         "/shard-2-of-3.json: a shard file of another layout (version \"2\""},
+        {"a field of another kind",
+         [&](const fs::path& d) {
+             Spit(d / "shard-2-of-3.json", Replaced(second, "\"shard\":2", "\"shard\":\"2\""));
+         },
+         "/shard-2-of-3.json: a broken shard file ("},
     };
     for (const Case& c : cases) {
         const fs::path shards = root / c.name;

@@ -504,13 +504,13 @@ std::optional<Shard> ReadShard(const std::string& path, std::string& error) {
     const std::optional<std::string> text = ReadRegularFile(path, error, size_t{8} << 30);
     if (!text) return std::nullopt;
     const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || j.value("format", "") != ShardMark) {
+    if (j.is_discarded() || !j.is_object() || !j.contains("format") || j["format"] != ShardMark) {
         error = fmt::format("{}: not a shard file of lanekeep simulate", path);
         return std::nullopt;
     }
-    if (j.value("version", 0) != ShardFormat) {
+    if (!j.contains("version") || j["version"] != ShardFormat) {
         error = fmt::format("{}: a shard file of another layout (version {}, this program reads {})", path,
-                            j.value("version", 0), ShardFormat);
+                            j.contains("version") ? j["version"].dump() : "none", ShardFormat);
         return std::nullopt;
     }
     Shard s;

@@ -106,9 +106,12 @@ Routine RateGame::AnswerStar(int index) {
         co_return;
     }
     // Whether the store opened is not the player's concern: the rating is settled either way.
-    if (const std::string page = StorePage(_def.applicationIdentifier); page.empty())
-        Log::Warning("the application identifier is not a package name; the store page is not opened");
-    else if (_def.opener)
+    if (const std::string page = PageToOpen(_def.ratingPage, _def.applicationIdentifier); page.empty()) {
+        if (_def.ratingPage.empty())
+            Log::Warning("the application identifier is not a package name; the store page is not opened");
+        else
+            Log::Warning("the rating page is not a web or store address; it is not opened");
+    } else if (_def.opener)
         _def.opener->OpenUrl(page);
     else
         LoggingUrlOpener().OpenUrl(page);
@@ -138,6 +141,16 @@ std::string RateGame::StorePage(const std::string& identifier) {
                                         (c >= '0' && c <= '9') || c == '_' || c == '.';
                              });
     return packageName ? std::string(StoreAddress) + identifier : std::string();
+}
+
+std::string RateGame::PageToOpen(const std::string& ratingPage, const std::string& identifier) {
+    if (ratingPage.empty()) return StorePage(identifier);
+    const bool known = ratingPage.starts_with("https://") || ratingPage.starts_with("http://") ||
+                       ratingPage.starts_with(StoreAddress);
+    const bool oneWord = std::none_of(ratingPage.begin(), ratingPage.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\'' || c == '\x7f';
+    });
+    return known && oneWord ? ratingPage : std::string();
 }
 
 } // namespace lb

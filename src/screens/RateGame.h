@@ -1,5 +1,6 @@
 #pragma once
-// The store-rating prompt: five stars on the rating page; four or five open the game's store page and
+// The rating prompt: five stars on the rating page; four or five open the game's page (its store page,
+// or on a desktop its homepage) and
 // end the prompting for good ("Rated" = 1), one to three show the thank-you page and the prompt comes
 // again at its next occasion. One prompt is registered per scene; the screens reach it through the
 // IRatePrompt handles the scene assembly gives them.
@@ -29,13 +30,16 @@ struct RateGameDef {
     NodeHandle _OkBackBtn; // ClosePopup(2)
     /// The package identifier the store page is addressed by.
     std::string applicationIdentifier;
-    /// Opens the store page; empty: the address is only logged.
+    /// The page four or five stars open; "": the store page of `applicationIdentifier`.
+    std::string ratingPage;
+    /// Opens the page; empty: the address is only logged.
     std::shared_ptr<UrlOpener> opener;
 
     using Fields =
         FieldList<&RateGameDef::star, &RateGameDef::starGold, &RateGameDef::starFail, &RateGameDef::main,
                   &RateGameDef::PopupRate, &RateGameDef::PopupThank, &RateGameDef::_OkRateBtn,
-                  &RateGameDef::_OkBackBtn, &RateGameDef::applicationIdentifier, &RateGameDef::opener>;
+                  &RateGameDef::_OkBackBtn, &RateGameDef::applicationIdentifier, &RateGameDef::ratingPage,
+                  &RateGameDef::opener>;
 };
 
 /// On a node that stays active; `main` below it is what shows and hides.
@@ -64,6 +68,9 @@ public:
     /// The store address for `identifier`, or "" when it is not a package name (letters, digits, '_'
     /// and '.'), which is then never handed to the system.
     static std::string StorePage(const std::string& identifier);
+    /// The address four or five stars open: `ratingPage` when it is a web or store address (one word,
+    /// no quotes), the store page when it is "", otherwise "".
+    static std::string PageToOpen(const std::string& ratingPage, const std::string& identifier);
 
     bool IsOpen() const;
 

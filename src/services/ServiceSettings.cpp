@@ -55,6 +55,7 @@ void Apply(const json& doc, ServiceSettings& s, std::string& problem) {
     Read(ids, "AttributionPurchaseToken", i.AttributionPurchaseToken, problem);
     Read(ids, "EnvironmentName", i.EnvironmentName, problem);
     Read(ids, "ApplicationIdentifier", i.ApplicationIdentifier, problem);
+    Read(doc, "ratingPage", s.ratingPage, problem);
     Read(doc, "mediationPlatform", s.mediationPlatform, problem);
     Read(doc, "attributionSource", s.attributionSource, problem);
     Read(doc, "networkReachable", s.networkReachable, problem);

@@ -53,8 +53,17 @@ struct StoreStandInSettings {
     std::map<std::string, StoreProductSettings> products;
 };
 
+/// What four or five stars open: a phone has its store's page ("" there: the store page of the
+/// application identifier); a desktop has no store application to hand a store address to.
+#if defined(__ANDROID__)
+inline constexpr const char* DefaultRatingPage = "";
+#else
+inline constexpr const char* DefaultRatingPage = "https://lanekeep.org/";
+#endif
+
 struct ServiceSettings {
     ServiceIdentifiers identifiers;
+    std::string ratingPage = DefaultRatingPage;
     std::string mediationPlatform; // sent as "ad_platform"
     std::string attributionSource; // the attribution client's source of this mediation platform
     bool networkReachable = true;

@@ -286,8 +286,8 @@ TEST_F(ScriptedPlayer, ThreeStarsAskAgainAtTheNextVictoryFourStarsNeverAgain) {
     const json rated = Read("rated");
     EXPECT_EQ(rated["prefs"]["Rated"], 1);
     EXPECT_FALSE(promptShown(rated));
-    EXPECT_NE(_output.find("Open URL market://details"), std::string::npos)
-        << "headless: the store page is logged";
+    EXPECT_NE(_output.find("Open URL https://lanekeep.org/"), std::string::npos)
+        << "headless: the desktop's rating page is logged";
     EXPECT_FALSE(promptShown(Read("third"))) << "four stars: never again";
 }
 

@@ -1,6 +1,7 @@
 // The loading overlay's timing and texts, and the rating prompt's pages, stars and store address.
 
 #include "config/SceneReferences.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/UrlOpener.h"
 #include "platform/ui/Button.h"
@@ -111,7 +112,7 @@ protected:
     RateGame* prompt = nullptr;
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
 
-    void Build(std::string identifier = "com.lanekeep.game") {
+    void Build(std::string identifier = "com.lanekeep.game", std::string page = "") {
         Node& canvas = CreateCanvas(scene, "RateGame").GetNode();
         def.main = CreateRect(canvas, {"main"}).Handle();
         Node& main = *scene.Get(def.main);
@@ -127,6 +128,7 @@ protected:
         def._OkBackBtn = ok.GetNode().Handle();
         main.SetActive(false);
         def.applicationIdentifier = std::move(identifier);
+        def.ratingPage = std::move(page);
         def.opener = opener;
         prompt = &canvas.AddComponent<RateGame>(def);
         Seconds(scene, 0.1f);
@@ -177,6 +179,33 @@ TEST_F(RatePrompt, AnIdentifierThatIsNoPackageNameIsNeverHandedToTheSystem) {
     EXPECT_EQ(Rated(), 1) << "the rating is settled all the same";
     EXPECT_EQ(RateGame::StorePage(".hidden"), "");
     EXPECT_EQ(RateGame::StorePage("com.studio_2.game"), "market://details?id=com.studio_2.game");
+}
+
+TEST_F(RatePrompt, ADesktopOpensItsOwnPageAndNoAddressOfAnotherKind) {
+    struct Case {
+        const char* page;
+        const char* opened; // "": nothing handed to the system
+    };
+    const Case cases[] = {
+        {"https://lanekeep.org/", "https://lanekeep.org/"},
+        {"http://lanekeep.org/rate?from=game", "http://lanekeep.org/rate?from=game"},
+        {"market://details?id=com.lanekeep.game", "market://details?id=com.lanekeep.game"},
+        {"file:///etc/passwd", ""},
+        {"https://lanekeep.org/ --help", ""},
+        {"https://lanekeep.org/\"x", ""},
+    };
+    for (const Case& c : cases) {
+        opener->opened.clear();
+        LogCapture log;
+        Build("com.lanekeep.game", c.page);
+        prompt->OpenPopUp();
+        Tap(def.star[4]);
+        const std::vector<std::string> expected =
+            *c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{};
+        EXPECT_EQ(opener->opened, expected) << c.page;
+        EXPECT_EQ(log.Contains("not a web or store address"), !*c.opened) << c.page;
+        EXPECT_EQ(Rated(), 1) << c.page;
+    }
 }
 
 TEST_F(RatePrompt, ALaterCopyStaysUnregistered) {

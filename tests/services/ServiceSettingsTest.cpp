@@ -42,6 +42,26 @@ TEST_F(ServiceSettingsTest, FirstStartWritesTheBuiltInValuesAndLaterStartsReadTh
     EXPECT_EQ(edited.ads.rewardedLoadFailures, 2);
 }
 
+TEST_F(ServiceSettingsTest, TheRatingPageIsTheGamesHomepageOnADesktopUnlessTheFileNamesAnother) {
+    struct Case {
+        const char* file; // services.json in the data folder, or null for none
+        const char* page;
+    };
+    const Case cases[] = {
+        {nullptr, "https://lanekeep.org/"},
+        {R"({"ratingPage": "market://details?id=com.lanekeep.game"})",
+         "market://details?id=com.lanekeep.game"},
+        {R"({"ratingPage": 4})", "https://lanekeep.org/"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "services.json");
+        if (c.file) std::ofstream(dir / "services.json") << c.file;
+        ServiceSettings s;
+        ASSERT_EQ(LoadServiceSettings(defaults, dir.string(), s), "");
+        EXPECT_EQ(s.ratingPage, c.page) << (c.file ? c.file : "no file");
+    }
+}
+
 TEST_F(ServiceSettingsTest, ABadFileKeepsTheBuiltInValuesAndNeverShowsAnIdentifier) {
     const std::string secret = "ffffffffffffffff";
     for (const std::string& text :

@@ -59,6 +59,7 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     // One rating prompt, reached by every screen that asks for a rating.
     parts.RateGame = BuildRatePrompt(
         scene, {.applicationIdentifier = parts.services.settings.identifiers.ApplicationIdentifier,
+                .ratingPage = parts.services.settings.ratingPage,
                 .opener = def.urlOpener});
     if (Node* node = scene.Get(refs.TutorialManager))
         node->GetComponent<TutorialManager>()->SetRateGame(parts.RateGame);

@@ -57,6 +57,7 @@ NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
     main.SetActive(false);
 
     d.applicationIdentifier = def.applicationIdentifier;
+    d.ratingPage = def.ratingPage;
     d.opener = def.opener;
     canvas.AddComponent<RateGame>(std::move(d));
     return canvas.Handle();

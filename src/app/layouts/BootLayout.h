@@ -15,7 +15,8 @@ class UrlOpener;
 
 struct RatePromptDef {
     std::string applicationIdentifier;
-    std::shared_ptr<UrlOpener> opener; // empty: the store address is only logged
+    std::string ratingPage;            // "": the store page of the identifier
+    std::shared_ptr<UrlOpener> opener; // empty: the address is only logged
     int sortingOrder = 950;            // over the header, the bursts and the screens
 };
 

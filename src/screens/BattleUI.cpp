@@ -168,6 +168,7 @@ void BattleUI::Awake() {
 
 void BattleUI::EnterState(UIManager& stateMachine) {
     UIStateBase::EnterState(stateMachine);
+    ShowTitle(Title);
     SceneReferences* refs = References();
     const bool battle = refs && refs->InitClickBattle(), spawn = refs && refs->InitClickSpawnUnit(),
                collect = refs && refs->InitClickCollectReward(),
@@ -311,6 +312,7 @@ void BattleUI::PlayGame() {
         bar->UpdateAddingFoodRate(stats.CurrentFoodRate * stats.FoodProduction);
     }
     if (UIManager* ui = Machine(*this, References())) ui->HideNavigationBar();
+    ShowTitle(Title);
     SetActive(_def._battleBtn, false);
     SetActive(_def._toolBar, true);
     SetActive(_def._openSurrenderBtn, true);

@@ -78,6 +78,7 @@ struct BattleUIDef {
 
 class BattleUI : public UIStateBase, public IBattleScreen, public IMissionScreen {
 public:
+    static constexpr const char* Title = "Battle";
     static constexpr int BattleCount = 6;
     static constexpr float BoostSeconds = 300.0f;
     static constexpr std::array<int, BattleCount> ScenarioOfBattle{0, 1, 2, 0, 1, 2};

@@ -27,6 +27,7 @@ void DungeonUI::Awake() {
 
 void DungeonUI::EnterState(UIManager& stateMachine) {
     UIStateBase::EnterState(stateMachine);
+    ShowTitle(Title);
 }
 
 void DungeonUI::UpdateState() {
@@ -63,6 +64,7 @@ void DungeonUI::PlayGame() {
     }
     SceneReferences& refs = SceneReferences::Instance(GetScene());
     if (UIManager* ui = GetUIManager() ? GetUIManager() : refs.Find<UIManager>()) ui->HideNavigationBar();
+    ShowTitle(Title);
     _lastWave = _lastTotal = -1;
     ShowProgress();
     for (NodeHandle h :

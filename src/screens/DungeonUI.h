@@ -53,9 +53,11 @@ struct DungeonUIDef {
 
 class DungeonUI : public UIStateBase, public IDungeonScreen {
 public:
+    static constexpr const char* Title = "Dungeon";
+
     explicit DungeonUI(DungeonUIDef def = {}) : _def(def) {}
 
-    /// The base behaviour: the header keeps its title.
+    /// Sets the header's title.
     void EnterState(UIManager& stateMachine) override;
     /// Keeps the wave counter current during a dungeon battle.
     void UpdateState() override;

@@ -1,8 +1,10 @@
 #include "screens/UIStateBase.h"
 
+#include "config/SceneReferences.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
 #include "presentation/ButtonAnimation.h"
+#include "screens/HeaderUI.h"
 #include "screens/UIManager.h"
 
 namespace lb {
@@ -23,6 +25,11 @@ UIManager* UIStateBase::GetUIManager() const {
 
 void UIStateBase::OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action) {
     WireButton(GetScene(), button, pressAnimation, std::move(action));
+}
+
+void UIStateBase::ShowTitle(const std::string& title) const {
+    if (const SceneReferences* refs = SceneReferences::Registered(GetScene()))
+        if (auto* header = refs->Find<HeaderUI>()) header->UpdateTextHeader(title);
 }
 
 } // namespace lb

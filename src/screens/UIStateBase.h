@@ -7,6 +7,7 @@
 #include "platform/scene/Node.h"
 
 #include <functional>
+#include <string>
 
 namespace lb {
 
@@ -35,6 +36,8 @@ protected:
     /// Runs `action` on every tap of `button`, after its ButtonAnimation's dip when `pressAnimation`
     /// (and the node has one). Nothing when the node carries no Button. For the screens' Awake.
     void OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action);
+    /// Writes the header's title. A screen on top sets it, so that no other screen's title stays.
+    void ShowTitle(const std::string& title) const;
 
     /// The node of the machine that entered the screen (set on entry).
     NodeHandle _uiManager;

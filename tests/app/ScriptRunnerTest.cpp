@@ -53,6 +53,9 @@ protected:
         CreateButton(screen, {.image = {.rect = {"_hiddenBtn"}}}).GetNode().SetActive(false);
         CreateLabel(screen,
                     {.rect = {"Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {0, -300}}});
+        CreateLabel(screen,
+                    {.rect = {"_textTitle", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {300, 60}, {0, -40}},
+                     .text = "Battle 3"});
         scene.CreateNode("World").AddComponent<KeyProbe>();
         refs = &scene.CreateNode("Registry").AddComponent<SceneReferences>();
         Node& dataNode = scene.CreateNode("Data");
@@ -288,6 +291,9 @@ TEST_F(Script, DumpHoldsTheSessionState) {
               (nlohmann::ordered_json{{"x", 220.0}, {"y", 455.0}, {"w", 100.0}, {"h", 50.0}}));
     EXPECT_EQ(nodes["Canvas/BattleUI"]["rect"],
               (nlohmann::ordered_json{{"x", 0.0}, {"y", 0.0}, {"w", 540.0}, {"h", 960.0}}));
+    // What a player reads is beside where it is; a node without text has none.
+    EXPECT_EQ(nodes["Canvas/BattleUI/_textTitle"]["text"], "Battle 3");
+    EXPECT_FALSE(nodes["Canvas/BattleUI/_shopBtn"].contains("text"));
 
     // Without hooks: an empty screen name and no battle.
     const auto bare = Runner().Dump();

@@ -190,7 +190,7 @@ MenuHandles BuildMenu(Scene& scene, const MenuDef& def) {
         if (tab.tab == CurrentUI::Shop)
             page.AddComponent<ShopUI>();
         else
-            page.AddComponent<TitlePage>(TitlePageDef{});
+            page.AddComponent<TitlePage>(TitlePageDef{.title = tab.caption});
         screen = page.Handle();
     }
 

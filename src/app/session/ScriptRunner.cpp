@@ -11,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "save/DataManager.h"
@@ -344,6 +345,7 @@ void ListNodes(const Scene& scene, const Node& node, const std::vector<std::stri
         for (int i = 2; out.contains(key); ++i)
             key = fmt::format("{} [{}]", node.Path(), i);
         out[key] = {{"active", node.ActiveInHierarchy()}, {"rect", WindowRect(scene, node, box)}};
+        if (const auto* label = node.GetComponent<Label>()) out[key]["text"] = label->Text();
     }
     for (const Node* child : node.Children())
         ListNodes(scene, *child, screens, box, out);

@@ -87,7 +87,7 @@ protected:
                                          !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 _display = ":" + std::to_string(n);
         ASSERT_FALSE(_display.empty());
-        _xvfb = Spawn({"Xvfb", _display, "-screen", "0", "540x960x24", "-nolisten", "tcp"});
+        _xvfb = Spawn({"Xvfb", _display, "-screen", "0", _screen, "-nolisten", "tcp"});
         ASSERT_GT(_xvfb, 0);
         const std::string socket = "/tmp/.X11-unix/X" + _display.substr(1);
         for (int i = 0; i < 100 && !fs::exists(socket); ++i)
@@ -145,7 +145,7 @@ protected:
                   0);
     }
 
-    std::string _exe, _display, _window;
+    std::string _exe, _display, _window, _screen = "540x960x24";
     fs::path _dir;
     pid_t _xvfb = -1, _game = -1;
     int _wx = 0, _wy = 0;
@@ -301,6 +301,99 @@ TEST_F(Window, EscapeOpensTheMenuAltEnterSwitchesFullscreenAndTheWindowSizeIsKep
     const std::string geometry = Output("xdotool getwindowgeometry --shell " + gameWindow());
     EXPECT_NE(geometry.find("WIDTH=450"), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("HEIGHT=800"), std::string::npos) << geometry;
+}
+
+// A desktop with a window manager that frames the windows and gives the focus to the one clicked, on a
+// screen wide enough for two games side by side.
+class FramedWindow : public Window {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"openbox", "xprop", "xwininfo"})
+            if (!OnPath(tool))
+                GTEST_SKIP() << tool << " is not installed; these tests need a window manager (openbox) and "
+                             << "x11-utils";
+        _screen = "1200x1000x24";
+        Window::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        _manager = Spawn({"openbox"});
+        ASSERT_GT(_manager, 0);
+        for (int i = 0;
+             i < 100 && Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos;
+             ++i)
+            std::this_thread::sleep_for(50ms);
+    }
+    void TearDown() override {
+        Stop(_other);
+        Stop(_game);
+        _game = -1;
+        Stop(_manager);
+        Window::TearDown();
+    }
+    /// A player's data folder whose settings keep the window at (x, y), 540 x 960.
+    fs::path PlayerAt(const std::string& name, int x, int y) const {
+        const fs::path data = _dir / name;
+        fs::create_directories(data);
+        std::ofstream(data / "settings.json")
+            << nlohmann::json{{"version", 1},
+                              {"window", {{"x", x}, {"y", y}, {"width", 540}, {"height", 960}}}}
+                   .dump();
+        return data;
+    }
+    /// Where the client area of `window` is on the screen.
+    static std::pair<int, int> ClientAt(const std::string& window) {
+        const std::string info = Output("xwininfo -id " + window);
+        int x = -1, y = -1;
+        std::sscanf(info.c_str() + info.find("Absolute upper-left X:"), "Absolute upper-left X: %d", &x);
+        std::sscanf(info.c_str() + info.find("Absolute upper-left Y:"), "Absolute upper-left Y: %d", &y);
+        return {x, y};
+    }
+    std::string Newest(pid_t pid) const {
+        std::string id = Output("xdotool search --pid " + std::to_string(pid) + " | tail -1");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+            id.pop_back();
+        return id;
+    }
+
+    pid_t _manager = -1, _other = -1;
+};
+
+TEST_F(FramedWindow, TheWindowKeepsItsPlaceExactlyAcrossLaunches) {
+    const fs::path data = PlayerAt("player", 40, 30);
+    for (int launch = 1; launch <= 3; ++launch) {
+        SCOPED_TRACE(launch);
+        _window.clear();
+        ASSERT_TRUE(OpenGame({"--data-dir", data.string()}));
+        std::this_thread::sleep_for(2s);
+        EXPECT_EQ(ClientAt(Newest(_game)), std::make_pair(40, 30));
+        Stop(_game);
+        _game = -1;
+        const nlohmann::json kept = nlohmann::json::parse(std::ifstream(data / "settings.json"))["window"];
+        EXPECT_EQ(kept["x"], 40);
+        EXPECT_EQ(kept["y"], 30);
+    }
+}
+
+TEST_F(FramedWindow, TheClickThatGivesTheWindowTheFocusAlsoActs) {
+    const auto where = WhereANewPlayerSees({"_battleBtn"});
+    ASSERT_EQ(where.size(), 1u);
+    const fs::path data = PlayerAt("player", 20, 20);
+    ASSERT_TRUE(OpenGame({"--data-dir", data.string()}));
+    _other = Spawn({_exe, "--data-dir", PlayerAt("other", 620, 20).string()});
+    std::this_thread::sleep_for(9s); // both past their loading overlays
+    // The other game takes the focus, then one click on the start button of the first.
+    ASSERT_EQ(std::system("xdotool mousemove --sync 900 600 click 1"), 0);
+    std::this_thread::sleep_for(700ms);
+    ASSERT_NE(Output("xdotool getactivewindow"), Output("xdotool search --pid " + std::to_string(_game)));
+    const auto [x, y] = ClientAt(Newest(_game));
+    const Rect& button = where.at("_battleBtn");
+    ASSERT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(x + button.x + button.w / 2) + " " +
+                           std::to_string(y + button.y + button.h / 2) + " click 1")
+                              .c_str()),
+              0);
+    std::this_thread::sleep_for(1500ms);
+    std::ifstream log(data / "game.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[info] Enter"), std::string::npos) << "the first click was lost";
 }
 
 } // namespace

@@ -164,10 +164,12 @@ public:
         const std::string font = FontOf(def);
         if (error = SdlRenderer::CheckFont(font); !error.empty()) return false;
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // fingers arrive once, as fingers
+        // The tap that brings the window back to the front is meant for the game too.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_Rect rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
                       def.width, def.height};
-        if (def.placement)
-            if (const std::optional<SDL_Rect> kept = Onscreen(*def.placement)) rect = *kept;
+        const std::optional<SDL_Rect> kept = def.placement ? Onscreen(*def.placement) : std::nullopt;
+        if (kept) rect = *kept;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         _window = SDL_CreateWindow(def.title.c_str(), rect.x, rect.y, std::max(rect.w, def.minWidth),
@@ -198,6 +200,7 @@ public:
         _vsync = !_software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         // After the renderer, which may have made the window anew.
         SDL_SetWindowMinimumSize(_window, def.minWidth, def.minHeight);
+        if (kept && !def.fullscreen) PlaceClientArea(kept->x, kept->y);
         _iconPath = def.iconPath; // not needed for the first frame
         _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
         // Every frame is drawn anew; only the software renderer stretches art on the processor.
@@ -308,6 +311,23 @@ public:
     }
 
 private:
+    // The kept place is the client area's, but a window manager puts the frame where a new window asks
+    // to be, so the game crept a title bar down at every launch. Once the frame's size is known the
+    // client area is moved to its place (SDL moves the frame by its borders). Without a window
+    // manager, or with one that does not tell its frame's size, the window already is where it asked.
+    void PlaceClientArea(int x, int y) {
+        int top = 0, left = 0;
+        const Uint64 until = SDL_GetTicks64() + FrameSizeWaitMs;
+        bool known = false;
+        while (!known && SDL_GetTicks64() < until) {
+            SDL_PumpEvents();
+            known = SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0 && (top || left);
+            if (!known) SDL_Delay(10);
+        }
+        if (known) SDL_SetWindowPosition(_window, x, y);
+    }
+    static constexpr Uint64 FrameSizeWaitMs = 300;
+
     // The game's own icon; a window without one still works, so a failure is only logged.
     void SetIcon(const std::string& svg) {
         if (svg.empty()) return;

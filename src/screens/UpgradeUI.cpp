@@ -433,16 +433,16 @@ void UpgradeUI::UpdateAgeVisual() {
     if (const EvolveConfig* next = travel ? TimelineAt(data->Data.CurrentTimeline + 1) : nullptr;
         next && !next->AgeConfigs.empty()) {
         SetSprite(_def._nextTimelineAgeIcon, next->AgeConfigs.front().Icon);
-        SetText(GetScene(), _def._nextTimelineAgeText, next->AgeConfigs.front().AssetName);
+        SetText(GetScene(), _def._nextTimelineAgeText, next->AgeConfigs.front().Name);
     }
     if (const AgeConfig* current = Age(last ? LastAge : a)) {
         SetSprite(_def._currentAgeIcon, current->Icon);
-        SetText(GetScene(), _def._currentAgeText, current->AssetName);
+        SetText(GetScene(), _def._currentAgeText, current->Name);
     }
     if (!last) {
         if (const AgeConfig* next = Age(a + 1)) {
             SetSprite(_def._nextAgeIcon, next->Icon);
-            SetText(GetScene(), _def._nextAgeText, next->AssetName);
+            SetText(GetScene(), _def._nextAgeText, next->Name);
         }
         if (a >= 0 && static_cast<size_t>(a) < timeline->EvolveCostAndRewards.size()) {
             const EvolveCostAndReward& entry = timeline->EvolveCostAndRewards[static_cast<size_t>(a)];

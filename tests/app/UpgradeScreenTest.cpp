@@ -44,6 +44,7 @@ protected:
         }
         tables->TimelineEvolveConfig = {timeline, timeline};
         tables->TimelineEvolveConfig[1].AgeConfigs[0].AssetName = "LaterAge0";
+        tables->TimelineEvolveConfig[1].AgeConfigs[0].Name = "Later Age 0";
 
         SceneReferences& refs = SceneReferences::Instance(scene);
         tutorial = &scene.CreateNode("TutorialManager").AddComponent<TutorialManager>();
@@ -201,7 +202,7 @@ TEST_F(UpgradeScreenTest, TheEvolutionTabIsChosenOnEntryOnlyWhenAnEvolveIsAfford
     EXPECT_FALSE(Shown(d->_rewardUpgradeEvolve));
     for (NodeHandle h : d->_hideInMaxEvolve)
         EXPECT_FALSE(scene.Get(h)->ActiveSelf());
-    EXPECT_EQ(Text(d->_currentAgeText), "Age5");
+    EXPECT_EQ(Text(d->_currentAgeText), "Age 5");
     upgrade->SelectTab(true);
     EXPECT_TRUE(Shown(d->_travelToNextTimelineBtn));
     upgrade->UpdateProgressAge();
@@ -250,8 +251,8 @@ TEST_F(UpgradeScreenTest, EvolvingSpendsThePriceResetsTheAgesProgressAndZeroesTh
         for (size_t slot : {1u, 2u})
             EXPECT_FALSE(scene.Get(d->_characterUnlocks[slot])->GetComponent<CharacterUnlock>()->IsUnlocked())
                 << "slots two and three show locked";
-        EXPECT_EQ(Text(d->_currentAgeText), "Age1");
-        EXPECT_EQ(Text(d->_nextAgeText), "Age2");
+        EXPECT_EQ(Text(d->_currentAgeText), "Age 1");
+        EXPECT_EQ(Text(d->_nextAgeText), "Age 2");
         EXPECT_EQ(Text(d->_textNameCharacterTwo), "Slinger 1");
         upgrade->UpdateProgressAge();
         EXPECT_EQ(data->Data.CurrentAge, 1) << "the next evolve costs 7,500";
@@ -362,7 +363,8 @@ TEST_F(UpgradeScreenTest, TravelLeadsFromTheLastAgeToTheNextTimelineButNeverPast
     Enter();
     upgrade->SelectTab(true);
     ASSERT_TRUE(Shown(d->_travelToNextTimelineBtn));
-    EXPECT_EQ(Text(d->_nextTimelineAgeText), "LaterAge0") << "the offer shows the next timeline's first age";
+    EXPECT_EQ(Text(d->_nextTimelineAgeText), "Later Age 0")
+        << "the offer shows the next timeline's first age";
     EXPECT_FALSE(Shown(d->_endOfTimelines));
     Tap(d->_travelToNextTimelineBtn);
     EXPECT_EQ(data->Data.CurrentTimeline, 1);

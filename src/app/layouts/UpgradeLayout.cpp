@@ -214,7 +214,10 @@ NodeHandle BuildEvolutionTab(Node& screen, UpgradeUIDef& d) {
     d._nextAgeText = next.text;
 
     Node& evolve = CreateRect(panel, RectDef::Fill("_evolveInEvolution"));
-    Node& reward = Picture(evolve, At("Reward", Top, {560, 100}, {0, -745}), "battleui/pill").GetNode();
+    Node& reward = Picture(evolve, At("Reward", Top, {560, 100}, {0, -710}), "battleui/pill").GetNode();
+    // The figure is only shown: without this line players looked for the stars they had been paid.
+    Text(evolve, At("RewardNote", Top, {900, 50}, {0, -790}),
+         "Stars show the next age's rank; they are not paid out", 32, Mist);
     Text(reward, At("Caption", {0, 0.5f}, {240, 80}, {150, 2}), "Reward", 42, Mist);
     Icon(reward, At("Star", {0.5f, 0.5f}, {74, 74}, {40, 4}), "battleui/star");
     d._rewardUpgradeEvolve = Text(reward, At("_rewardUpgradeEvolve", {1, 0.5f}, {180, 80}, {-110, 2}), "0",

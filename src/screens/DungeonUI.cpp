@@ -1,6 +1,7 @@
 #include "screens/DungeonUI.h"
 
 #include "battle/castles/Castle.h"
+#include "battle/step/Cheating.h"
 #include "battle/step/Game.h"
 #include "config/SceneReferences.h"
 #include "platform/scene/Scene.h"
@@ -20,7 +21,9 @@ void DungeonUI::Awake() {
     OnClick(_def._openEnterDungeon, true, [this] { SetActive(_def._enterDungeonPopup, true); });
     OnClick(_def._exitDungeonPopup, true, [this] { SetActive(_def._enterDungeonPopup, false); });
     OnClick(_def._battleDungeon, true, [this] { StartDungeon(); });
-    OnClick(_def._openSurrenderBtn, true, [this] { Surrender(); });
+    OnClick(_def._openSurrenderBtn, true, [this] { OpenSurrender(); });
+    OnClick(_def._exitSurrenderBtn, true, [this] { ExitSurrender(); });
+    OnClick(_def._surrenderBtn, true, [this] { Surrender(); });
     OnClick(_def._backInVictoryBtn, true, [this] { BackToMain(); });
     OnClick(_def._collectMoreInVictoryBtn, true, [this] { BackToMain(); });
 }
@@ -84,13 +87,29 @@ void DungeonUI::ShowProgress() {
             fill->SetFillAmount(waves.total > 0 ? static_cast<float>(waves.current) / waves.total : 0.0f);
 }
 
+void DungeonUI::OpenSurrender() {
+    if (!Game::GetGameBegin() || !Game::InDungeonBattle()) return;
+    Cheating::PauseGame(true);
+    SetActive(_def._surrenderPlaceholder, true);
+}
+
+void DungeonUI::ExitSurrender() {
+    Cheating::PauseGame(false);
+    SetActive(_def._surrenderPlaceholder, false);
+}
+
 void DungeonUI::Surrender() {
+    Cheating::PauseGame(false);
+    SetActive(_def._surrenderPlaceholder, false);
     // Gives the castle up: the driver then ends the battle as it does when the castle falls.
     if (!Game::GetGameBegin() || !Game::InDungeonBattle()) return;
     if (Castle* own = Game::GetCastle(1)) own->SetHealth(0.0f);
 }
 
 void DungeonUI::DoneGame(bool /*victory*/) {
+    // A question left open when the battle ended may have paused the game; nothing can resume it now.
+    Cheating::PauseGame(false);
+    SetActive(_def._surrenderPlaceholder, false);
     const Castle* own = Game::GetCastle(1);
     const bool cleared = own && own->Health() > 0.0f;
     for (NodeHandle h :

@@ -24,8 +24,11 @@ struct DungeonUIDef {
     NodeHandle _battleDungeon;
     NodeHandle _exitDungeonPopup;
     NodeHandle _visualUIMain;
-    NodeHandle _toolBar; // carries the ToolBarInGame
-    NodeHandle _openSurrenderBtn;
+    NodeHandle _toolBar;              // carries the ToolBarInGame
+    NodeHandle _openSurrenderBtn;     // asks first: shows _surrenderPlaceholder
+    NodeHandle _surrenderPlaceholder; // the question, with the game paused
+    NodeHandle _surrenderBtn;
+    NodeHandle _exitSurrenderBtn;
     NodeHandle _boostSpeedGame;
     NodeHandle _progressDungeonHolder;
     NodeHandle _textWave;    // "Wave 2/4"
@@ -43,9 +46,10 @@ struct DungeonUIDef {
         FieldList<&DungeonUIDef::_openEnterDungeon, &DungeonUIDef::_enterDungeonPopup,
                   &DungeonUIDef::_battleDungeon, &DungeonUIDef::_exitDungeonPopup,
                   &DungeonUIDef::_visualUIMain, &DungeonUIDef::_toolBar, &DungeonUIDef::_openSurrenderBtn,
-                  &DungeonUIDef::_boostSpeedGame, &DungeonUIDef::_progressDungeonHolder,
-                  &DungeonUIDef::_textWave, &DungeonUIDef::_fillWave, &DungeonUIDef::_textEnemies,
-                  &DungeonUIDef::_victoryPopup, &DungeonUIDef::_textResultTitle,
+                  &DungeonUIDef::_surrenderPlaceholder, &DungeonUIDef::_surrenderBtn,
+                  &DungeonUIDef::_exitSurrenderBtn, &DungeonUIDef::_boostSpeedGame,
+                  &DungeonUIDef::_progressDungeonHolder, &DungeonUIDef::_textWave, &DungeonUIDef::_fillWave,
+                  &DungeonUIDef::_textEnemies, &DungeonUIDef::_victoryPopup, &DungeonUIDef::_textResultTitle,
                   &DungeonUIDef::_textResultWaves, &DungeonUIDef::_backInVictoryBtn,
                   &DungeonUIDef::_collectMoreInVictoryBtn, &DungeonUIDef::_backInDefeatBtn,
                   &DungeonUIDef::_collectMoreInDefeatBtn>;
@@ -80,6 +84,8 @@ protected:
 
 private:
     void StartDungeon();
+    void OpenSurrender();
+    void ExitSurrender();
     void Surrender();
     void ShowProgress();
     ToolBarInGame* ToolBar() const;

@@ -211,6 +211,14 @@ TEST_F(ScriptedPlayer, AVeteranPlaysADungeonFromItsTabAndComesBackToTheLane) {
                    "seconds 10",
                    Dump("battle"),
                    "click DungeonUI/_openSurrenderBtn",
+                   "seconds 1",
+                   Dump("asked"),
+                   "click DungeonUI/_exitSurrenderBtn",
+                   "seconds 1",
+                   Dump("fighting"),
+                   "click DungeonUI/_openSurrenderBtn",
+                   "seconds 1",
+                   "click DungeonUI/_surrenderBtn",
                    "seconds 3",
                    Dump("result"),
                    "click DungeonUI/_backInVictoryBtn",
@@ -238,8 +246,19 @@ TEST_F(ScriptedPlayer, AVeteranPlaysADungeonFromItsTabAndComesBackToTheLane) {
     EXPECT_TRUE(Node(battle, "_progressDungeonHolder")["active"].get<bool>());
     EXPECT_TRUE(Node(battle, "DungeonUI/_toolBar")["active"].get<bool>());
 
+    // The surrender asks first, as the battle's does, with the battle paused meanwhile.
+    const json asked = Read("asked");
+    EXPECT_TRUE(asked["battle"]["begin"].get<bool>());
+    EXPECT_TRUE(Node(asked, "DungeonUI/_surrenderPlaceholder")["active"].get<bool>());
+    EXPECT_EQ(asked["timeScale"], 0);
+    const json fighting = Read("fighting");
+    EXPECT_TRUE(fighting["battle"]["begin"].get<bool>());
+    EXPECT_FALSE(Node(fighting, "DungeonUI/_surrenderPlaceholder")["active"].get<bool>());
+    EXPECT_EQ(fighting["timeScale"], 1);
+
     const json result = Read("result");
     EXPECT_FALSE(result["battle"]["begin"].get<bool>());
+    EXPECT_FALSE(Node(result, "DungeonUI/_surrenderPlaceholder")["active"].get<bool>());
     EXPECT_TRUE(Node(result, "DungeonUI/_victoryPopup")["active"].get<bool>());
     EXPECT_FALSE(Node(result, "DungeonUI/_toolBar")["active"].get<bool>());
 

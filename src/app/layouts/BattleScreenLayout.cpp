@@ -196,28 +196,6 @@ Popup BuildResult(Node& screen, bool victory) {
     return p;
 }
 
-struct Surrender {
-    NodeHandle placeholder, surrender, exit;
-};
-
-Surrender BuildSurrender(Node& screen) {
-    Surrender s;
-    Node& root = Dimmer(screen, "_surrenderPlaceholder");
-    Image& card =
-        Picture(root, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true);
-    Node& c = card.GetNode();
-    Text(c, Centre("Title", {760, 110}, {0, 190}), "Surrender?", 88, Ink);
-    Text(c, Centre("Text", {760, 60}, {0, 80}), "You will lose this battle.", 46, Brown);
-    Text(c, Centre("Note", {760, 60}, {0, 20}), "The coins collected so far are kept.", 40, Brown);
-    s.exit = WideButton(c, Centre("_exitSurrenderBtn", {380, 160}, {-200, -160}), Green, "Fight on", 58)
-                 .node->Handle();
-    s.surrender =
-        WideButton(c, Centre("_surrenderBtn", {380, 160}, {200, -160}), Red, "Give up", 58).node->Handle();
-    s.placeholder = root.Handle();
-    root.SetActive(false);
-    return s;
-}
-
 // --- 4. the coin burst, the background sweep, and BuildBattleScreen -----------------------------
 
 /// The sweep over the battlefield while one background replaces another: a bright band at the
@@ -287,6 +265,24 @@ NodeHandle BuildCoinBurst(Scene& scene, const BattleScreenDef& def, NodeHandle f
 
 } // namespace
 
+SurrenderDialog BuildSurrenderDialog(Node& screen, const char* text, const char* note) {
+    SurrenderDialog s;
+    Node& root = Dimmer(screen, "_surrenderPlaceholder");
+    Image& card =
+        Picture(root, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true);
+    Node& c = card.GetNode();
+    Text(c, Centre("Title", {760, 110}, {0, 190}), "Surrender?", 88, Ink);
+    Text(c, Centre("Text", {760, 60}, {0, 80}), text, 46, Brown);
+    Text(c, Centre("Note", {760, 60}, {0, 20}), note, 40, Brown);
+    s.exit = WideButton(c, Centre("_exitSurrenderBtn", {380, 160}, {-200, -160}), Green, "Fight on", 58)
+                 .node->Handle();
+    s.surrender =
+        WideButton(c, Centre("_surrenderBtn", {380, 160}, {200, -160}), Red, "Give up", 58).node->Handle();
+    s.placeholder = root.Handle();
+    root.SetActive(false);
+    return s;
+}
+
 NodeHandle BuildFoodToolBar(Node& screen) {
     NodeHandle node;
     const ToolBarInGameDef def = BuildToolBar(screen, node);
@@ -308,7 +304,8 @@ BattleScreen BuildBattleScreen(Scene& scene, const BattleScreenDef& def) {
     const NodeHandle toolBarNode = BuildFoodToolBar(screen);
     const Popup victory = BuildResult(screen, true);
     const Popup defeat = BuildResult(screen, false);
-    const Surrender surrender = BuildSurrender(screen);
+    const SurrenderDialog surrender =
+        BuildSurrenderDialog(screen, "You will lose this battle.", "The coins collected so far are kept.");
     const SweepParts sweep = BuildSweep(scene, def.camera, def.environmentHolder);
     // The field is drawn above the toolbar's band only, so that nothing of it (a sunk castle, the next
     // battle's castle) shows there once the bar hides.

@@ -42,6 +42,14 @@ struct BattleScreen {
 /// carrying its ToolBarInGame. The battle and dungeon screens each have one.
 NodeHandle BuildFoodToolBar(Node& screen);
 
+/// The surrender question over `screen`, hidden: the battle's, and the dungeon's with its own two lines.
+struct SurrenderDialog {
+    NodeHandle placeholder; // _surrenderPlaceholder
+    NodeHandle surrender;   // _surrenderBtn
+    NodeHandle exit;        // _exitSurrenderBtn
+};
+SurrenderDialog BuildSurrenderDialog(Node& screen, const char* text, const char* note);
+
 /// Builds the battle screen and its world parts; call once, after the battlefield.
 BattleScreen BuildBattleScreen(Scene& scene, const BattleScreenDef& def);
 

@@ -114,6 +114,12 @@ DungeonScreen BuildDungeonScreen(Scene& scene, const DungeonScreenDef& def) {
     BuildMain(screen, d);
     BuildInBattle(screen, d);
     BuildResult(screen, d);
+    // The battle's question, over everything of the dungeon's battle (no coins are paid here).
+    const SurrenderDialog surrender =
+        BuildSurrenderDialog(screen, "The dungeon run ends here.", "The waves survived so far are counted.");
+    d._surrenderPlaceholder = surrender.placeholder;
+    d._surrenderBtn = surrender.surrender;
+    d._exitSurrenderBtn = surrender.exit;
     screen.AddComponent<DungeonUI>(d);
     screen.SetActive(false);
     return {screen.Handle(), d._toolBar};

@@ -349,6 +349,7 @@ void BattleUI::DoneGame(TypeCastle typeCastle) {
         SetText(GetScene(), _def._textCoinCollectDefeat, CoinText(coins));
         SetActive(_def._defeatPopup, true);
     }
+    const bool defeat = typeCastle != TypeCastle::EnemyCastle;
     // The result and its coins are kept now: a crash while the popup shows loses neither.
     _resultShown = true;
     _resultOwed = coins;
@@ -361,6 +362,48 @@ void BattleUI::DoneGame(TypeCastle typeCastle) {
             tutorial->GetRewardAfterDoneBattleDone();
         data->SaveData();
     }
+    if (defeat) SetText(GetScene(), _def._textDefeatAdvice, DefeatAdvice(Outlook()));
+}
+
+DefeatOutlook BattleUI::Outlook() const {
+    DefeatOutlook o;
+    const DataManager* data = Data();
+    if (!data) return o;
+    o.coins = data->Data.Coin + data->Owed(false);
+    o.foodPrice = data->GetPriceUpdateFoodProduce();
+    o.castlePrice = data->GetPriceUpdateCastleHealth();
+    o.battle = data->Data.CurrentBattle;
+    const SceneReferences* refs = References();
+    // A newcomer's first result tops the wallet up at the hand-over (TopUpHandOverCoins).
+    if (refs && !refs->InitClickUpgrade() && o.coins < std::min(o.foodPrice, o.castlePrice) &&
+        o.coins < TutorialFallbackCoins)
+        o.coins = TutorialFallbackCoins;
+    const auto* tables = refs ? refs->Find<ScriptTableObjectReference>() : nullptr;
+    const auto t = static_cast<size_t>(data->Data.CurrentTimeline),
+               a = static_cast<size_t>(data->Data.CurrentAge);
+    if (tables && t < tables->TimelineEvolveConfig.size()) {
+        const EvolveConfig& timeline = tables->TimelineEvolveConfig[t];
+        // The last age has no evolve: its entry is never paid.
+        if (a + 1 < timeline.AgeConfigs.size() && a < timeline.EvolveCostAndRewards.size()) {
+            o.evolveCost = timeline.EvolveCostAndRewards[a].Cost;
+            o.nextAge = timeline.AgeConfigs[a + 1].Name;
+        }
+    }
+    return o;
+}
+
+std::string BattleUI::DefeatAdvice(const DefeatOutlook& o) {
+    const bool food = o.foodPrice <= o.castlePrice;
+    const int cheaper = food ? o.foodPrice : o.castlePrice;
+    if (static_cast<float>(cheaper) <= o.coins)
+        return fmt::format("Upgrade the {} for {}, then try again!", food ? "food rate" : "castle",
+                           CoinText(static_cast<float>(cheaper)));
+    if (o.evolveCost >= 0.0f && o.evolveCost <= o.coins)
+        return fmt::format("Evolve to the {} for {}: new units!", o.nextAge, CoinText(o.evolveCost));
+    if (o.battle > 1)
+        return fmt::format("Replay battle {} to earn the {} for an upgrade", o.battle - 1,
+                           CoinText(static_cast<float>(cheaper)));
+    return fmt::format("Play again to earn the {} for an upgrade", CoinText(static_cast<float>(cheaper)));
 }
 
 void BattleUI::BackToMain(int index, bool moreCoin) {

@@ -25,6 +25,16 @@ class ToolBarInGame;
 class TutorialManager;
 struct DataGame;
 
+/// What a lost battle leaves the player with, for the defeat popup's advice.
+struct DefeatOutlook {
+    float coins = 0.0f; // the wallet with what this result pays
+    int foodPrice = 0;
+    int castlePrice = 0;
+    int battle = 1;           // the battle just lost
+    float evolveCost = -1.0f; // below 0: no evolve from this age
+    std::string nextAge;      // the age an evolve leads to
+};
+
 /// The screen's scene references and settings. Buttons carry a Button (and a ButtonAnimation where they
 /// dip), texts a Label. Any handle may be empty; its part then does nothing.
 struct BattleUIDef {
@@ -44,6 +54,7 @@ struct BattleUIDef {
     NodeHandle _textBattleIndex;
     NodeHandle _textCoinCollectVictory;
     NodeHandle _textCoinCollectDefeat;
+    NodeHandle _textDefeatAdvice;            // what will help now, from the wallet and the prices
     NodeHandle _transitionEnvironment;       // a world Drawable whose material gets "_TimeTransition"
     NodeHandle _maskEnvironment;             // a world node with a SpriteMask
     float _configCachePosition = 2.0f;       // a quarter of the distance the mask slides, in world units
@@ -68,7 +79,7 @@ struct BattleUIDef {
         &BattleUIDef::_textCoinCollected, &BattleUIDef::_coinCollectAnimation, &BattleUIDef::_coinInHeader,
         &BattleUIDef::_previousBattle, &BattleUIDef::_nextBattle, &BattleUIDef::_textBattleIndex,
         &BattleUIDef::_textCoinCollectVictory, &BattleUIDef::_textCoinCollectDefeat,
-        &BattleUIDef::_transitionEnvironment, &BattleUIDef::_maskEnvironment,
+        &BattleUIDef::_textDefeatAdvice, &BattleUIDef::_transitionEnvironment, &BattleUIDef::_maskEnvironment,
         &BattleUIDef::_configCachePosition, &BattleUIDef::_timeTransitionEnvironment,
         &BattleUIDef::_missionUI, &BattleUIDef::_textMissionIndex, &BattleUIDef::_victorySound,
         &BattleUIDef::_startBattleSound, &BattleUIDef::_surrenderBtn, &BattleUIDef::_openSurrenderBtn,
@@ -99,6 +110,9 @@ public:
     void PlayGame();
     /// Shows the result; called by the driver 2 s after a castle fell.
     void DoneGame(TypeCastle typeCastle) override;
+    /// The defeat popup's line: the cheaper upgrade when affordable, else the evolve when affordable,
+    /// else the battle below the one lost, else battle 1 again, each with the price that matters.
+    static std::string DefeatAdvice(const DefeatOutlook& outlook);
     /// Leaves popup `index` (1 victory, 2 defeat) and pays the coins, doubled when `moreCoin`.
     void BackToMain(int index, bool moreCoin);
     /// Rewarded advertisement for the doubled coins of popup `index`.
@@ -148,6 +162,7 @@ protected:
 private:
     SceneReferences* References() const;
     DataManager* Data() const;
+    DefeatOutlook Outlook() const;
     Constant* GetConstant() const;
     TutorialManager* Tutorial() const;
     NavigationBar* Navigation() const;

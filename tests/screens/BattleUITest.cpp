@@ -42,6 +42,25 @@ TEST_F(BattleUITest, WinningUnlocksTheNextBattleOnlyFromTheHighestUnlockedOne) {
     }
 }
 
+TEST_F(BattleUITest, TheDefeatPopupAdvisesFromTheWalletAndThePricesOfTheMoment) {
+    const struct {
+        float coins;
+        int battle;
+        std::string start; // of the advice
+    } cases[] = {
+        {0.0f, 3, "Replay battle 2 "}, {0.0f, 1, "Play again "}, {1000.0f, 3, "Upgrade the food rate "}};
+    for (const auto& c : cases) {
+        data->Data.Coin = c.coins;
+        data->Data.CurrentBattle = c.battle;
+        screen->DoneGame(TypeCastle::OwnCastle);
+        Frames(1);
+        EXPECT_TRUE(Text(scene, def._textDefeatAdvice).starts_with(c.start))
+            << c.coins << " " << c.battle << ": " << Text(scene, def._textDefeatAdvice);
+        screen->BackToMain(2, false);
+        Seconds(3.0f);
+    }
+}
+
 TEST_F(BattleUITest, TheStartButtonDoesNothingWhileAnotherScreenIsOnItsWayIn) {
     ui->EnableTransitionPanel([] {}, [] {});
     ASSERT_TRUE(ui->IsTransitionRunning());
@@ -334,6 +353,36 @@ TEST_F(FirstBattleTest, LosingTheFirstBattleWithNothingCollectedStillPaysTheFirs
     EXPECT_EQ(data->Data.Coin, 12.0f);
     EXPECT_TRUE(tutorial->InitGetRewardAfterDoneBattle());
     EXPECT_GE(data->Data.Coin, static_cast<float>(data->GetPriceUpdateFoodProduce()));
+}
+
+TEST(BattleUIText, DefeatAdviceNamesWhatHelpsNow) {
+#define COIN "<sprite name=\"Coin\">"
+    const struct {
+        float coins;
+        int food, castle, battle;
+        float evolve;     // below 0: no evolve from this age
+        const char* next; // the age an evolve leads to
+        const char* advice;
+    } cases[] = {
+        {20, 8, 30, 1, 2500, "Bronze Age", "Upgrade the food rate for " COIN "8, then try again!"},
+        {40, 50, 36, 4, -1, "", "Upgrade the castle for " COIN "36, then try again!"},
+        {3000, 9000, 5000, 5, 2500, "Bronze Age", "Evolve to the Bronze Age for " COIN "2.5K: new units!"},
+        {2400, 9000, 5000, 5, 2500, "Bronze Age", "Replay battle 4 to earn the " COIN "5.0K for an upgrade"},
+        {7, 8, 30, 1, 2500, "Bronze Age", "Play again to earn the " COIN "8 for an upgrade"},
+        // The last age has no evolve, however rich the player is.
+        {1e6f, 2000000, 3000000, 1, -1, "", "Play again to earn the " COIN "2.0M for an upgrade"},
+    };
+#undef COIN
+    for (const auto& c : cases) {
+        DefeatOutlook o;
+        o.coins = c.coins;
+        o.foodPrice = c.food;
+        o.castlePrice = c.castle;
+        o.battle = c.battle;
+        o.evolveCost = c.evolve;
+        o.nextAge = c.next;
+        EXPECT_EQ(BattleUI::DefeatAdvice(o), c.advice);
+    }
 }
 
 TEST(BattleUIText, BoostTimeIsWholeMinutesAndSeconds) {

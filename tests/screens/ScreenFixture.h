@@ -65,9 +65,9 @@ public:
         def._openSurrenderBtn = PlainButton(screenNode, "_openSurrenderBtn");
         def._previousBattle = PlainButton(screenNode, "_previousBattle");
         def._nextBattle = PlainButton(screenNode, "_nextBattle");
-        for (NodeHandle* label :
-             {&def._textCoinCollected, &def._textBattleIndex, &def._textCoinCollectVictory,
-              &def._textCoinCollectDefeat, &def._textMissionIndex, &def._textBoostSpeedGame})
+        for (NodeHandle* label : {&def._textCoinCollected, &def._textBattleIndex,
+                                  &def._textCoinCollectVictory, &def._textCoinCollectDefeat,
+                                  &def._textDefeatAdvice, &def._textMissionIndex, &def._textBoostSpeedGame})
             *label = CreateLabel(screenNode, {{"Label"}}).GetNode().Handle();
         for (NodeHandle* node : {&def._victoryPopup, &def._defeatPopup, &def._surrenderPlaceholder,
                                  &def.CoinCollectPlaceHolder, &def._missionUI})

@@ -155,7 +155,7 @@ ToolBarInGameDef BuildToolBar(Node& screen, NodeHandle& toolBarNode) {
 // --- 3. popups and the surrender dialog ---------------------------------------------------------
 
 struct Popup {
-    NodeHandle root, back, collectMore, coinText;
+    NodeHandle root, back, collectMore, coinText, advice;
 };
 
 Popup BuildResult(Node& screen, bool victory) {
@@ -181,9 +181,11 @@ Popup BuildResult(Node& screen, bool victory) {
              "<sprite name=\"Coin\">0", 120, Ink)
             .GetNode()
             .Handle();
-    Text(c, Centre("Tip", {800, 60}, {0, 60}),
-         victory ? "Watch an ad to double your coins!" : "Upgrade food and castle, then try again!", 40,
-         Brown);
+    if (victory)
+        Text(c, Centre("Tip", {800, 60}, {0, 60}), "Watch an ad to double your coins!", 40, Brown);
+    else // what helps depends on the wallet and the prices, written when the battle is lost
+        p.advice =
+            Text(c, Centre("_textDefeatAdvice", {820, 100}, {0, 50}), "", 36, Brown).GetNode().Handle();
     p.collectMore = WideButton(c,
                                Centre(victory ? "_collectMoreInVictoryBtn" : "_collectMoreInDefeatBtn",
                                       {560, 170}, {0, -130}),
@@ -336,6 +338,7 @@ BattleScreen BuildBattleScreen(Scene& scene, const BattleScreenDef& def) {
     d._textBattleIndex = idle.battleIndex;
     d._textCoinCollectVictory = victory.coinText;
     d._textCoinCollectDefeat = defeat.coinText;
+    d._textDefeatAdvice = defeat.advice;
     d._transitionEnvironment = sweep.sweep;
     d._maskEnvironment = sweep.mask;
     d._configCachePosition = sweep.quarterDistance;

@@ -238,6 +238,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "lanekeep");
     Configure(app);
     app.set_version_flag("--version", VersionText(), "show the version and exit");
+    app.footer(
+        "Environment:\n"
+        "  LB_ASSETS_DIR       read the art and content from this folder instead of the installed one\n"
+        "  LB_FONT             the game's font file (default: DejaVu Sans, found by fontconfig)\n"
+        "  LB_MONO_FONT        the console's monospaced font file (default: DejaVu Sans Mono)\n"
+        "  SDL_RENDER_DRIVER   what draws the window, as SDL names it; wins over --renderer\n"
+        "  XDG_DATA_HOME       the saves, settings and logs go to XDG_DATA_HOME/lanekeep\n"
+        "                      (default: ~/.local/share/lanekeep)");
     for (const OptionEntry& entry : Options()) {
         const std::string name(entry.name);
         auto apply = [&options, &bad, &entry](const std::string& value) {
@@ -293,9 +301,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                          : &at == simulate->get_subcommand("merge") ? "lanekeep simulate merge"
                                                                     : "lanekeep cards";
         result.error = std::move(message);
-        // The help of the deepest command named, under its full name, from its usage line on.
-        const std::string help = app.help();
-        result.text = help.substr(std::min(help.find("usage: "), help.size()));
+        // One line: the whole help would push the fault itself off a small terminal.
+        result.text = "Run with --help for the options.\n";
         return result;
     };
 

@@ -38,7 +38,7 @@ enum class CommandKind {
     Cards,    // run `cardsAction` on `cardsFolder`
     Simulate, // run the balance simulator with `simulate`
     Print,    // print `text` on stdout and exit 0 (help, version)
-    Error,    // print "`program`: `error`" and `text` (the usage of the command at fault) on stderr, exit 2
+    Error,    // print "`program`: `error`. `text`" (where to find the options) as one line on stderr, exit 2
 };
 
 struct ParseResult {

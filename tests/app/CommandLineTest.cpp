@@ -22,41 +22,31 @@ struct BadLine {
     std::vector<std::string> args;
     std::string program;
     std::string message;
-    std::string usage; // the start of the usage line printed with it
 };
 
-TEST(CommandLine, BadLinesNameTheirFaultAndTheCommandsUsage) {
+TEST(CommandLine, BadLinesNameTheirFaultInOneLine) {
     const std::vector<BadLine> cases = {
-        {{"--bogus"}, "lanekeep", "unknown option '--bogus'", "usage: lanekeep [OPTIONS]"},
-        {{"--frames"}, "lanekeep", "option --frames needs a value N", "usage: lanekeep [OPTIONS]"},
-        {{"--frames", "-1"}, "lanekeep", "bad value '-1' for option --frames", "usage: lanekeep [OPTIONS]"},
-        {{"--frames", "12x"}, "lanekeep", "bad value '12x' for option --frames", "usage: lanekeep [OPTIONS]"},
-        {{"--seed", "abc"}, "lanekeep", "bad value 'abc' for option --seed", "usage: lanekeep [OPTIONS]"},
-        {{"--data-dir", ""}, "lanekeep", "bad value '' for option --data-dir", "usage: lanekeep [OPTIONS]"},
-        {{"--battle", "7"}, "lanekeep", "bad value '7' for option --battle", "usage: lanekeep [OPTIONS]"},
-        {{"--scene", "menu"}, "lanekeep", "bad value 'menu' for option --scene", "usage: lanekeep [OPTIONS]"},
-        {{"--renderer", "opengl"},
-         "lanekeep",
-         "bad value 'opengl' for option --renderer",
-         "usage: lanekeep [OPTIONS]"},
-        {{"--dungeon"}, "lanekeep", "option --dungeon needs --battle N", "usage: lanekeep [OPTIONS]"},
-        {{"cards"}, "lanekeep cards", "missing command", "usage: lanekeep cards [OPTIONS] [SUBCOMMAND]"},
-        {{"cards", "exprot"}, "lanekeep cards", "unknown command 'exprot'", "usage: lanekeep cards"},
-        {{"cards", "export", "--data-folder"},
-         "lanekeep cards",
-         "option --data-folder needs a value D",
-         "usage: lanekeep cards export"},
-        {{"cards", "import-rating", "--verbose"},
-         "lanekeep cards",
-         "bad argument '--verbose'",
-         "usage: lanekeep cards import-rating"},
+        {{"--bogus"}, "lanekeep", "unknown option '--bogus'"},
+        {{"--frames"}, "lanekeep", "option --frames needs a value N"},
+        {{"--frames", "-1"}, "lanekeep", "bad value '-1' for option --frames"},
+        {{"--frames", "12x"}, "lanekeep", "bad value '12x' for option --frames"},
+        {{"--seed", "abc"}, "lanekeep", "bad value 'abc' for option --seed"},
+        {{"--data-dir", ""}, "lanekeep", "bad value '' for option --data-dir"},
+        {{"--battle", "7"}, "lanekeep", "bad value '7' for option --battle"},
+        {{"--scene", "menu"}, "lanekeep", "bad value 'menu' for option --scene"},
+        {{"--renderer", "opengl"}, "lanekeep", "bad value 'opengl' for option --renderer"},
+        {{"--dungeon"}, "lanekeep", "option --dungeon needs --battle N"},
+        {{"cards"}, "lanekeep cards", "missing command"},
+        {{"cards", "exprot"}, "lanekeep cards", "unknown command 'exprot'"},
+        {{"cards", "export", "--data-folder"}, "lanekeep cards", "option --data-folder needs a value D"},
+        {{"cards", "import-rating", "--verbose"}, "lanekeep cards", "bad argument '--verbose'"},
     };
     for (const BadLine& c : cases) {
         const ParseResult r = ParseCommandLine(c.args);
         EXPECT_EQ(r.kind, CommandKind::Error) << c.args[0];
         EXPECT_EQ(r.program, c.program) << c.message;
         EXPECT_EQ(r.error, c.message);
-        EXPECT_EQ(r.text.find(c.usage), 0u) << r.text;
+        EXPECT_EQ(r.text, "Run with --help for the options.\n") << c.message;
     }
 }
 
@@ -87,7 +77,9 @@ TEST(CommandLine, HelpAndVersionArePrinted) {
     ASSERT_EQ(help.kind, CommandKind::Print);
     for (const char* word :
          {"usage: lanekeep", "--headless", "--frames N", "--seed S", "--data-dir D", "--screenshot FILE",
-          "--scene NAME", "--battle N", "--dungeon", "--script FILE", "--version", "cards"})
+          "--scene NAME", "--battle N", "--dungeon", "--script FILE", "--version", "cards",
+          // What the environment changes is found where the options are.
+          "LB_ASSETS_DIR", "LB_FONT", "LB_MONO_FONT", "SDL_RENDER_DRIVER", "XDG_DATA_HOME"})
         EXPECT_NE(help.text.find(word), std::string::npos) << word;
     // Each command has its own help.
     const ParseResult cards = ParseCommandLine({"cards", "-h"});
@@ -145,11 +137,17 @@ TEST_F(GameProcess, EachRunStartsItsLogWithAHeaderAndKeepsThePreviousOne) {
         EXPECT_TRUE(std::regex_match(line, stamped)) << line;
 }
 
-TEST_F(GameProcess, BadCommandLinePrintsUsageAndExitsWith2) {
+TEST_F(GameProcess, BadCommandLinePrintsOneLineAndExitsWith2) {
     const test::GameRun run = test::RunGame("--headless --frames ten");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("bad value 'ten' for option --frames"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("usage: lanekeep"), std::string::npos);
+    EXPECT_EQ(run.output,
+              "lanekeep: bad value 'ten' for option --frames. Run with --help for the options.\n");
+}
+
+TEST_F(GameProcess, AHelpThatCannotBeWrittenFails) {
+    // What it says goes to /dev/full too: the exit code is all there is to see.
+    const test::GameRun run = test::RunGame("--help >/dev/full");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
 }
 
 TEST_F(GameProcess, HelpAndVersionExitWith0) {
@@ -165,8 +163,7 @@ TEST_F(GameProcess, HelpAndVersionExitWith0) {
 TEST_F(GameProcess, ABadCardsLineExitsWith2WithTheCardsUsage) {
     const test::GameRun run = test::RunGame("cards exprot");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.output.rfind("lanekeep cards: unknown command 'exprot'\nusage: lanekeep cards", 0), 0u)
-        << run.output;
+    EXPECT_EQ(run.output, "lanekeep cards: unknown command 'exprot'. Run with --help for the options.\n");
 }
 
 TEST_F(GameProcess, ATrialBattleLeavesTheStoredPreferencesAsTheyWere) {

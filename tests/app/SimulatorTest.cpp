@@ -147,7 +147,7 @@ TEST(Simulator, TheCommandLineReadsEveryOptionAndNamesABadOne) {
         EXPECT_EQ(e.kind, CommandKind::Error) << message;
         EXPECT_EQ(e.program, program);
         EXPECT_EQ(e.error, message);
-        EXPECT_EQ(e.text.find("usage: " + program), 0u) << e.text;
+        EXPECT_EQ(e.text, "Run with --help for the options.\n");
     }
 }
 

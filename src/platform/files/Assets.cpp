@@ -12,6 +12,18 @@ std::string& InstalledFolder() {
     return folder;
 }
 
+// The source tree by its place relative to the build folder, where every program of the build lies:
+// an absolute path would make each build folder's binaries differ.
+std::string SourceFolder() {
+    static const std::string folder = [] {
+        std::error_code ec;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) return std::string(LB_SOURCE_FROM_BUILD);
+        return (program.parent_path() / LB_SOURCE_FROM_BUILD).lexically_normal().string();
+    }();
+    return folder;
+}
+
 } // namespace
 
 void SetProgramFolder(std::string folder) {
@@ -27,7 +39,7 @@ void SetProgramFolder(std::string folder) {
 std::string AssetsFolder() {
     if (const char* env = std::getenv("LB_ASSETS_DIR"); env && *env) return env;
     if (!InstalledFolder().empty()) return InstalledFolder();
-    return LB_SOURCE_DIR "/assets";
+    return (std::filesystem::path(SourceFolder()) / "assets").string();
 }
 
 std::string AssetPath(std::string_view relative) {

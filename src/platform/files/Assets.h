@@ -11,7 +11,7 @@ namespace lb {
 void SetProgramFolder(std::string folder);
 /// The assets folder: $LB_ASSETS_DIR when set; else the installed assets relative to the program's
 /// folder (`<prefix>/bin` -> `<prefix>/share/lanekeep`) when they are there; else the assets/ folder
-/// of the source tree the game was built from.
+/// of the source tree the game was built from, found from the program's folder in the build tree.
 std::string AssetsFolder();
 /// AssetsFolder() + "/" + relative.
 std::string AssetPath(std::string_view relative);

@@ -36,15 +36,15 @@ const MixerApi* Mixer(std::string& error) {
     static SdlLibrary library(LB_SDL_MIXER_FILE);
     static const MixerApi api = [] {
         MixerApi a;
-        library.Resolve(a.OpenAudio, "Mix_OpenAudio");
-        library.Resolve(a.CloseAudio, "Mix_CloseAudio");
-        library.Resolve(a.AllocateChannels, "Mix_AllocateChannels");
-        library.Resolve(a.ReserveChannels, "Mix_ReserveChannels");
-        library.Resolve(a.LoadWAV_RW, "Mix_LoadWAV_RW");
-        library.Resolve(a.FreeChunk, "Mix_FreeChunk");
-        library.Resolve(a.PlayChannelTimed, "Mix_PlayChannelTimed");
-        library.Resolve(a.HaltChannel, "Mix_HaltChannel");
-        library.Resolve(a.Volume, "Mix_Volume");
+        LB_SDL_RESOLVE(library, a.OpenAudio, Mix_OpenAudio);
+        LB_SDL_RESOLVE(library, a.CloseAudio, Mix_CloseAudio);
+        LB_SDL_RESOLVE(library, a.AllocateChannels, Mix_AllocateChannels);
+        LB_SDL_RESOLVE(library, a.ReserveChannels, Mix_ReserveChannels);
+        LB_SDL_RESOLVE(library, a.LoadWAV_RW, Mix_LoadWAV_RW);
+        LB_SDL_RESOLVE(library, a.FreeChunk, Mix_FreeChunk);
+        LB_SDL_RESOLVE(library, a.PlayChannelTimed, Mix_PlayChannelTimed);
+        LB_SDL_RESOLVE(library, a.HaltChannel, Mix_HaltChannel);
+        LB_SDL_RESOLVE(library, a.Volume, Mix_Volume);
         return a;
     }();
     error = library.Error();

@@ -6,7 +6,7 @@ const SdlImageApi* SdlImage(std::string& error) {
     static SdlLibrary library(LB_SDL_IMAGE_FILE);
     static const SdlImageApi api = [] {
         SdlImageApi a;
-        library.Resolve(a.LoadSizedSVG_RW, "IMG_LoadSizedSVG_RW");
+        LB_SDL_RESOLVE(library, a.LoadSizedSVG_RW, IMG_LoadSizedSVG_RW);
         return a;
     }();
     error = library.Error();
@@ -17,15 +17,15 @@ const SdlTtfApi* SdlTtf(std::string& error) {
     static SdlLibrary library(LB_SDL_TTF_FILE);
     static const SdlTtfApi api = [] {
         SdlTtfApi a;
-        library.Resolve(a.Init, "TTF_Init");
-        library.Resolve(a.Quit, "TTF_Quit");
-        library.Resolve(a.OpenFont, "TTF_OpenFont");
-        library.Resolve(a.OpenFontRW, "TTF_OpenFontRW");
-        library.Resolve(a.CloseFont, "TTF_CloseFont");
-        library.Resolve(a.SizeUTF8, "TTF_SizeUTF8");
-        library.Resolve(a.FontLineSkip, "TTF_FontLineSkip");
-        library.Resolve(a.FontAscent, "TTF_FontAscent");
-        library.Resolve(a.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
+        LB_SDL_RESOLVE(library, a.Init, TTF_Init);
+        LB_SDL_RESOLVE(library, a.Quit, TTF_Quit);
+        LB_SDL_RESOLVE(library, a.OpenFont, TTF_OpenFont);
+        LB_SDL_RESOLVE(library, a.OpenFontRW, TTF_OpenFontRW);
+        LB_SDL_RESOLVE(library, a.CloseFont, TTF_CloseFont);
+        LB_SDL_RESOLVE(library, a.SizeUTF8, TTF_SizeUTF8);
+        LB_SDL_RESOLVE(library, a.FontLineSkip, TTF_FontLineSkip);
+        LB_SDL_RESOLVE(library, a.FontAscent, TTF_FontAscent);
+        LB_SDL_RESOLVE(library, a.RenderUTF8_Blended, TTF_RenderUTF8_Blended);
         return a;
     }();
     error = library.Error();

@@ -1,8 +1,8 @@
 #pragma once
-// Libraries of SDL's family that only some runs need, opened on first use: the mixer with a sound
-// device, the image codecs when a picture is drawn, the font engine when text is. A headless
-// run maps none of them nor the dozens of codec and font libraries they link, which was most of its
-// start.
+// The libraries of SDL's family that only some runs need: the mixer with a sound device, the image
+// codecs when a picture is drawn, the font engine when text is. They are linked as usual, so that a
+// package's dependencies name them; with LB_SDL_LAZY they are opened on first use instead, and a
+// headless run maps none of them nor the dozens of codec and font libraries they bring.
 
 #include <SDL_image.h>
 #include <SDL_loadso.h>
@@ -14,6 +14,7 @@
 
 namespace lb {
 
+#ifdef LB_SDL_LAZY
 /// One shared library, opened by file name and kept until the program ends (its threads may outlive
 /// any one user).
 class SdlLibrary {
@@ -39,6 +40,19 @@ private:
     void* _handle = nullptr;
     std::string _error;
 };
+#define LB_SDL_RESOLVE(library, field, function) (library).Resolve(field, #function)
+#else
+/// A library linked with the program: always there.
+class SdlLibrary {
+public:
+    explicit SdlLibrary(const char*) {}
+    const std::string& Error() const { return _error; }
+
+private:
+    std::string _error;
+};
+#define LB_SDL_RESOLVE(library, field, function) ((void)(library), (field) = &(function))
+#endif
 
 struct SdlImageApi {
     decltype(IMG_LoadSizedSVG_RW)* LoadSizedSVG_RW = nullptr;

@@ -5,10 +5,12 @@
 #include "platform/sdl/SdlLibrary.h"
 
 #include <SDL.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fmt/format.h>
 
 namespace lb {
@@ -75,14 +77,48 @@ const TextMetrics& SdlRenderer::Metrics(Typeface face) const {
     return face == Typeface::Mono ? *_monoMetrics : *_metrics;
 }
 
+namespace {
+
+// The package's own folder is looked at first: asking fontconfig costs a few milliseconds of every
+// start, a sixth of a headless one.
+std::string FindFont(const char* file, const char* pattern) {
+    const std::string packaged = fmt::format("{}/{}", LB_FONT_DIR, file);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(packaged, ec)) return packaged;
+    const std::string found = SdlRenderer::FontconfigFile(pattern);
+    return found.empty() ? packaged : found;
+}
+
+} // namespace
+
+std::string SdlRenderer::FontconfigFile(const std::string& pattern) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::string file;
+    if (FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()))) {
+        FcConfigSubstitute(config, wanted, FcMatchPattern);
+        FcDefaultSubstitute(wanted);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, wanted, &result)) {
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+                file = reinterpret_cast<const char*>(path);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(wanted);
+    }
+    FcConfigDestroy(config);
+    return file;
+}
+
 std::string SdlRenderer::DefaultFontPath() {
     if (const char* env = std::getenv("LB_FONT"); env && *env) return env;
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return FindFont("DejaVuSans.ttf", "DejaVu Sans:style=Book");
 }
 
 std::string SdlRenderer::DefaultMonoFontPath() {
     if (const char* env = std::getenv("LB_MONO_FONT"); env && *env) return env;
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    return FindFont("DejaVuSansMono.ttf", "DejaVu Sans Mono:style=Book");
 }
 
 std::string SdlRenderer::CheckFont(const std::string& fontPath) {

@@ -33,10 +33,13 @@ public:
 
     /// Checks that the font at `fontPath` opens; an empty string or one line naming the file.
     static std::string CheckFont(const std::string& fontPath);
-    /// LB_FONT when set, else DejaVu Sans where Debian puts it.
+    /// LB_FONT when set, else DejaVu Sans: in the folder its package installs it to (LB_FONT_DIR, set
+    /// when building), else where fontconfig finds it.
     static std::string DefaultFontPath();
-    /// LB_MONO_FONT when set, else DejaVu Sans Mono where Debian puts it.
+    /// LB_MONO_FONT when set, else DejaVu Sans Mono, found the same way.
     static std::string DefaultMonoFontPath();
+    /// The file fontconfig picks for `pattern` ("DejaVu Sans:style=Book"); empty when it has none.
+    static std::string FontconfigFile(const std::string& pattern);
 
     int Width() const override;
     int Height() const override;

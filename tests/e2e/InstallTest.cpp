@@ -62,7 +62,8 @@ TEST_F(Install, PutsTheProgramItsAssetsAndTheDesktopFilesIntoThePrefix) {
           share / "lanekeep/art/icons/Coin.svg", share / "applications/org.lanekeep.Lanekeep.desktop",
           share / "metainfo/org.lanekeep.Lanekeep.metainfo.xml",
           share / "icons/hicolor/scalable/apps/lanekeep.svg", share / "icons/hicolor/48x48/apps/lanekeep.png",
-          share / "icons/hicolor/256x256/apps/lanekeep.png", share / "doc/lanekeep/copyright"})
+          share / "icons/hicolor/256x256/apps/lanekeep.png", share / "doc/lanekeep/copyright",
+          share / "doc/lanekeep/changelog.gz", share / "man/man6/lanekeep.6.gz"})
         EXPECT_TRUE(fs::is_regular_file(file)) << file << " was not installed";
 
     // The menu starts the program the entry names, by its installed path.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -59,15 +60,15 @@ TEST_F(Install, PutsTheProgramItsAssetsAndTheDesktopFilesIntoThePrefix) {
     const fs::path share = _prefix / "share";
     for (const fs::path& file :
          {_prefix / "bin/lanekeep", share / "lanekeep/data/timelines.json",
-          share / "lanekeep/art/icons/Coin.svg", share / "applications/org.lanekeep.Lanekeep.desktop",
-          share / "metainfo/org.lanekeep.Lanekeep.metainfo.xml",
+          share / "lanekeep/art/icons/Coin.svg", share / "applications/org.lanekeep.lanekeep.desktop",
+          share / "metainfo/org.lanekeep.lanekeep.metainfo.xml",
           share / "icons/hicolor/scalable/apps/lanekeep.svg", share / "icons/hicolor/48x48/apps/lanekeep.png",
           share / "icons/hicolor/256x256/apps/lanekeep.png", share / "doc/lanekeep/copyright",
           share / "doc/lanekeep/changelog.gz", share / "man/man6/lanekeep.6.gz"})
         EXPECT_TRUE(fs::is_regular_file(file)) << file << " was not installed";
 
     // The menu starts the program the entry names, by its installed path.
-    std::ifstream entry(share / "applications/org.lanekeep.Lanekeep.desktop");
+    std::ifstream entry(share / "applications/org.lanekeep.lanekeep.desktop");
     std::string exec;
     for (std::string line; std::getline(entry, line);)
         if (line.starts_with("Exec=")) exec = line.substr(5);
@@ -82,12 +83,14 @@ TEST_F(Install, PutsTheProgramItsAssetsAndTheDesktopFilesIntoThePrefix) {
                          << " is not installed; the validators come with desktop-file-utils and appstream "
                          << "(scripts/test installs them)";
     const auto [desktopCode, desktopOut] =
-        Shell("desktop-file-validate " + Quoted(share / "applications/org.lanekeep.Lanekeep.desktop"));
+        Shell("desktop-file-validate " + Quoted(share / "applications/org.lanekeep.lanekeep.desktop"));
     EXPECT_EQ(desktopCode, 0) << desktopOut;
     EXPECT_EQ(desktopOut, "");
-    const auto [metaCode, metaOut] = Shell("appstreamcli validate --no-net " +
-                                           Quoted(share / "metainfo/org.lanekeep.Lanekeep.metainfo.xml"));
+    const auto [metaCode, metaOut] = Shell("appstreamcli validate --pedantic --no-net " +
+                                           Quoted(share / "metainfo/org.lanekeep.lanekeep.metainfo.xml"));
     EXPECT_EQ(metaCode, 0) << metaOut;
+    // Not even a pedantic note: a store lists the file as it stands.
+    EXPECT_FALSE(std::regex_search(metaOut, std::regex("(^|\n)[EWIP]: "))) << metaOut;
 }
 
 TEST_F(Install, TheInstalledGameRunsAScriptedSessionOnItsOwnAssetsFromAnotherFolder) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace lb {
 namespace {
@@ -17,12 +18,17 @@ namespace {
 struct LogState {
     LogLevel stderrLevel = LogLevel::Info;
     std::FILE* file = nullptr;
-    std::vector<LogCapture*> captures;
 };
 
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// Each thread's own captures: the worker threads of a tool never write into, or race on, another's.
+std::vector<LogCapture*>& Captures() {
+    thread_local std::vector<LogCapture*> captures;
+    return captures;
 }
 
 constexpr const char* LevelName(LogLevel level) {
@@ -45,9 +51,10 @@ std::string Timestamp() {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    for (LogCapture* c : s.captures)
+    const std::vector<LogCapture*>& captures = Captures();
+    for (LogCapture* c : captures)
         c->_lines.push_back({level, std::string(message)});
-    if (s.captures.empty() && level >= s.stderrLevel)
+    if (captures.empty() && level >= s.stderrLevel)
         fmt::print(stderr, "[{}] {}\n", LevelName(level), message);
     if (s.file) {
         fmt::print(s.file, "{} [{}] {}\n", Timestamp(), LevelName(level), message);
@@ -81,11 +88,11 @@ bool Log::OpenFile(const std::string& path) {
 }
 
 LogCapture::LogCapture() {
-    State().captures.push_back(this);
+    Captures().push_back(this);
 }
 
 LogCapture::~LogCapture() {
-    auto& c = State().captures;
+    auto& c = Captures();
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 

@@ -43,8 +43,8 @@ struct LogLine {
     std::string text;
 };
 
-/// Collects every line written while it lives (captures nest; the innermost and outer ones all see
-/// each line). Stderr output is silenced while any capture is active.
+/// Collects every line its own thread writes while it lives (captures nest; the innermost and outer
+/// ones all see each line). That thread's stderr output is silenced while any of its captures lives.
 class LogCapture {
 public:
     LogCapture();

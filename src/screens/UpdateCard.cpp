@@ -49,7 +49,11 @@ void UpdateCard::Init(int idCard, const DataCard& dataCard) {
     if (Label* l = label(_def._textDescription)) l->SetText(look.Description);
     if (Label* l = label(_def._textRare)) {
         l->SetText(std::string(ToString(rarity)));
-        if (constant) l->SetColor(constant->RarityColor(rarity));
+        // The rarity's hue, darkened enough to read on the cream card (the pale common grey was not).
+        if (constant) {
+            const Color c = constant->RarityColor(rarity);
+            l->SetColor({c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a});
+        }
     }
     if (Image* i = image(_def._rareVisual); i && constant) i->SetColor(constant->RarityColor(rarity));
     if (Label* l = label(_def._textLevel)) l->SetText(LevelText(level));

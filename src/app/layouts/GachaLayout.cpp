@@ -101,7 +101,8 @@ Page BuildPage(Node& screen) {
     Image& badge = Art(s, Centre("LevelBadge", {170, 170}, {-395, 0}), "ui/badge");
     Words(badge.GetNode(), Centre("Caption", {150, 40}, {0, 44}), "LEVEL", 30, Gold);
     p.levelText = Words(badge.GetNode(), Centre("_textLevelSummon", {150, 90}, {0, -8}), "1", 76);
-    Words(s, Centre("Title", {620, 60}, {40, 84}), "Summon level", 46, Gold, TextAlign::Left);
+    // Dark on the panel's pale face: gold there could not be read.
+    Words(s, Centre("Title", {620, 60}, {40, 84}), "Summon level", 46, Ink, TextAlign::Left);
     const Bar bar = ProgressBar(s, Centre("SummonProgress", {620, 60}, {40, 18}), "_sliderProcessSummon",
                                 "_textProcessSummon", 36, Color::FromRgba8(255, 200, 80));
     p.progressFill = bar.fill;

@@ -39,11 +39,11 @@ void NavigationBar::Start() {
     Scene& scene = GetScene();
     const NodeHandle self = GetNode().Handle();
     // The buttons live below the bar, but a handler must not outlive it either way.
-    for (const TabSpec& spec : Tabs) {
-        Node* node = scene.Get(Tab(spec.tab).button);
+    for (const TabRow& row : Tabs) {
+        Node* node = scene.Get(Tab(row.tab).button);
         auto* control = node ? node->GetComponent<lb::Button>() : nullptr;
         if (!control) continue;
-        control->OnClick().Add([&scene, self, tab = spec.tab] {
+        control->OnClick().Add([&scene, self, tab = row.tab] {
             Node* bar = scene.Get(self);
             auto* navigation = bar ? bar->GetComponent<NavigationBar>() : nullptr;
             if (!navigation) return;
@@ -130,17 +130,17 @@ void NavigationBar::SetHighlight(NodeHandle highlight, bool selected) {
 void NavigationBar::Reload() {
     const TabStage stage = StageOf(SceneReferences::Instance(GetScene()));
     if (const char* log = StageLogs[static_cast<size_t>(stage)]) Log::Info("{}", log);
-    for (const TabSpec& spec : Tabs)
-        if (const char rule = RuleAt(spec.allowed, stage); rule != 'K') SetAllowed(spec.tab, rule == 'Y');
-    for (const TabSpec& spec : Tabs)
-        if (const char rule = RuleAt(spec.shown, stage); rule != 'K')
-            if (Node* icon = GetScene().Get(Tab(spec.tab).icon)) icon->SetActive(rule == 'Y');
+    for (const TabRow& row : Tabs)
+        if (const char rule = RuleAt(row.allowed, stage); rule != 'K') SetAllowed(row.tab, rule == 'Y');
+    for (const TabRow& row : Tabs)
+        if (const char rule = RuleAt(row.shown, stage); rule != 'K')
+            if (Node* icon = GetScene().Get(Tab(row.tab).icon)) icon->SetActive(rule == 'Y');
 }
 
 void NavigationBar::ForceClick(lb::CurrentUI tab) {
     // The hand leaves no way back: every tab before the one it points at is closed.
-    for (const TabSpec& spec : Tabs)
-        if (spec.tab < tab) SetAllowed(spec.tab, false);
+    for (const TabRow& row : Tabs)
+        if (row.tab < tab) SetAllowed(row.tab, false);
     PointAtTab(tab);
 }
 
@@ -151,9 +151,9 @@ void NavigationBar::PointAtTab(lb::CurrentUI tab) {
 
 void NavigationBar::Block(int index) {
     if (index != 1) return;
-    for (const TabSpec& spec : Tabs)
-        if (const char rule = RuleAt(spec.allowed, TabStage::NewPlayer); rule != 'K')
-            SetAllowed(spec.tab, rule == 'Y');
+    for (const TabRow& row : Tabs)
+        if (const char rule = RuleAt(row.allowed, TabStage::NewPlayer); rule != 'K')
+            SetAllowed(row.tab, rule == 'Y');
 }
 
 UIManager* NavigationBar::Manager() const {

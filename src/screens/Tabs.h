@@ -23,7 +23,7 @@ inline constexpr size_t TabStageCount = 4;
 /// One tab. Its nodes are named `stem` + "Btn", "Highlight", "Hidden" and "Icon"; its screen's node and
 /// class are named `screen`. `allowed` and `shown` hold a letter a TabStage: 'Y' opens the tab's presses
 /// (shows its icon), 'N' closes them (hides it), 'K' keeps them as they were.
-struct TabSpec {
+struct TabRow {
     CurrentUI tab;
     const char* screen;
     const char* stem;
@@ -35,7 +35,7 @@ struct TabSpec {
 
 // The battle tab closes after the first battle so that the hand's way to the upgrade tab is the only
 // one; the dungeon tab is never closed by a stage, only opened at the end.
-inline constexpr TabSpec Tabs[] = {
+inline constexpr TabRow Tabs[] = {
     // tab               screen       stem         icon          caption    allowed shown
     {CurrentUI::Battle, "BattleUI", "_battleUI", "TabBattle", "Battle", "YNYY", "KKKK"},
     {CurrentUI::Upgrade, "UpgradeUI", "_upgrade", "TabUpgrade", "Upgrade", "NYYY", "NYYY"},
@@ -56,7 +56,7 @@ constexpr bool IsTab(CurrentUI tab) {
 }
 
 /// The row of `tab`; Transition has none (callers check `IsTab` first).
-constexpr const TabSpec& TabOf(CurrentUI tab) {
+constexpr const TabRow& TabOf(CurrentUI tab) {
     return Tabs[TabIndex(tab)];
 }
 static_assert(static_cast<size_t>(CurrentUI::Transition) == TabCount, "every tab has a row");

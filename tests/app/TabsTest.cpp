@@ -20,7 +20,7 @@ NavigationBar& Bar(GameSceneFixture& game) {
     return *refs.Find<NavigationBar>();
 }
 
-void Press(GameSceneFixture& game, const TabSpec& tab) {
+void Press(GameSceneFixture& game, const TabRow& tab) {
     game.scene.Get(Bar(game).Tab(tab.tab).button)->GetComponent<Button>()->Click();
     game.Run(90); // the cover closes, the screen changes, the cover opens
 }
@@ -31,7 +31,7 @@ TEST(Tabs, EveryRowHasItsNodesAndItsScreenUnderTheTablesNames) {
     const NavigationBar& bar = Bar(game);
     const StateUIReferences& screens = *game.All<StateUIReferences>().at(0);
     ASSERT_EQ(ScreenClassNames().size(), TabCount);
-    for (const TabSpec& tab : Tabs) {
+    for (const TabRow& tab : Tabs) {
         SCOPED_TRACE(tab.stem);
         const NavigationTab nodes = bar.Tab(tab.tab);
         const std::string stem = tab.stem;
@@ -63,7 +63,7 @@ TEST(Tabs, AnAllowedTabOpensItsScreenAndAForbiddenOneDoesNothing) {
         game.Run(2);
         // Each tab from another one, the battle tab last (it is selected at the start).
         for (size_t i = 1; i <= TabCount; ++i) {
-            const TabSpec& tab = Tabs[i % TabCount];
+            const TabRow& tab = Tabs[i % TabCount];
             SCOPED_TRACE(tab.screen);
             const std::string before = CurrentScreenName(game.scene, game.parts);
             const bool allowed = Bar(game).IsAllowed(tab.tab);
@@ -72,7 +72,7 @@ TEST(Tabs, AnAllowedTabOpensItsScreenAndAForbiddenOneDoesNothing) {
             EXPECT_EQ(CurrentScreenName(game.scene, game.parts), allowed ? tab.screen : before);
         }
         if (c.veteran) continue;
-        for (const TabSpec& tab : Tabs)
+        for (const TabRow& tab : Tabs)
             EXPECT_EQ(Bar(game).IsAllowed(tab.tab), tab.tab == CurrentUI::Battle) << tab.screen;
     }
 }

@@ -134,8 +134,8 @@ struct MenuScene {
     /// The permission of every tab, in the order of the table.
     std::array<bool, TabCount> Allowed() const {
         std::array<bool, TabCount> allowed{};
-        for (const TabSpec& spec : Tabs)
-            allowed[TabIndex(spec.tab)] = bar->IsAllowed(spec.tab);
+        for (const TabRow& row : Tabs)
+            allowed[TabIndex(row.tab)] = bar->IsAllowed(row.tab);
         return allowed;
     }
     Color HighlightOf(CurrentUI tab) const {

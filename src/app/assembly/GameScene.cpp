@@ -134,7 +134,7 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
 const std::vector<std::string>& ScreenClassNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> screens;
-        for (const TabSpec& tab : Tabs)
+        for (const TabRow& tab : Tabs)
             screens.emplace_back(tab.screen);
         return screens;
     }();

@@ -86,7 +86,7 @@ NodeHandle BuildNavigationBar(Node& canvas, std::array<NodeHandle, 4>& notices) 
     Node& bar = backdrop.GetNode();
     NavigationBarDef def;
     for (size_t i = 0; i < TabCount; ++i) {
-        const TabSpec& art = Tabs[i];
+        const TabRow& art = Tabs[i];
         const std::string field = art.stem;
         // The face only catches taps; the highlight tile is what the player sees.
         // Pivot at the bottom: the selected tab rises instead of sinking off the screen.
@@ -182,7 +182,7 @@ MenuHandles BuildMenu(Scene& scene, const MenuDef& def) {
     out.NoticeIcons[NoticeUpgrades] = def.noticeUpgrades;
     out.NoticeIcons[NoticeEvolution] = def.noticeEvolution;
     out.screens = def.screens;
-    for (const TabSpec& tab : Tabs) {
+    for (const TabRow& tab : Tabs) {
         NodeHandle& screen = out.screens[TabIndex(tab.tab)];
         if (scene.Get(screen)) continue;
         Node& page = BuildPage(*screens, tab.screen, tab.icon);

@@ -25,6 +25,7 @@ public:
     NodeHandle SoundManager;
     NodeHandle TutorialManager;
     NodeHandle NavigationBar;
+    NodeHandle TapFeedback;
     /// When true, interstitial advertisements are not shown. Set by the scene assembly only.
     bool NoAds = false;
 

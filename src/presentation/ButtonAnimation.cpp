@@ -103,6 +103,22 @@ void ButtonAnimation::Paint(Color outer, Color inner) {
         if (auto* image = rect->GetComponent<Image>()) image->SetColor(inner);
 }
 
+void ButtonAnimation::ShowSpent(bool spent) {
+    if (spent == _spent) return;
+    const Constant* c = Colors(GetScene());
+    auto* outer = GetNode().GetComponent<Image>();
+    Node* rect = GetScene().Get(_def._rect);
+    auto* inner = rect ? rect->GetComponent<Image>() : nullptr;
+    _spent = spent;
+    if (spent) {
+        if (outer) _restOuter = outer->GetColor();
+        if (inner) _restInner = inner->GetColor();
+        if (c) Paint(c->NotAbleBuyEntityColor, c->NotAbleInnerBuyEntityColor);
+    } else {
+        Paint(_restOuter, _restInner);
+    }
+}
+
 void ButtonAnimation::AbleClickUpgrade(bool able) {
     const Constant* c = Colors(GetScene());
     if (!c) return;

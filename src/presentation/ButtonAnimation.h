@@ -39,6 +39,9 @@ public:
     /// button's scale. The caller calls it only when the availability changes.
     void AbleClickBuyUnit(int index, bool able);
     bool GetAbleClick() const { return _isAbleClick; }
+    /// Greys the button while `spent` (an offer used up); back to the colours it had before when not.
+    void ShowSpent(bool spent);
+    bool IsShownSpent() const { return _spent; }
     /// The dip stepped by frame time at `_animationSpeed` instead of a tween; same result.
     void IEPlayAnimation(std::function<void()> callback);
     bool IsPlayingAnimation() const { return _playingAnimation; }
@@ -56,6 +59,8 @@ private:
     bool _playingAnimation = false;
     bool _isAbleClick = true;
     TweenHandle _scalePunch;
+    bool _spent = false;
+    Color _restOuter, _restInner; // the colours before the spent look
 };
 
 } // namespace lb

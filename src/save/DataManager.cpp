@@ -332,11 +332,27 @@ void DataManager::RestartWindowIfDue(const std::string& key, float hours, int Da
     SaveData();
 }
 
-void DataManager::AbleGetGemByRewardAds() {
-    float hours = DefaultGemWindowHours;
+double DataManager::WindowSecondsLeft(const std::string& key, float hours) const {
+    Prefs& prefs = GetScene().GetPrefs();
+    if (!prefs.HasKey(key)) return 0.0;
+    const auto since = ParseIso8601(prefs.GetString(key));
+    if (!since) return 0.0;
+    const double elapsed = std::chrono::duration<double>(_clock->Now() - *since).count();
+    return std::max(0.0, static_cast<double>(hours) * 3600.0 - elapsed);
+}
+
+float DataManager::GemWindowHours() const {
     if (const auto* remote = FindComponentInScene<IRemoteValues>(GetScene()))
-        hours = remote->GemRewardWindowHours();
-    RestartWindowIfDue(std::string(Constant::LAST_TIME_GET_GEM_REWARD), hours,
+        return remote->GemRewardWindowHours();
+    return DefaultGemWindowHours;
+}
+
+double DataManager::SecondsUntilGemWindow() const {
+    return WindowSecondsLeft(std::string(Constant::LAST_TIME_GET_GEM_REWARD), GemWindowHours());
+}
+
+void DataManager::AbleGetGemByRewardAds() {
+    RestartWindowIfDue(std::string(Constant::LAST_TIME_GET_GEM_REWARD), GemWindowHours(),
                        &DataGame::CurrentGemGetByRewardAds);
 }
 

@@ -123,6 +123,8 @@ public:
     /// read counts as a window that has run out.
     void AbleGetGemByRewardAds();
     void AbleGetFoodByRewardAds();
+    /// Seconds until the gem window restarts; 0 when it is due (or none has started). Changes nothing.
+    double SecondsUntilGemWindow() const;
 
     /// Default length of the gem window while no remote configuration answers.
     static constexpr float DefaultGemWindowHours = 12.0f;
@@ -145,6 +147,9 @@ private:
     /// Keeps only the first record of `id`; its index, or -1 when the ID is not owned.
     int ReduceDuplicates(int id);
     void RestartWindowIfDue(const std::string& key, float hours, int DataGame::*counter);
+    /// Seconds left of the window stored under `key`; 0 when due, missing or unreadable.
+    double WindowSecondsLeft(const std::string& key, float hours) const;
+    float GemWindowHours() const;
 
     float _owedCoin = 0.0f;
     float _owedGem = 0.0f;

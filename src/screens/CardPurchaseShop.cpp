@@ -9,12 +9,16 @@
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
 #include "presentation/CoinCollectAnimation.h"
+#include "presentation/TapFeedback.h"
 #include "save/DataManager.h"
 #include "screens/ShopUI.h"
 #include "services/AdsManager.h"
 #include "services/IAPControl.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace lb {
 namespace {
@@ -56,6 +60,38 @@ void CardPurchaseShop::OnEnable() {
     }(this));
 }
 
+void CardPurchaseShop::Update() {
+    if (_def._purchaseType == PurchaseType::AdsReward) ShowWindow();
+}
+
+std::string CardPurchaseShop::WaitText(double seconds) {
+    const auto s = static_cast<long long>(std::ceil(std::max(seconds, 0.0)));
+    if (s < 3600) return fmt::format("{}:{:02}", s / 60, s % 60);
+    const long long minutes = (s + 59) / 60;
+    return fmt::format("{}h {}m", minutes / 60, minutes % 60);
+}
+
+void CardPurchaseShop::ShowWindow() {
+    DataManager* data = Data(GetScene());
+    if (!data) return;
+    bool spent = data->Data.CurrentGemGetByRewardAds >= GemRewardsPerWindow;
+    const double left = spent ? data->SecondsUntilGemWindow() : 0.0;
+    if (spent && left <= 0.0) {
+        // The next window has come while the shop is open: take it, as a tap would.
+        data->AbleGetGemByRewardAds();
+        spent = data->Data.CurrentGemGetByRewardAds >= GemRewardsPerWindow;
+    }
+    if (auto* button = GetScene().GetComponent<ButtonAnimation>(_def._purchaseBtn)) button->ShowSpent(spent);
+    if (spent)
+        SetText(GetScene(), _def._textTitle, "Next in " + WaitText(left));
+    else if (_shownSpent) {
+        // Whichever offer took the new window, each says what it has again.
+        SetText(GetScene(), _def._textTitle, _def._title);
+        WriteAdsLabel();
+    }
+    _shownSpent = spent;
+}
+
 void CardPurchaseShop::WriteLabels() {
     SetText(GetScene(), _def._textAmountGem, fmt::format("<sprite name=\"Gem\">{}", _def._amounGem));
     if (_def._purchaseType == PurchaseType::Money)
@@ -84,7 +120,11 @@ void CardPurchaseShop::Purchase() {
     DataManager* data = Data(scene);
     if (!data) return;
     data->AbleGetGemByRewardAds();
-    if (data->Data.CurrentGemGetByRewardAds >= GemRewardsPerWindow) return;
+    if (data->Data.CurrentGemGetByRewardAds >= GemRewardsPerWindow) {
+        RefuseTap(scene, {_def._purchaseBtn, _def._textPrice,
+                          "Free gems again in " + WaitText(data->SecondsUntilGemWindow())});
+        return;
+    }
     AdsManager::ShowRewardVideo(OnTile(scene, tile, [](CardPurchaseShop& o) { o.PayAdReward(); }), Placement);
 }
 

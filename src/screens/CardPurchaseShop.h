@@ -21,16 +21,20 @@ struct CardPurchaseShopDef {
     NodeHandle _textAmountGem;
     NodeHandle _textPrice;
     PurchaseType _purchaseType = PurchaseType::AdsReward;
-    NodeHandle _shop; // the ShopUI node whose gem burst plays
+    NodeHandle _shop;      // the ShopUI node whose gem burst plays
+    NodeHandle _textTitle; // ad offers: says when the next reward comes while the window's are spent
+    std::string _title;    // the title otherwise
 
     using Fields = FieldList<&CardPurchaseShopDef::_amounGem, &CardPurchaseShopDef::_purchaseBtn,
                              &CardPurchaseShopDef::_price, &CardPurchaseShopDef::_purchaseProductID,
                              &CardPurchaseShopDef::_textAmountGem, &CardPurchaseShopDef::_textPrice,
-                             &CardPurchaseShopDef::_purchaseType, &CardPurchaseShopDef::_shop>;
+                             &CardPurchaseShopDef::_purchaseType, &CardPurchaseShopDef::_shop,
+                             &CardPurchaseShopDef::_textTitle, &CardPurchaseShopDef::_title>;
 };
 
 /// On the offer tile. Hooks: Awake wires the button; each enabling rewrites the labels at the end of
-/// its frame, after applying the gem window.
+/// its frame, after applying the gem window; every frame an ad offer whose window is spent shows it
+/// greyed with the time until the next reward, and takes the new window when it comes.
 class CardPurchaseShop : public Component {
 public:
     static constexpr int GemRewardsPerWindow = 2;
@@ -39,21 +43,29 @@ public:
     explicit CardPurchaseShop(CardPurchaseShopDef def = {}) : _def(std::move(def)) {}
 
     /// The button's action: a money offer starts the purchase, an ad offer shows a video while the
-    /// window has rewards left (else nothing).
+    /// window has rewards left (else the tap is answered with the time until the next).
     void Purchase();
+    /// True while this ad offer shows its window spent.
+    bool ShowsSpent() const { return _shownSpent; }
+    /// A wait as the offer says it: "3:12" under an hour, "11h 42m" above (seconds rounded up).
+    static std::string WaitText(double seconds);
     const CardPurchaseShopDef& Def() const { return _def; }
 
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
 
 private:
     void WriteLabels();
     void WriteAdsLabel();
     void PlayGemBurst();
     void PayAdReward();
+    /// The spent look and the countdown from the record and the clock.
+    void ShowWindow();
 
     CardPurchaseShopDef _def;
+    bool _shownSpent = false;
 };
 
 } // namespace lb

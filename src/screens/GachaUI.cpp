@@ -9,6 +9,7 @@
 #include "battle/step/Game.h"
 #include "cards/CardGacha.h"
 #include "cards/CardUpgrade.h"
+#include "config/Constant.h"
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
 #include "platform/core/Log.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
+#include "presentation/TapFeedback.h"
 #include "save/DataManager.h"
 #include "screens/Card.h"
 #include "screens/HeaderUI.h"
@@ -27,6 +29,8 @@
 #include "screens/UpdateCard.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace lb {
 namespace {
@@ -194,7 +198,11 @@ void GachaUI::SummonOneTime() {
     Scene& scene = GetScene();
     SceneReferences& refs = Refs(scene);
     DataManager* data = Data(scene);
-    if (_openingGachaReward || !data || data->Data.Gem < SummonOneCost) return;
+    if (_openingGachaReward || !data) return;
+    if (data->Data.Gem < SummonOneCost) {
+        RefuseGems(_def._gachaOneTime, _def._textPriceOneTime, SummonOneCost);
+        return;
+    }
     const std::optional<std::vector<SummonDraw>> draws = Draw(1);
     if (!draws) return;
     // The tutorial's step is stored with the summon it stands for, never before it.
@@ -220,11 +228,21 @@ void GachaUI::SummonOneTime() {
     data->SaveData();
 }
 
+void GachaUI::RefuseGems(NodeHandle button, NodeHandle price, float cost) const {
+    const DataManager* data = Data(GetScene());
+    const float missing = std::ceil(cost - (data ? data->Data.Gem : 0.0f));
+    RefuseTap(GetScene(),
+              {button, price, fmt::format("Need {} more gems", Constant::ConvertNumber(missing))});
+}
+
 void GachaUI::SummonTenTime() {
     Scene& scene = GetScene();
     DataManager* data = Data(scene);
-    if (_openingGachaReward || !data || data->Data.Gem < SummonTenCost || !Refs(scene).InitClickSummon())
+    if (_openingGachaReward || !data || !Refs(scene).InitClickSummon()) return;
+    if (data->Data.Gem < SummonTenCost) {
+        RefuseGems(_def._gachaTenTime, _def._textPriceTenTime, SummonTenCost);
         return;
+    }
     const std::optional<std::vector<SummonDraw>> draws = Draw(static_cast<int>(GachaUIDef::RevealSlotCount));
     if (!draws) return;
     data->DecreaseGem(SummonTenCost);

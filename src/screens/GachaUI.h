@@ -36,6 +36,8 @@ struct GachaUIDef {
     NodeHandle _sliderProcessSummon;
     NodeHandle _gachaOneTime;
     NodeHandle _gachaTenTime;
+    NodeHandle _textPriceOneTime; // the summons' prices, flashed when the gems fall short
+    NodeHandle _textPriceTenTime;
     NodeHandle _exitGetRewardGacha;
     NodeHandle _otherExitGetRewardGacha;
     NodeHandle _summoningRateVisual; // carries the SummoningRateVisual
@@ -50,7 +52,8 @@ struct GachaUIDef {
         FieldList<&GachaUIDef::_rewardGacha, &GachaUIDef::_cardGacha, &GachaUIDef::_cardPrefab,
                   &GachaUIDef::_contentCardHolder, &GachaUIDef::_textProcessSummon,
                   &GachaUIDef::_textLevelSummon, &GachaUIDef::_sliderProcessSummon,
-                  &GachaUIDef::_gachaOneTime, &GachaUIDef::_gachaTenTime, &GachaUIDef::_exitGetRewardGacha,
+                  &GachaUIDef::_gachaOneTime, &GachaUIDef::_gachaTenTime, &GachaUIDef::_textPriceOneTime,
+                  &GachaUIDef::_textPriceTenTime, &GachaUIDef::_exitGetRewardGacha,
                   &GachaUIDef::_otherExitGetRewardGacha, &GachaUIDef::_summoningRateVisual,
                   &GachaUIDef::_openSummoningRateVisual, &GachaUIDef::_updateCardPopup,
                   &GachaUIDef::_totalBoostsPlaceHolder, &GachaUIDef::_textTotalBoosts,
@@ -77,10 +80,11 @@ public:
     void UpdateProcessSummonLevel();
 
     // --- summons and their reveal
-    /// 100 gems, one card on slot 0; the tutorial's summon step. Nothing while a reveal runs.
+    /// 100 gems, one card on slot 0; the tutorial's summon step. Nothing while a reveal runs; without
+    /// the gems nothing either, and the tap says so.
     void SummonOneTime();
-    /// 950 gems, ten cards revealed one after another; only after the tutorial. Nothing while a
-    /// reveal runs.
+    /// 950 gems, ten cards revealed one after another; only after the tutorial (silent before it).
+    /// Nothing while a reveal runs; without the gems nothing either, and the tap says so.
     void SummonTenTime();
     /// The rarity `dropRate` (0 to 1) falls on at the record's current summon level.
     Rarity GetRarity(float dropRate) const;
@@ -120,6 +124,8 @@ private:
     bool Receive(const SummonDraw& draw, size_t slot);
     void RevealSlot(size_t slot, bool isNew) const;
     void SetOpeningGachaReward(bool opening);
+    /// Answers a summon tap that the gems do not cover.
+    void RefuseGems(NodeHandle button, NodeHandle price, float cost) const;
 
     GachaUIDef _def;
     std::vector<NodeHandle> _cards;

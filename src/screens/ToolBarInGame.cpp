@@ -10,12 +10,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
+#include "presentation/TapFeedback.h"
 #include "save/DataManager.h"
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
 #include "services/AdsManager.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace lb {
 namespace {
@@ -162,7 +165,13 @@ void ToolBarInGame::SpawnOwn(EnemyType type, TypeEntity /*typeEntity*/) {
     const int index = static_cast<int>(type);
     if (!Game::GetNoFood() && index >= 0 && index <= 2) {
         const float cost = _foodProduceEntities[static_cast<size_t>(index)];
-        if (cost > static_cast<float>(_amountFood)) return;
+        if (cost > static_cast<float>(_amountFood)) {
+            const auto slot = static_cast<size_t>(index);
+            RefuseTap(GetScene(),
+                      {_def._cards[slot], _def._textFoodProduceEntities[slot],
+                       fmt::format("Need {} more food", static_cast<int>(std::ceil(cost)) - _amountFood)});
+            return;
+        }
         _amountFood -= static_cast<int>(cost);
     }
     if (!_tutSpawnUnit) {

@@ -54,7 +54,8 @@ public:
     /// Prepares the bar for a battle: food, costs, icons, slots, the advertisement button.
     void PlayGame();
     /// Pays slot `type`'s cost (unless the driver's NoFood is set) and sends the player's unit; an
-    /// unaffordable slot does nothing. `typeEntity` is not used: the unit is always the player's.
+    /// unaffordable slot sends nothing and says so (the slot shakes, its cost flashes, a line tells the
+    /// food missing). `typeEntity` is not used: the unit is always the player's.
     void SpawnOwn(EnemyType type, TypeEntity typeEntity = TypeEntity::Own);
     void UpdateAddingFoodRate(float rate) { _addingFoodRate = rate; }
     /// The advertisement button's flow: at most one per battle and five per 24 hours pay food; a video

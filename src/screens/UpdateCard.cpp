@@ -8,10 +8,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
+#include "presentation/TapFeedback.h"
 #include "save/DataManager.h"
+#include "screens/Card.h"
 #include "screens/GachaUI.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace lb {
 
@@ -75,12 +79,38 @@ void UpdateCard::Init(int idCard, const DataCard& dataCard) {
         l->SetText(EffectLines(*tables, idCard, level, _ableUpgradeCard));
 }
 
+void UpdateCard::CheerLevel(const GachaUI& screen, int level) {
+    Scene& scene = GetScene();
+    const auto* tables = SceneReferences::Instance(scene).Find<ScriptTableObjectReference>();
+    if (!tables) return;
+    // The popup closes as before; the card's cell in the grid shows the new level with a pop.
+    Celebration cheer{.line =
+                          fmt::format("{} reached {}!",
+                                      tables->CardCollectionConfig.Cards[static_cast<size_t>(_idCard)].Name,
+                                      LevelText(level))};
+    for (NodeHandle handle : screen.Cells())
+        if (const Card* cell = scene.GetComponent<Card>(handle);
+            cell && cell->IdCard() == _idCard && cell->GetNode().ActiveSelf()) {
+            cheer.node = handle;
+            cheer.label = cell->Def()._textLevel;
+        }
+    CheerTap(scene, cheer);
+}
+
 void UpdateCard::UpgradeCard() {
-    if (!_ableUpgradeCard) return;
     Scene& scene = GetScene();
     SceneReferences& refs = SceneReferences::Instance(scene);
     auto* data = refs.Find<DataManager>();
     const auto* tables = refs.Find<ScriptTableObjectReference>();
+    if (!_ableUpgradeCard) {
+        // The button hides at the last level, so what is short here is pieces.
+        if (tables) {
+            const int need = PiecesForNextLevel(tables->CardUpgradeCountGoogleConfig, _dataCard.Level);
+            RefuseTap(scene, {_def._upgradeCardBtn, _def._textProgressPiece,
+                              fmt::format("Need {} more pieces", std::max(need - _dataCard.Piece, 1))});
+        }
+        return;
+    }
     if (!data || !tables) return;
     const CardProgress before{_dataCard.Level, _dataCard.Piece};
     const CardProgress after = lb::UpgradeCard(tables->CardUpgradeCountGoogleConfig, before);
@@ -93,6 +123,7 @@ void UpdateCard::UpgradeCard() {
     if (GachaUI* screen = GetNode().GetComponentInParent<GachaUI>()) {
         screen->UpdateCardContent();
         screen->SetNeedUpdateStatFoodAndCastle();
+        if (after != before) CheerLevel(*screen, after.Level);
     }
     data->SaveData();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The card detail popup of the summon screen: name, rarity, description, level, pieces and the bonus
 // of each effect with the next level's beside it when an upgrade is possible. Its upgrade button
-// spends the pieces on as many levels as they pay for, then closes the popup.
+// spends the pieces on as many levels as they pay for, then closes the popup; the card's cell in the
+// grid then pops with its new level and a line says it.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/DefFields.h"
@@ -11,6 +12,8 @@
 #include <string>
 
 namespace lb {
+
+class GachaUI;
 
 /// The popup's scene references: images carry an Image, texts a Label, buttons a Button (both also a
 /// ButtonAnimation: the upgrade button for its usable look, the exit for its press).
@@ -44,7 +47,8 @@ public:
 
     /// Fills the popup from the owned card `idCard` (the live record; `dataCard` when it is not owned).
     void Init(int idCard, const DataCard& dataCard);
-    /// The upgrade button's action: nothing unless an upgrade is possible.
+    /// The upgrade button's action. Without the pieces nothing but the tap's answer; else the levels,
+    /// the popup closed and the card's cell in the grid cheered with its new level.
     void UpgradeCard();
 
     /// The card shown has the pieces for the next level and is below the last.
@@ -55,6 +59,8 @@ protected:
     void Awake() override;
 
 private:
+    void CheerLevel(const GachaUI& screen, int level);
+
     UpdateCardDef _def;
     bool _ableUpgradeCard = false;
     int _idCard = 0;

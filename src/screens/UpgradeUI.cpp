@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
+#include "presentation/TapFeedback.h"
 #include "save/DataManager.h"
 #include "screens/CharacterUnlock.h"
 #include "screens/GetPriceUnlockCharacter.h"
@@ -27,6 +28,8 @@
 #include "screens/UIManager.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include <string>
 
@@ -230,10 +233,21 @@ void UpgradeUI::ExitState() {
 
 // --- 3. purchases -------------------------------------------------------------------------------
 
-bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)()) {
+void UpgradeUI::RefuseCoins(NodeHandle button, NodeHandle priceText, float price) const {
+    const float missing = std::ceil(price - Coins());
+    RefuseTap(GetScene(),
+              {button, priceText, fmt::format("Need {} more coins", Constant::ConvertNumber(missing))});
+}
+
+bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)(), NodeHandle button,
+                           NodeHandle priceText) {
     DataManager* data = Data();
     SceneReferences* refs = References();
-    if (!data || !refs || Coins() < price) return false;
+    if (!data || !refs) return false;
+    if (Coins() < price) {
+        RefuseCoins(button, priceText, price);
+        return false;
+    }
     // The tutorial's step is stored with the upgrade it stands for, never before it.
     Prefs::Batch together(GetScene().GetPrefs());
     if (!refs->InitClickUpgradeLevel()) {
@@ -255,15 +269,17 @@ bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)()) {
 
 void UpgradeUI::UpgradeRateFood() {
     const DataManager* data = Data();
-    if (!data || !BuyUpgrade(data->Data.CurrentCoinNeedToUpgradeFood, &DataManager::UpdateLevelFood)) return;
+    if (!data || !BuyUpgrade(data->Data.CurrentCoinNeedToUpgradeFood, &DataManager::UpdateLevelFood,
+                             _def._upgradeRateFood, _def._textCoinUpgradeFood))
+        return;
     SetText(GetScene(), _def._textCurrentRateFood,
             DecimalText(Game::GetStatCastleAndFood().CurrentFoodRate) + "/s");
 }
 
 void UpgradeUI::UpgradeHealthCastle() {
     const DataManager* data = Data();
-    if (!data ||
-        !BuyUpgrade(data->Data.CurrentCoinNeedToUpgradeHealthCastle, &DataManager::UpdateLevelCastle))
+    if (!data || !BuyUpgrade(data->Data.CurrentCoinNeedToUpgradeHealthCastle, &DataManager::UpdateLevelCastle,
+                             _def._upgradeHealthCastle, _def._textCoinUpgradeCastle))
         return;
     SetText(GetScene(), _def._textCurrentCastleHealth,
             fmt::format("{}", static_cast<int>(Game::GetStatCastleAndFood().CurrentHealth)));
@@ -276,7 +292,14 @@ void UpgradeUI::UnlockCharacter(int characterIndex, void (DataManager::*unlock)(
     const bool unlocked =
         characterIndex == 1 ? data->Data.CharacterTwoHaveUnlock : data->Data.CharacterThreeHaveUnlock;
     const auto price = static_cast<float>(GetPriceUnlockCharacter(characterIndex));
-    if (unlocked || Coins() < price) return;
+    if (unlocked) return;
+    if (Coins() < price) {
+        if (characterIndex == 1)
+            RefuseCoins(_def._unlockCharacterTwo, _def._textCoinUnlockCharacterTwo, price);
+        else
+            RefuseCoins(_def._unlockCharacterThree, _def._textCoinUnlockCharacterThree, price);
+        return;
+    }
     if (SceneReferences* refs = References()) refs->PlayOneShotTargetAudio(_def._unlockCharacterSound);
     data->DecreaseCoin(price);
     (data->*unlock)();
@@ -323,7 +346,10 @@ void UpgradeUI::UpdateProgressAge() {
     DataManager* data = Data();
     if (!CanEvolve()) return;
     const float cost = EvolveCost();
-    if (cost > Coins()) return;
+    if (cost > Coins()) {
+        RefuseCoins(_def._evolveBtn, _def._amountCoinNeedToUpgradeEvolve, cost);
+        return;
+    }
     data->DecreaseCoin(cost);
     data->Data.CurrentAge += 1;
     ResetProgress();

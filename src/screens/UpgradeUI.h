@@ -148,7 +148,7 @@ public:
     /// Unlock price of slot `characterIndex` (1: two, 2: three, else 0) at the record's age and timeline.
     int GetPriceUnlockCharacter(int characterIndex) const;
 
-    // --- purchases; each does nothing without the coins
+    // --- purchases; without the coins each does nothing but say so (shake, price flash, a line)
     void UpgradeRateFood();
     void UpgradeHealthCastle();
     /// Also nothing when the slot is unlocked already.
@@ -203,8 +203,11 @@ private:
     void UpdatePrices();
     void UpdateEvolvePrice();
     void ShowSlot(int slot, bool unlocked) const;
-    /// Pays and levels up (with the tutorial's upgrade step) and saves; false when the coins are short.
-    bool BuyUpgrade(float price, void (DataManager::*levelUp)());
+    /// Pays and levels up (with the tutorial's upgrade step) and saves; false when the coins are short
+    /// (and the tap on `button`, priced by `priceText`, is answered).
+    bool BuyUpgrade(float price, void (DataManager::*levelUp)(), NodeHandle button, NodeHandle priceText);
+    /// Answers a tap on `button` that the coins do not cover.
+    void RefuseCoins(NodeHandle button, NodeHandle priceText, float price) const;
     void UnlockCharacter(int characterIndex, void (DataManager::*unlock)());
     void ResetProgress();
     void FinishAgeAnimation(int age);

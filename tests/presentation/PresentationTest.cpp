@@ -6,10 +6,12 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
 #include "presentation/CoinCollectAnimation.h"
 #include "presentation/SetupCamera.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TapFeedback.h"
 #include "save/DataManager.h"
 
 #include <gtest/gtest.h>
@@ -357,6 +359,96 @@ TEST(CameraFit, FitsOnTheFirstFrameAndOnRequest) {
     enemy.SetPosition({2, 0});
     fit.UpdateOrthographicSize();
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), 10.0f / (2 * Camera::Aspect()));
+}
+
+// ---------------------------------------------------------------- refused taps
+
+TEST_F(Press, ASpentButtonIsGreyedAndGetsItsOwnColoursBack) {
+    outer->SetColor(Color::FromRgba8(46, 150, 60));
+    inner->SetColor(Color::FromRgba8(104, 210, 96));
+    anim->ShowSpent(true);
+    anim->ShowSpent(true); // a second call must not take the grey for the button's own colours
+    EXPECT_EQ(outer->GetColor(), colors->NotAbleBuyEntityColor);
+    EXPECT_EQ(inner->GetColor(), colors->NotAbleInnerBuyEntityColor);
+    anim->ShowSpent(false);
+    EXPECT_EQ(outer->GetColor(), Color::FromRgba8(46, 150, 60));
+    EXPECT_EQ(inner->GetColor(), Color::FromRgba8(104, 210, 96));
+}
+
+/// A control with its price label, and the toast, under a TapFeedback the registry names.
+class Refused : public Presentation {
+protected:
+    Refused() {
+        Node& controlNode = scene.CreateNode("Control");
+        controlNode.SetLocalPosition(Rest);
+        control = controlNode.Handle();
+        Node& priceNode = scene.CreateNode("Price", &controlNode);
+        priceNode.AddComponent<Label>().SetColor(PriceColor);
+        price = priceNode.Handle();
+        Node& root = scene.CreateNode("TapFeedback");
+        Node& pill = scene.CreateNode("_toast", &root);
+        pill.AddComponent<Image>().SetAlpha(0.9f);
+        pill.SetActive(false);
+        Node& line = scene.CreateNode("_textToast", &pill);
+        line.AddComponent<Label>();
+        feedback = &root.AddComponent<TapFeedback>(
+            TapFeedbackDef{._toast = pill.Handle(), ._textToast = line.Handle(), ._refusedSound = "tune_a"});
+        refs->TapFeedback = root.Handle();
+        toast = pill.Handle();
+        Run(Frame);
+    }
+    static constexpr Vec2 Rest{40, -25};
+    static constexpr Color PriceColor{1.0f, 1.0f, 1.0f, 0.8f};
+    Vec2 ControlAt() const { return scene.Get(control)->LocalPosition(); }
+    Color PriceNow() const { return scene.Get(price)->GetComponent<Label>()->GetColor(); }
+
+    NodeHandle control, price, toast;
+    TapFeedback* feedback = nullptr;
+};
+
+TEST_F(Refused, TheControlShakesThePriceFlashesALineShowsAndAllComesBackToRest) {
+    RefuseTap(scene, {control, price, "Need 3 more food"});
+    Run(6 * Frame); // the game is paused: all of it runs on real time
+    EXPECT_NE(ControlAt(), Rest);
+    EXPECT_NE(PriceNow(), PriceColor);
+    EXPECT_EQ(feedback->ShownLine(), "Need 3 more food");
+    EXPECT_EQ(Heard(Kind::OneShot).back().clip, "tune_a");
+    RefuseTap(scene, {control, price, "Need 2 more food"}); // tapped again mid-shake
+    Run(10 * Frame);
+    EXPECT_EQ(feedback->ShownLine(), "Need 2 more food");
+    Run(3.0f);
+    EXPECT_EQ(ControlAt(), Rest) << "a shake cut short by another still ends at rest";
+    EXPECT_EQ(PriceNow(), PriceColor);
+    EXPECT_EQ(scene.Get(price)->LocalScale(), (Vec2{1, 1}));
+    EXPECT_FALSE(scene.Get(toast)->ActiveSelf());
+    EXPECT_EQ(feedback->ShownLine(), "");
+    EXPECT_EQ(feedback->RefusalCount(), 2);
+    // The next line comes up in the pill's own look, not the faded one.
+    RefuseTap(scene, {{}, {}, "Free gems again in 3:12"});
+    Run(Frame);
+    EXPECT_FLOAT_EQ(scene.Get(toast)->GetComponent<Image>()->Alpha(), 0.9f);
+}
+
+TEST_F(Refused, AControlDestroyedMidShakeIsSkipped) {
+    RefuseTap(scene, {control, price, "Need 8 more coins"});
+    Run(4 * Frame);
+    scene.Destroy(*scene.Get(control));
+    Run(Frame);
+    RefuseTap(scene, {control, price, "Need 8 more coins"});
+    Run(3.0f);
+    EXPECT_EQ(feedback->RefusalCount(), 2);
+    EXPECT_EQ(feedback->ShownLine(), "");
+}
+
+TEST_F(Refused, ACheerPopsTheNodeAndShowsItsLineInGold) {
+    CheerTap(scene, {control, price, "Archer reached Level 2!"});
+    Run(8 * Frame);
+    EXPECT_NE(scene.Get(control)->LocalScale(), (Vec2{1, 1}));
+    EXPECT_EQ(feedback->ShownLine(), "Archer reached Level 2!");
+    EXPECT_EQ(feedback->RefusalCount(), 0);
+    Run(3.0f);
+    EXPECT_EQ(scene.Get(control)->LocalScale(), (Vec2{1, 1}));
+    EXPECT_EQ(PriceNow(), PriceColor);
 }
 
 } // namespace

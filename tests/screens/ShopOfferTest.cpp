@@ -93,6 +93,8 @@ struct ShopOfferTest : ::testing::Test {
         def._textPrice = CreateLabel(tile, {{"_textPrice"}}).GetNode().Handle();
         def._purchaseType = type;
         def._shop = page.Handle();
+        def._textTitle = CreateLabel(tile, {{"_textTitle"}, "Free gems"}).GetNode().Handle();
+        def._title = "Free gems";
         tile.AddComponent<CardPurchaseShop>(def);
         if (type == PurchaseType::Money)
             tile.AddComponent<TxtPriceIap>(TxtPriceIapDef{def._textPrice, "gem1000"});
@@ -108,6 +110,10 @@ struct ShopOfferTest : ::testing::Test {
     }
     void Tap(size_t i) { scene.Get(Offer(i)._purchaseBtn)->GetComponent<Button>()->Click(); }
     std::string PriceText(size_t i) { return scene.Get(Offer(i)._textPrice)->GetComponent<Label>()->Text(); }
+    std::string TitleText(size_t i) { return scene.Get(Offer(i)._textTitle)->GetComponent<Label>()->Text(); }
+    bool Greyed(size_t i) {
+        return scene.GetComponent<ButtonAnimation>(Offer(i)._purchaseBtn)->IsShownSpent();
+    }
     float StoredGems() {
         return nlohmann::json::parse(scene.GetPrefs().GetString("datagame"))["Gem"].get<float>();
     }
@@ -139,6 +145,46 @@ TEST_F(ShopOfferTest, TwoAdGemRewardsPerWindowThenNothingUntilTheWindowHasPassed
     Seconds(1.5f);
     EXPECT_EQ(data->Data.Gem, 110.0f);
     EXPECT_EQ(PriceText(1), "<sprite name=\"Ads\">1/2");
+}
+
+TEST_F(ShopOfferTest, SpentAdOffersLookSpentAndCountDownToTheNextWindow) {
+    for (size_t i : {0, 1}) {
+        EXPECT_FALSE(Greyed(i));
+        Tap(i);
+        Seconds(3.5f); // the dip, the video, the reward and its burst
+    }
+    for (size_t i : {0, 1}) {
+        EXPECT_TRUE(Greyed(i)) << i;
+        EXPECT_EQ(TitleText(i), "Next in 12h 0m") << i;
+    }
+    EXPECT_FALSE(Greyed(2)) << "a pack is never spent";
+    clock->Advance(std::chrono::hours(11) + std::chrono::minutes(58) + std::chrono::seconds(30));
+    Frames(1);
+    const std::string before = TitleText(0);
+    clock->Advance(std::chrono::seconds(10));
+    Frames(1);
+    EXPECT_NE(TitleText(0), before) << "it ticks";
+    EXPECT_EQ(TitleText(0).substr(0, 9), "Next in 1");
+    EXPECT_EQ(TitleText(0).size(), std::string("Next in 1:20").size());
+    clock->Advance(std::chrono::minutes(2));
+    Frames(1);
+    // The new window is taken while the shop is open: no tap needed to see the offers back.
+    for (size_t i : {0, 1}) {
+        EXPECT_FALSE(Greyed(i)) << i;
+        EXPECT_EQ(TitleText(i), "Free gems") << i;
+        EXPECT_EQ(PriceText(i), "<sprite name=\"Ads\">2/2") << i;
+    }
+    EXPECT_EQ(data->Data.CurrentGemGetByRewardAds, 0);
+}
+
+TEST(ShopOfferWait, ReadsAsAPlayerReadsIt) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {{0, "0:00"},     {0.2, "0:01"},   {59, "0:59"},      {192, "3:12"},      {3599, "59:59"},
+                 {3600, "1h 0m"}, {3601, "1h 1m"}, {43200, "12h 0m"}, {42123, "11h 43m"}, {-5, "0:00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CardPurchaseShop::WaitText(c.seconds), c.text) << c.seconds;
 }
 
 TEST_F(ShopOfferTest, AnAdRewardWhoseSaveFailsAddsNothingAndTheOfferCanBeTakenAgain) {

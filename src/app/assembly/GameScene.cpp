@@ -1,6 +1,7 @@
 #include "app/assembly/GameScene.h"
 
 #include "app/layouts/BootLayout.h"
+#include "app/layouts/FeedbackLayout.h"
 
 #include "battle/castles/Castle.h"
 #include "battle/step/Game.h"
@@ -95,6 +96,7 @@ std::string BuildGameScene(Scene& scene, GameSceneParts& parts, GameSceneDef def
     menuDef.noticeEvolution = parts.upgrade.NoticeEvolution;
     menuDef.screensCanvas = parts.field.CanvasUI;
     parts.menu = BuildMenu(scene, menuDef);
+    BuildTapFeedback(scene);
 
     // Battle coins and mission gems fly to the header's counters.
     Node* header = scene.Get(parts.menu.HeaderUI);

@@ -90,6 +90,7 @@ constexpr Vec2 CellSize{180.0f, 250.0f};
 
 struct Page {
     NodeHandle levelText, progressFill, progressText, openOdds, openBoosts, one, ten, content;
+    NodeHandle priceOne, priceTen;
 };
 
 Page BuildPage(Node& screen) {
@@ -132,15 +133,17 @@ Page BuildPage(Node& screen) {
     p.content = content->Handle();
 
     auto summon = [&screen, bottom](const char* name, float x, Tint tint, const char* caption,
-                                    const char* price) {
+                                    const char* priceName, const char* price, NodeHandle& priceText) {
         Pressable b = DippingButton(screen, At(name, bottom, {470, 200}, {x, BarHeight + 122}), tint,
                                     "battleui/button_wide", "battleui/inner_wide", {40, 60});
         Words(*b.face, Centre("Text", {420, 70}, {0, 26}), caption, 58);
-        Words(*b.face, Centre("Price", {420, 56}, {0, -34}), price, 46);
+        priceText = Words(*b.face, Centre(priceName, {420, 56}, {0, -34}), price, 46);
         return b.button;
     };
-    p.one = summon("_gachaOneTime", -250, Orange, "Summon x1", "<sprite name=\"Gem\">100");
-    p.ten = summon("_gachaTenTime", 250, Violet, "Summon x10", "<sprite name=\"Gem\">950");
+    p.one = summon("_gachaOneTime", -250, Orange, "Summon x1", "_textPriceOneTime",
+                   "<sprite name=\"Gem\">100", p.priceOne);
+    p.ten = summon("_gachaTenTime", 250, Violet, "Summon x10", "_textPriceTenTime",
+                   "<sprite name=\"Gem\">950", p.priceTen);
     return p;
 }
 
@@ -364,6 +367,8 @@ GachaScreen BuildGachaScreen(Scene& scene, const GachaScreenDef& def) {
     d._sliderProcessSummon = page.progressFill;
     d._gachaOneTime = page.one;
     d._gachaTenTime = page.ten;
+    d._textPriceOneTime = page.priceOne;
+    d._textPriceTenTime = page.priceTen;
     d._exitGetRewardGacha = overlay.exit;
     d._otherExitGetRewardGacha = overlay.otherExit;
     d._summoningRateVisual = odds;

@@ -43,7 +43,8 @@ NodeHandle BuildTile(Node& panel, size_t index, const ShopOffer& offer, Vec2 pos
     Image& back = Picture(panel, Place(fmt::format("_cardPurchaseShops[{}]", index), s.tile, position),
                           "shop/offer_tile");
     Node& tile = back.GetNode();
-    Words(tile, Place("Title", {s.tile.x - 40, 60}, {0, top - 62}), offer.Title, s.title, Cream);
+    const NodeHandle title =
+        Words(tile, Place("_textTitle", {s.tile.x - 40, 60}, {0, top - 62}), offer.Title, s.title, Cream);
     Image& art = Picture(tile, Place("Art", s.art, {0, money ? 70.0f : 50.0f}), offer.Art);
     art.SetPreserveAspect(true);
 
@@ -53,6 +54,8 @@ NodeHandle BuildTile(Node& panel, size_t index, const ShopOffer& offer, Vec2 pos
     def._purchaseProductID = offer.ProductId;
     def._purchaseType = offer.Type;
     def._shop = page;
+    def._textTitle = title;
+    def._title = offer.Title;
     def._textAmountGem =
         Words(tile, Place("_textAmountGem", {s.tile.x - 30, 70}, {0, money ? -100.0f : -72.0f}), "", s.amount,
               Cream);

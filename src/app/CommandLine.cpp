@@ -175,12 +175,17 @@ CLI::App* AddSimulate(CLI::App& app, ParseResult& result, BadValue& bad) {
     option("--out", "DIR", "write the battles as DIR/battles.csv and the chart as DIR/progress.png",
            [&o](const std::string& v) { return !(o.out = v).empty(); });
     option("--policy", "P",
-           "steady (a player who upgrades; the default) or idle (sends units, never upgrades)",
+           "steady (a player who upgrades; the default), casual (a unit every 4 to 6 s, the cheapest "
+           "upgrade first) or idle (sends units, never upgrades)",
            [&o](const std::string& v) {
-               if (v != "steady" && v != "idle") return false;
-               o.policy = v == "idle" ? BotPolicy::Idle : BotPolicy::Steady;
-               return true;
+               const std::optional<BotPolicy> policy = PolicyNamed(v);
+               if (policy) o.policy = *policy;
+               return policy.has_value();
            });
+    simulate->add_flag_callback(
+        "--bounds", [&o] { o.bounds = true; },
+        "check that every age wins its battles within the bounds (docs/content.md); exit code 4 and a "
+        "line per broken bound when it does not");
     option("--players", "N", "play N bots and report the median and 90th percentile of each age (default 1)",
            [&o](const std::string& v) { return ParseNumber<int>(v, o.players, 1); });
     option("--jobs", "J", "with --players: J processes side by side (default: one per core)",

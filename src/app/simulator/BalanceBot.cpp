@@ -25,6 +25,7 @@
 
 #include <array>
 #include <memory>
+#include <random>
 #include <set>
 
 // Sections: what the bot reads · the bot · playing a progression
@@ -49,6 +50,18 @@ constexpr double SummonPrice = 100, TenSummonPrice = 950;
 // Longer than any progression the content should ever ask for.
 constexpr double WholeRunMinutesLimit = 400.0 * 60.0;
 constexpr double BattleMinutesLimit = 8.0;
+// The casual player's pause between two units it sends, in seconds.
+constexpr double CasualSendMinSeconds = 4.0, CasualSendMaxSeconds = 6.0;
+
+struct PolicyEntry {
+    BotPolicy policy;
+    const char* name;
+};
+constexpr PolicyEntry Policies[] = {
+    {BotPolicy::Steady, "steady"},
+    {BotPolicy::Idle, "idle"},
+    {BotPolicy::Casual, "casual"},
+};
 
 // The steps the bot takes on the upgrade screen, most wanted first.
 enum class Purchase { None, Travel, Evolve, SlotTwo, SlotThree, Food, Castle };
@@ -74,7 +87,7 @@ constexpr std::array<const char*, 3> SlotButtons = {"_cardOne", "_cardTwo", "_ca
 class Bot {
 public:
     Bot(const BalanceBotDef& def, Scene& scene, Input& input, GameSceneParts& parts)
-        : _def(def), _scene(scene), _parts(parts), _runner(scene, input, RunnerDef()) {}
+        : _def(def), _scene(scene), _parts(parts), _runner(scene, input, RunnerDef()), _pace(def.seed) {}
 
     BotRun Play();
 
@@ -159,6 +172,7 @@ private:
     bool AnswerPopup();
     bool CollectMission();
     Purchase Wanted() const;
+    Purchase Cheapest(double budget) const;
     bool Shop();
     bool AnswerOverlays();
     bool VisitCards();
@@ -167,11 +181,22 @@ private:
     void BeginBattle();
     void CloseBattle();
 
+    // Whether the policy shops, evolves, watches the advertisements and summons (all but the idle one).
+    bool Progresses() const { return _def.policy != BotPolicy::Idle; }
+    /// The casual player's next pause between two units: uniform in its range, from its own draws so
+    /// that the game's random sequence is the same for every policy.
+    double NextSendPauseMinutes() {
+        const double u = static_cast<double>(_pace() >> 11) * 0x1.0p-53;
+        return (CasualSendMinSeconds + u * (CasualSendMaxSeconds - CasualSendMinSeconds)) / 60.0;
+    }
+
     const BalanceBotDef& _def;
     Scene& _scene;
     GameSceneParts& _parts;
     ScriptRunner _runner;
     BotRun _run;
+    std::mt19937_64 _pace;
+    double _nextSendAt = 0; // the casual player sends no unit before this minute
 
     double _lastCoins = 0, _earned = 0, _spent = 0;
     std::pair<int, int> _where{0, 0};
@@ -215,12 +240,17 @@ bool Bot::PlayBattleStep() {
     const ToolBarInGame* toolbar = bar ? bar->GetComponent<ToolBarInGame>() : nullptr;
     if (!toolbar || !bar->ActiveInHierarchy()) return false;
     const AgeConfig& age = Timeline().AgeConfigs[static_cast<size_t>(Record().CurrentAge)];
+    const bool casual = _def.policy == BotPolicy::Casual;
+    if (casual && Minutes() < _nextSendAt) return false;
     const std::array<bool, 3> unlocked = {true, Record().CharacterTwoHaveUnlock,
                                           Record().CharacterThreeHaveUnlock};
     for (int slot = 2; slot >= 0; --slot) {
         const size_t s = static_cast<size_t>(slot);
-        if (unlocked[s] && static_cast<float>(toolbar->AmountFood()) >= age.FoodProduceEntity[s])
-            return Tap(SlotButtons[s]);
+        if (unlocked[s] && static_cast<float>(toolbar->AmountFood()) >= age.FoodProduceEntity[s]) {
+            const bool sent = Tap(SlotButtons[s]);
+            if (sent && casual) _nextSendAt = Minutes() + NextSendPauseMinutes();
+            return sent;
+        }
     }
     return false;
 }
@@ -239,7 +269,7 @@ bool Bot::AnswerPopup() {
     }
     const double shownSeconds = (Minutes() - _popupSince) * 60.0;
     if (shownSeconds < 0.5) return false;
-    if (_def.policy == BotPolicy::Steady && !_askedDouble) {
+    if (Progresses() && !_askedDouble) {
         _askedDouble = true;
         if (Tap(victory ? "_collectMoreInVictoryBtn" : "_collectMoreInDefeatBtn")) {
             Log::Debug("The bot asks for the doubled collect");
@@ -247,7 +277,7 @@ bool Bot::AnswerPopup() {
         }
     }
     // No advertisement came in time: the plain return.
-    if (shownSeconds < 6.0 && _askedDouble && _def.policy == BotPolicy::Steady) return false;
+    if (shownSeconds < 6.0 && _askedDouble && Progresses()) return false;
     return Tap(victory ? "_backInVictoryBtn" : "_backInDefeatBtn");
 }
 
@@ -259,7 +289,7 @@ bool Bot::CollectMission() {
 }
 
 Purchase Bot::Wanted() const {
-    if (_def.policy != BotPolicy::Steady) return Purchase::None;
+    if (!Progresses()) return Purchase::None;
     const DataGame& r = Record();
     const double coins = r.Coin;
     auto open = [&](Purchase p) { return std::find(_refused.begin(), _refused.end(), p) == _refused.end(); };
@@ -282,6 +312,7 @@ Purchase Bot::Wanted() const {
         if (coins >= cost && open(Purchase::Evolve)) return Purchase::Evolve;
         budget = std::min(coins, (cost - coins) * SavingShare);
     }
+    if (_def.policy == BotPolicy::Casual) return Cheapest(budget);
     if (!r.CharacterTwoHaveUnlock && budget >= GetPriceUnlockCharacter(1, r.CurrentAge, r.CurrentTimeline) &&
         open(Purchase::SlotTwo))
         return Purchase::SlotTwo;
@@ -295,6 +326,28 @@ Purchase Bot::Wanted() const {
         return Purchase::Food;
     if (castle) return Purchase::Castle;
     return Purchase::None;
+}
+
+// The casual player's pick: whichever affordable upgrade costs least, slots and levels alike.
+Purchase Bot::Cheapest(double budget) const {
+    const DataGame& r = Record();
+    const std::pair<Purchase, double> offers[] = {
+        {Purchase::SlotTwo,
+         r.CharacterTwoHaveUnlock ? -1.0 : GetPriceUnlockCharacter(1, r.CurrentAge, r.CurrentTimeline)},
+        {Purchase::SlotThree,
+         r.CharacterThreeHaveUnlock ? -1.0 : GetPriceUnlockCharacter(2, r.CurrentAge, r.CurrentTimeline)},
+        {Purchase::Food, r.CurrentCoinNeedToUpgradeFood},
+        {Purchase::Castle, r.CurrentCoinNeedToUpgradeHealthCastle},
+    };
+    Purchase best = Purchase::None;
+    double bestPrice = 0;
+    for (const auto& [purchase, price] : offers) {
+        const bool open = std::find(_refused.begin(), _refused.end(), purchase) == _refused.end();
+        if (price < 0 || price > budget || !open || (best != Purchase::None && price >= bestPrice)) continue;
+        best = purchase;
+        bestPrice = price;
+    }
+    return best;
 }
 
 // On the upgrade screen: one purchase per step, through its tab; false when there is nothing to buy.
@@ -360,7 +413,7 @@ bool Bot::TapAt(Node& node) {
 
 // Gems buy summons (ten at once when they reach), and every card whose pieces suffice is levelled up.
 bool Bot::VisitCards() {
-    if (_def.policy != BotPolicy::Steady || _cardsVisited) return false;
+    if (!Progresses() || _cardsVisited) return false;
     const bool summon = Record().Gem >= SummonPrice;
     if (Screen() != "GachaUI") {
         if (!summon) return false;
@@ -457,7 +510,7 @@ void Bot::CloseBattle() {
     _earned = _spent = 0;
     _lossesInARow = _pending.won ? 0 : _lossesInARow + 1;
     // Saving towards the evolve is progress too, for a player who evolves.
-    const bool saving = _def.policy == BotPolicy::Steady && Record().Coin > _bestWallet;
+    const bool saving = Progresses() && Record().Coin > _bestWallet;
     if (saving) _bestWallet = Record().Coin;
     if (Record().BattleUnlocked > _bestUnlocked || saving) {
         _bestUnlocked = std::max(_bestUnlocked, Record().BattleUnlocked);
@@ -545,6 +598,18 @@ BotRun Bot::Play() {
 } // namespace
 
 // ---------------------------------------------------------------- playing a progression
+
+const char* PolicyName(BotPolicy policy) {
+    for (const PolicyEntry& p : Policies)
+        if (p.policy == policy) return p.name;
+    return "steady";
+}
+
+std::optional<BotPolicy> PolicyNamed(std::string_view name) {
+    for (const PolicyEntry& p : Policies)
+        if (name == p.name) return p.policy;
+    return std::nullopt;
+}
 
 BotRun PlayProgression(const BalanceBotDef& def) {
     BotRun failed;

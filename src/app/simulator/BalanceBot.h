@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lb {
@@ -15,7 +16,15 @@ namespace lb {
 enum class BotPolicy {
     Steady, // upgrades, unlocks, evolves, travels, collects missions, summons and upgrades cards
     Idle,   // sends units and takes only the steps the tutorial insists on
+    // A newcomer: plays like the steady player but sends a unit only every 4 to 6 s (seeded), and buys
+    // the cheapest affordable upgrade rather than the slots first
+    Casual,
 };
+
+/// The policy's name on the command line and in reports ("steady", "idle", "casual").
+const char* PolicyName(BotPolicy policy);
+/// The policy of that name; nullopt for another text.
+std::optional<BotPolicy> PolicyNamed(std::string_view name);
 
 /// One battle the bot played.
 struct BattleRecord {

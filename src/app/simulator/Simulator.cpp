@@ -17,6 +17,7 @@
 #include <map>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 // Sections: figures · one player · players in parallel · the table · the CSV · the chart · shards ·
@@ -42,6 +43,67 @@ std::vector<AgeFigures> FiguresByAge(const std::vector<BattleRecord>& battles) {
         previousEnd = b.gameMinutes;
     }
     return ages;
+}
+
+namespace {
+
+// One player's tries at each battle number of each age, in the order played.
+struct Tries {
+    int tries = 0, won = 0;
+    int firstWin = 0; // the try of the first win, from 1; 0 while none
+};
+std::map<std::tuple<int, int, int>, Tries> TriesOf(const BotRun& run) {
+    std::map<std::tuple<int, int, int>, Tries> tries;
+    for (const BattleRecord& b : run.battles) {
+        if (b.dungeon) continue;
+        Tries& t = tries[{b.timeline, b.age, b.battle}];
+        ++t.tries;
+        if (!b.won) continue;
+        ++t.won;
+        if (!t.firstWin) t.firstWin = t.tries;
+    }
+    return tries;
+}
+
+} // namespace
+
+std::vector<BattleFigures> FiguresByBattle(const std::vector<BotRun>& runs) {
+    std::map<std::tuple<int, int, int>, BattleFigures> figures;
+    for (const BotRun& run : runs)
+        for (const auto& [key, t] : TriesOf(run)) {
+            BattleFigures& f = figures[key];
+            std::tie(f.timeline, f.age, f.battle) = key;
+            ++f.players;
+            f.tries += t.tries;
+            f.won += t.won;
+            if (t.firstWin) f.firstWinTry.push_back(t.firstWin);
+        }
+    std::vector<BattleFigures> out;
+    for (auto& [key, f] : figures)
+        out.push_back(std::move(f));
+    return out;
+}
+
+std::vector<std::string> BrokenBounds(const std::vector<BotRun>& runs, const std::string& policy,
+                                      uint64_t seed) {
+    std::vector<std::string> broken;
+    for (size_t p = 0; p < runs.size(); ++p)
+        for (const auto& [key, t] : TriesOf(runs[p])) {
+            const auto [timeline, age, battle] = key;
+            if (battle > age + 1 + BoundedBattlesAhead) continue;
+            const int limit = battle == 1 ? FirstBattleTries : NextBattleTries;
+            // A battle lost fewer times than its bound when the age ended (an evolve came first) is
+            // neither kept nor broken.
+            if (t.firstWin ? t.firstWin <= limit : t.tries < limit) continue;
+            const std::string what = t.firstWin ? fmt::format("first won on try {}", t.firstWin)
+                                                : fmt::format("lost all {} tries", t.tries);
+            const std::string after = battle == 1 ? "" : fmt::format(" once battle {} is won", battle - 1);
+            broken.push_back(fmt::format("{} bot, player {} (seed {}), timeline {} age {} battle {}: {}; it "
+                                         "should be won within {} tries{}",
+                                         policy, p + 1, seed + p, timeline + 1, age + 1, battle, what, limit,
+                                         after));
+        }
+    return broken;
 }
 
 double Percentile(std::vector<double> values, double p) {
@@ -282,6 +344,47 @@ std::string Table(const std::vector<BotRun>& runs) {
     return out;
 }
 
+// The win rate of every battle of every age, and of each age as a whole.
+std::string WinRateTable(const std::vector<BotRun>& runs, const std::string& policy) {
+    std::string out = fmt::format(
+        "\nwin rate by battle ({} bot)\n{:>8} {:>4} {:>6} {:>7} {:>6} {:>6} {:>8} {:>17}\n", policy,
+        "timeline", "age", "battle", "players", "tries", "won", "win rate", "first win at try");
+    const std::vector<BattleFigures> battles = FiguresByBattle(runs);
+    auto row = [&](int timeline, int age, const std::string& battle, const BattleFigures& f) {
+        const std::string first =
+            f.firstWinTry.empty() ? "-" : fmt::format("{:.0f}", Percentile(f.firstWinTry, 50));
+        out += fmt::format("{:>8} {:>4} {:>6} {:>7} {:>6} {:>6} {:>7.0f}% {:>17}\n", timeline + 1, age + 1,
+                           battle, f.players, f.tries, f.won, 100.0 * f.won / std::max(f.tries, 1), first);
+    };
+    for (size_t i = 0; i < battles.size(); ++i) {
+        const BattleFigures& f = battles[i];
+        row(f.timeline, f.age, std::to_string(f.battle), f);
+        const bool lastOfAge =
+            i + 1 == battles.size() || battles[i + 1].timeline != f.timeline || battles[i + 1].age != f.age;
+        if (!lastOfAge) continue;
+        BattleFigures all;
+        for (const BattleFigures& b : battles)
+            if (b.timeline == f.timeline && b.age == f.age) {
+                all.players = std::max(all.players, b.players);
+                all.tries += b.tries;
+                all.won += b.won;
+            }
+        row(f.timeline, f.age, "all", all);
+    }
+    out += "first win at try: the median over the players who won it\n";
+    return out;
+}
+
+std::string WinRateCsv(const std::vector<BotRun>& runs, const std::string& policy) {
+    std::string out = "policy,timeline,age,battle,players,tries,won,win_rate,first_win_try_median\n";
+    for (const BattleFigures& f : FiguresByBattle(runs))
+        out += fmt::format("{},{},{},{},{},{},{},{:.3f},{}\n", policy, f.timeline + 1, f.age + 1, f.battle,
+                           f.players, f.tries, f.won, static_cast<double>(f.won) / std::max(f.tries, 1),
+                           f.firstWinTry.empty() ? std::string()
+                                                 : fmt::format("{:.0f}", Percentile(f.firstWinTry, 50)));
+    return out;
+}
+
 // ---------------------------------------------------------------- the CSV
 
 std::string Csv(const std::vector<BotRun>& runs) {
@@ -466,8 +569,7 @@ struct RunIdentity {
 };
 
 RunIdentity IdentityOf(const SimulateOptions& o, int shards) {
-    return {o.seed, o.ages,       o.policy == BotPolicy::Idle ? "idle" : "steady", o.players, shards,
-            o.game, ContentHash()};
+    return {o.seed, o.ages, PolicyName(o.policy), o.players, shards, o.game, ContentHash()};
 }
 
 std::string ShardText(const RunIdentity& id, int shard, int first, const std::vector<BotRun>& runs) {
@@ -611,9 +713,11 @@ std::vector<BotRun> ReadShards(const SimulateOptions& options, RunIdentity& run,
 
 namespace {
 
-// The table, battles.csv, progress.png and the stuck lines of the whole run, as its players left it.
-int Report(const std::vector<BotRun>& runs, const std::string& out, uint64_t seed) {
-    const std::string table = Table(runs);
+// The tables, battles.csv, winrates.csv, progress.png, the stuck lines and (asked for) the broken
+// bounds of the whole run, as its players left it.
+int Report(const std::vector<BotRun>& runs, const std::string& out, uint64_t seed, const std::string& policy,
+           bool bounds) {
+    const std::string table = Table(runs) + WinRateTable(runs, policy);
     fmt::print("\n{}", table);
     if (!out.empty()) {
         if (const std::string problem = PrepareWritableFolder(out); !problem.empty()) {
@@ -622,7 +726,8 @@ int Report(const std::vector<BotRun>& runs, const std::string& out, uint64_t see
         }
         std::string error;
         if (!WriteFileAtomically(out + "/report.txt", table, &error) ||
-            !WriteFileAtomically(out + "/battles.csv", Csv(runs), &error)) {
+            !WriteFileAtomically(out + "/battles.csv", Csv(runs), &error) ||
+            !WriteFileAtomically(out + "/winrates.csv", WinRateCsv(runs, policy), &error)) {
             fmt::print(stderr, "lanekeep simulate: {}\n", error);
             return 1;
         }
@@ -630,7 +735,7 @@ int Report(const std::vector<BotRun>& runs, const std::string& out, uint64_t see
             fmt::print(stderr, "lanekeep simulate: {}\n", problem);
             return 1;
         }
-        fmt::print("wrote {0}/report.txt, {0}/battles.csv and {0}/progress.png\n", out);
+        fmt::print("wrote {0}/report.txt, {0}/battles.csv, {0}/winrates.csv and {0}/progress.png\n", out);
     }
     int stuck = 0;
     for (size_t p = 0; p < runs.size(); ++p)
@@ -641,7 +746,11 @@ int Report(const std::vector<BotRun>& runs, const std::string& out, uint64_t see
             else
                 fmt::print("stuck: {}\n", runs[p].stuck);
         }
-    return stuck ? 3 : 0;
+    const std::vector<std::string> broken =
+        bounds ? BrokenBounds(runs, policy, seed) : std::vector<std::string>();
+    for (const std::string& line : broken)
+        fmt::print("bound: {}\n", line);
+    return !broken.empty() ? 4 : stuck ? 3 : 0;
 }
 
 int Merge(const SimulateOptions& options) {
@@ -652,7 +761,7 @@ int Merge(const SimulateOptions& options) {
         fmt::print(stderr, "lanekeep simulate merge: {}\n", error.empty() ? "no shard file given" : error);
         return 1;
     }
-    return Report(runs, options.out, run.seed);
+    return Report(runs, options.out, run.seed, run.policy, options.bounds);
 }
 
 } // namespace
@@ -669,7 +778,8 @@ int RunSimulation(const SimulateOptions& options) {
             fmt::print(stderr, "lanekeep simulate: {}\n", run.error);
             return 1;
         }
-    if (!options.shards) return Report(runs, options.out, options.seed);
+    if (!options.shards)
+        return Report(runs, options.out, options.seed, PolicyName(options.policy), options.bounds);
 
     // A stuck bot is the merge's to report: the shard's own work is done once its file is written.
     const std::string path = options.out + "/" + ShardFileName(options.shard, options.shards);

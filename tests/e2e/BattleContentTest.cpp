@@ -62,8 +62,8 @@ TEST(BattleContent, EachBrokenFieldIsNamedInOneLine) {
          "unit_templates.json: Units[0].Projectile: is not an index of Artifacts"},
         {"unit_templates.json",
          [](json& d) {
-             d["Units"][0]["Timing"]["Hit"] = 1.05;
-             d["Units"][0]["Timing"]["Attack"] = 1.2;
+             d["Units"][0]["Timing"]["Hit"] = 2.45;
+             d["Units"][0]["Timing"]["Attack"] = 2.6;
          },
          "unit_templates.json: the entry of 'unit_clubber'.Timing.Hit: must come before the unit's shortest "
          "attack time"},

@@ -90,7 +90,7 @@ std::vector<std::string> BrokenBounds(const std::vector<BotRun>& runs, const std
     for (size_t p = 0; p < runs.size(); ++p)
         for (const auto& [key, t] : TriesOf(runs[p])) {
             const auto [timeline, age, battle] = key;
-            if (battle > age + 1 + BoundedBattlesAhead) continue;
+            if (battle > age + BoundedBattlesAhead) continue;
             const int limit = battle == 1 ? FirstBattleTries : NextBattleTries;
             // A battle lost fewer times than its bound when the age ended (an evolve came first) is
             // neither kept nor broken.

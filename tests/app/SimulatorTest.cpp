@@ -36,6 +36,71 @@ TEST(Simulator, AgesTakeTheTimeFromTheBattleBeforeTheirFirstToTheirLast) {
     EXPECT_TRUE(FiguresByAge({}).empty());
 }
 
+BattleRecord Try(int age, int battle, bool won) {
+    BattleRecord b = Battle(0, age, won, 0, 0, 0);
+    b.battle = battle;
+    return b;
+}
+
+TEST(Simulator, EachBattleOfEachAgeCountsItsTriesWinsAndFirstWin) {
+    BotRun one, two;
+    one.battles = {Try(0, 1, true), Try(0, 2, false), Try(0, 2, true), Try(0, 2, true), Try(1, 1, true)};
+    two.battles = {Try(0, 1, false), Try(0, 1, true), Try(0, 2, false)};
+    BattleRecord dungeon = Try(0, 2, false);
+    dungeon.dungeon = true;
+    two.battles.push_back(dungeon);
+    const std::vector<BattleFigures> f = FiguresByBattle({one, two});
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].battle, 1);
+    EXPECT_EQ(f[0].players, 2);
+    EXPECT_EQ(f[0].tries, 3);
+    EXPECT_EQ(f[0].won, 2);
+    EXPECT_EQ(f[0].firstWinTry, (std::vector<double>{1, 2}));
+    EXPECT_EQ(f[1].battle, 2);
+    EXPECT_EQ(f[1].tries, 4) << "a dungeon battle is no try at the battle";
+    EXPECT_EQ(f[1].won, 2);
+    EXPECT_EQ(f[1].firstWinTry, (std::vector<double>{2}));
+    EXPECT_EQ(f[2].age, 1);
+}
+
+TEST(Simulator, ABoundIsBrokenByALateFirstWinOrByTooManyLossesWithinTheAgesReach) {
+    auto lose = [](int age, int battle, int times) {
+        return std::vector<BattleRecord>(times, Try(age, battle, false));
+    };
+    struct Case {
+        const char* what;
+        std::vector<BattleRecord> battles;
+        std::string broken; // the line's tail; empty: kept
+    };
+    auto then = [](std::vector<BattleRecord> v, const BattleRecord& b) { return v.push_back(b), v; };
+    const std::vector<Case> cases = {
+        {"battle 1 on the tenth try", then(lose(0, 1, 9), Try(0, 1, true)), ""},
+        {"battle 1 on the eleventh try", then(lose(0, 1, 10), Try(0, 1, true)),
+         "timeline 1 age 1 battle 1: first won on try 11; it should be won within 10 tries"},
+        {"battle 2 on the third try", then(lose(0, 2, 2), Try(0, 2, true)), ""},
+        {"battle 2 on the fourth try", then(lose(0, 2, 3), Try(0, 2, true)),
+         "timeline 1 age 1 battle 2: first won on try 4; it should be won within 3 tries once battle 1 is "
+         "won"},
+        {"battle 2 lost three times", lose(0, 2, 3),
+         "timeline 1 age 1 battle 2: lost all 3 tries; it should be won within 3 tries once battle 1 is won"},
+        {"battle 2 lost twice, then an evolve", lose(0, 2, 2), ""},
+        {"battle 3 is beyond the first age's reach", lose(0, 3, 8), ""},
+        {"but within the second age's", lose(1, 3, 3),
+         "timeline 1 age 2 battle 3: lost all 3 tries; it should be won within 3 tries once battle 2 is won"},
+    };
+    for (const Case& c : cases) {
+        BotRun run;
+        run.battles = c.battles;
+        const std::vector<std::string> broken = BrokenBounds({run}, "casual", 7);
+        if (c.broken.empty()) {
+            EXPECT_TRUE(broken.empty()) << c.what << ": " << (broken.empty() ? "" : broken[0]);
+            continue;
+        }
+        ASSERT_EQ(broken.size(), 1u) << c.what;
+        EXPECT_EQ(broken[0], "casual bot, player 1 (seed 7), " + c.broken) << c.what;
+    }
+}
+
 TEST(Simulator, PercentilesAreNearestRank) {
     struct Case {
         std::vector<double> values;
@@ -104,6 +169,11 @@ TEST(Simulator, TheCommandLineReadsEveryOptionAndNamesABadOne) {
     EXPECT_EQ(r.simulate.policy, BotPolicy::Idle);
     EXPECT_EQ(r.simulate.players, 20);
     EXPECT_EQ(r.simulate.jobs, 4);
+    EXPECT_FALSE(r.simulate.bounds);
+    const ParseResult casual = ParseCommandLine({"simulate", "--policy", "casual", "--bounds"});
+    ASSERT_EQ(casual.kind, CommandKind::Simulate) << casual.error;
+    EXPECT_EQ(casual.simulate.policy, BotPolicy::Casual);
+    EXPECT_TRUE(casual.simulate.bounds);
     const ParseResult plain = ParseCommandLine({"simulate"});
     ASSERT_EQ(plain.kind, CommandKind::Simulate);
     EXPECT_EQ(plain.simulate.ages, std::nullopt);

@@ -85,7 +85,7 @@ protected:
     /// A newcomer taps the first unit whenever food allows (taps on an unaffordable button do nothing);
     /// this wins battle 1 within three minutes.
     static void AddFirstUnitTaps(std::vector<std::string>& lines) {
-        for (int i = 0; i < 33; ++i)
+        for (int i = 0; i < 24; ++i)
             lines.insert(lines.end(), {"seconds 3", "click BattleUI/_cardOne"});
     }
 

@@ -38,7 +38,7 @@ TEST_F(ScriptedPlayer, ANewPlayerWinsTheFirstBattleAndKeepsItsCoins) {
 
     const json result = Read("result");
     EXPECT_FALSE(result["battle"]["begin"].get<bool>());
-    EXPECT_EQ(result["battle"]["enemyCastle"].get<float>(), 0.0f);
+    EXPECT_LE(result["battle"]["enemyCastle"].get<float>(), 0.0f) << "the last hit may go past 0";
     ASSERT_TRUE(Node(result, "_victoryPopup")["active"].get<bool>()) << _output;
     const float collected = result["battle"]["coinCollected"];
     EXPECT_GT(collected, 400.0f);
@@ -280,7 +280,7 @@ TEST_F(ScriptedPlayer, ThreeStarsAskAgainAtTheNextVictoryFourStarsNeverAgain) {
     auto winBattleOne = [&lines, this](const std::string& name) {
         lines.push_back("click BattleUI/_battleBtn");
         // No tutorial pause waits for the first unit: send one whenever the food allows.
-        for (int i = 0; i < 110; ++i)
+        for (int i = 0; i < 70; ++i)
             lines.insert(lines.end(), {"seconds 1", "click BattleUI/_cardOne"});
         lines.insert(lines.end(),
                      {"seconds 60", "click BattleUI/_backInVictoryBtn", "seconds 2", Dump(name)});

@@ -75,6 +75,68 @@ TEST(Simulator, TheFirstTwoAgesKeepTheirPace) {
     fs::remove_all(out);
 }
 
+// Each player's minutes per age, from the CSV (the rows of a player come together, in order).
+std::map<std::pair<int, int>, std::vector<double>> PlayerMinutesByAge(const fs::path& csv) {
+    std::ifstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    std::map<std::pair<int, int>, std::map<int, double>> byPlayer;
+    std::map<int, double> previous;
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');)
+            f.push_back(field);
+        if (f.size() < 13) {
+            ADD_FAILURE() << "a short row: " << line;
+            break;
+        }
+        const int player = std::stoi(f[0]);
+        const double end = std::stod(f[9]);
+        byPlayer[{std::stoi(f[3]), std::stoi(f[4])}][player] += end - previous[player];
+        previous[player] = end;
+    }
+    std::map<std::pair<int, int>, std::vector<double>> minutes;
+    for (const auto& [age, players] : byPlayer)
+        for (const auto& [player, m] : players)
+            minutes[age].push_back(m);
+    return minutes;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[(v.size() - 1) / 2];
+}
+
+// The road a newcomer walks: in each of the first two ages, both bots win every battle within its
+// reach within the tries the bounds allow (the simulator names a broken one), and the casual player
+// takes at most three times the steady player's time.
+TEST(Simulator, BothBotsWinTheFirstTwoAgesWithinTheBounds) {
+    const fs::path root = fs::temp_directory_path() / ("lb-bounds-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    std::map<std::string, std::map<std::pair<int, int>, std::vector<double>>> minutes;
+    for (const char* policy : {"steady", "casual"}) {
+        const fs::path out = root / policy;
+        const GameRun run = RunGame(fmt::format("simulate --ages 2 --seed 1 --players 3 --policy {} --bounds "
+                                                "--out '{}'",
+                                                policy, out.string()));
+        EXPECT_EQ(run.exitCode, 0) << policy << " bot:\n" << run.output;
+        EXPECT_EQ(run.output.find("bound:"), std::string::npos) << run.output;
+        std::ifstream rates(out / "winrates.csv");
+        std::string header;
+        std::getline(rates, header);
+        EXPECT_EQ(header, "policy,timeline,age,battle,players,tries,won,win_rate,first_win_try_median");
+        minutes[policy] = PlayerMinutesByAge(out / "battles.csv");
+    }
+    ASSERT_EQ(minutes["steady"].size(), 2u);
+    for (const auto& [age, steady] : minutes["steady"]) {
+        const double s = Median(steady), c = Median(minutes["casual"][age]);
+        EXPECT_LE(c, 3 * s) << "timeline " << age.first << " age " << age.second << ": the casual bot takes "
+                            << c << " minutes, the steady one " << s;
+    }
+    fs::remove_all(root);
+}
+
 std::string Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

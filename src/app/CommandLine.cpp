@@ -102,6 +102,12 @@ const std::vector<OptionEntry>& Options() {
          }},
         {"--verify", "", "with --replay: exit 1 naming the first difference from the recorded end state",
          [](GameOptions& o, const std::string&) { return o.verify = true; }},
+        {"--sound-out", "FILE",
+         "mix the game's sound frame by frame instead of playing it, and write it to the WAV FILE at the end",
+         [](GameOptions& o, const std::string& v) {
+             o.soundOut = v;
+             return !v.empty();
+         }},
         {"--renderer", "R",
          "draw the window with R: auto (the graphics card where there is one, else software), gpu or "
          "software",

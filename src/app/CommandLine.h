@@ -23,9 +23,10 @@ struct GameOptions {
     std::optional<int> battle;  // watch and play this battle (1 to 6) instead of the game
     bool dungeon = false;       // with battle: a dungeon battle
     std::string script;         // non-empty: run this scripted session instead of --frames, then exit
-    std::string record;  // non-empty: write the session as a script that replays it (SessionRecorder.h)
-    std::string replay;  // non-empty: replay this recorded session headless from its recorded data folder
-    bool verify = false; // with replay: compare the end state with the recorded one
+    std::string record;   // non-empty: write the session as a script that replays it (SessionRecorder.h)
+    std::string replay;   // non-empty: replay this recorded session headless from its recorded data folder
+    bool verify = false;  // with replay: compare the end state with the recorded one
+    std::string soundOut; // non-empty: mix the sound as the frames pass, no device, and write this WAV
     RenderDriver renderer = RenderDriver::Auto; // what draws the window
 };
 

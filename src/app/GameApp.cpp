@@ -8,7 +8,9 @@
 #include "app/session/ScriptRunner.h"
 #include "app/session/SessionRecorder.h"
 #include "config/SceneReferences.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/audio/LateAudioBackend.h"
+#include "platform/audio/MixRecording.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/files/Assets.h"
@@ -34,6 +36,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 
@@ -134,7 +137,19 @@ int RunGame(const GameOptions& given) {
     const std::unique_ptr<Backend> backend = OpenBackend(options, settings.Get(), error);
     if (!backend) return Fail(error);
     const bool soundDevice = !options.headless && options.screenshot.empty() && options.script.empty() &&
-                             !options.battle && options.scene == "game";
+                             options.soundOut.empty() && !options.battle && options.scene == "game";
+    // --sound-out: the device's mixer without the device, fed frame by frame; made in step, so that the
+    // same run always writes the same samples.
+    std::unique_ptr<AudioMixer> soundTape =
+        options.soundOut.empty() ? nullptr
+                                 : std::make_unique<AudioMixer>(AudioMixerDef{.loopsOnWorker = false});
+    std::optional<MixRecording> tape;
+    if (soundTape) {
+        // Found out now rather than after a long run.
+        if (!std::ofstream(options.soundOut, std::ios::binary))
+            return Fail(fmt::format("cannot write the sound recording {}", options.soundOut));
+        tape.emplace(*soundTape);
+    }
     // The sound device opens once the first frame is on screen: nothing is heard before it, and the
     // window shows sooner. What the scene asks of it meanwhile waits for it.
     std::unique_ptr<LateAudioBackend> audio =
@@ -164,6 +179,11 @@ int RunGame(const GameOptions& given) {
     RenderSystem& render = scene.AddSystem<RenderSystem>(backend->GetRenderer(), catalog);
 
     if (options.battle) {
+        if (soundTape) {
+            std::optional<SoundBank> bank = SoundBank::Load(AssetPath("data/sounds.json"), error);
+            if (!bank) return Fail(error);
+            scene.AddSystem<AudioPlayer>(std::move(*bank), std::move(soundTape));
+        }
         // Without a window there are no keys: the watcher sends the units itself.
         const bool autoPlay = options.headless || !options.screenshot.empty();
         const std::string problem =
@@ -173,7 +193,10 @@ int RunGame(const GameOptions& given) {
         BuildGalleryScene(scene);
     } else {
         GameSceneDef sceneDef;
-        sceneDef.audio = std::move(audio);
+        if (soundTape)
+            sceneDef.audio = std::move(soundTape);
+        else
+            sceneDef.audio = std::move(audio);
         sceneDef.dataFolder = dataDir;
         // Only the window opens the store page; other runs log the address.
         if (soundDevice) sceneDef.urlOpener = CreateSdlUrlOpener();
@@ -188,6 +211,13 @@ int RunGame(const GameOptions& given) {
     }
     if (recording || replaying) UseSessionClock(scene, session.clockStart);
     auto finishRecording = [&]() -> std::string {
+        if (tape) {
+            if (std::string problem = tape->Save(options.soundOut); !problem.empty()) return problem;
+            const MixLevels levels = tape->Levels();
+            Log::Info(
+                "Wrote the sound of the run to {}: peak {:.3f} of full scale, {:.4f} % of samples at it",
+                options.soundOut, levels.peak, 100.0 * levels.fullScaleShare);
+        }
         return recorder ? recorder->Finish(scene) : std::string();
     };
 
@@ -195,6 +225,7 @@ int RunGame(const GameOptions& given) {
     auto frame = [&](float seconds) {
         if (!backend->PollEvents(input)) return false;
         scene.RunFrame(seconds);
+        if (tape) tape->Advance(seconds);
         return true;
     };
 

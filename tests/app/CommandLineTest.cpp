@@ -35,6 +35,7 @@ TEST(CommandLine, BadLinesNameTheirFaultInOneLine) {
         {{"--battle", "7"}, "lanekeep", "bad value '7' for option --battle"},
         {{"--scene", "menu"}, "lanekeep", "bad value 'menu' for option --scene"},
         {{"--renderer", "opengl"}, "lanekeep", "bad value 'opengl' for option --renderer"},
+        {{"--sound-out", ""}, "lanekeep", "bad value '' for option --sound-out"},
         {{"--dungeon"}, "lanekeep", "option --dungeon needs --battle N"},
         {{"cards"}, "lanekeep cards", "missing command"},
         {{"cards", "exprot"}, "lanekeep cards", "unknown command 'exprot'"},
@@ -57,6 +58,7 @@ TEST(CommandLine, GoodLinesAreRead) {
     EXPECT_EQ(game.options.renderer, RenderDriver::Auto);
     EXPECT_EQ(ParseCommandLine({"--renderer", "software"}).options.renderer, RenderDriver::Software);
     EXPECT_EQ(ParseCommandLine({"--renderer", "gpu"}).options.renderer, RenderDriver::Gpu);
+    EXPECT_EQ(ParseCommandLine({"--sound-out", "run.wav"}).options.soundOut, "run.wav");
     EXPECT_TRUE(game.options.headless);
     EXPECT_EQ(game.options.frames, 90); // a repeated option takes its last value
     EXPECT_EQ(game.options.seed, 7u);

@@ -14,13 +14,16 @@ namespace lb {
 
 /// The game's two sources: gameplay (effects and the background loop) and interface (clicks).
 enum class AudioSource { Gameplay, Interface };
+/// Which volume a sound follows: the music's (every loop) or the sound's (one-shots, as a rule).
+enum class AudioBus { Music, Sound };
 
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    /// Plays the sound `name` of `bank` once on `source`, over whatever plays there. A backend that
-    /// needs the samples asks the bank for them; the bank outlives the backend.
-    virtual void PlayOneShot(AudioSource source, std::string_view name, const SoundBank& bank) = 0;
+    /// Plays the sound `name` of `bank` once on `source`, over whatever plays there, at the volume of
+    /// `bus`. A backend that needs the samples asks the bank for them; the bank outlives the backend.
+    virtual void PlayOneShot(AudioSource source, std::string_view name, const SoundBank& bank,
+                             AudioBus bus) = 0;
     /// Makes the sound `name` the source's own, looping until Stop; replaces the previous one.
     virtual void PlayLoop(AudioSource source, std::string_view name, const SoundBank& bank) = 0;
     /// Stops the source's looping sound; one-shots ring out.
@@ -37,7 +40,7 @@ struct PlayedSound {
     Kind kind;
     AudioSource source;
     std::string clip; // empty for Stop
-    float volume;     // what the backend's volume for that kind of sound was
+    float volume;     // what the backend's volume for that sound's bus was
     bool operator==(const PlayedSound&) const = default;
 };
 
@@ -47,8 +50,9 @@ class NullAudioBackend : public AudioBackend {
 public:
     static constexpr size_t Kept = 64;
 
-    void PlayOneShot(AudioSource source, std::string_view name, const SoundBank&) override {
-        Remember({PlayedSound::Kind::OneShot, source, std::string(name), _oneShots});
+    void PlayOneShot(AudioSource source, std::string_view name, const SoundBank&, AudioBus bus) override {
+        Remember({PlayedSound::Kind::OneShot, source, std::string(name),
+                  bus == AudioBus::Music ? _loops : _oneShots});
     }
     void PlayLoop(AudioSource source, std::string_view name, const SoundBank&) override {
         Remember({PlayedSound::Kind::Loop, source, std::string(name), _loops});

@@ -14,9 +14,9 @@ bool AudioPlayer::Known(std::string_view name) {
     return false;
 }
 
-bool AudioPlayer::PlayOneShot(AudioSource source, std::string_view name) {
+bool AudioPlayer::PlayOneShot(AudioSource source, std::string_view name, AudioBus bus) {
     if (!Known(name)) return false;
-    _backend->PlayOneShot(source, name, _bank);
+    _backend->PlayOneShot(source, name, _bank, bus);
     return true;
 }
 

@@ -28,8 +28,9 @@ public:
     /// Owns `bank` and `backend`; without a backend nothing is heard (a NullAudioBackend records).
     explicit AudioPlayer(SoundBank bank, std::unique_ptr<AudioBackend> backend = nullptr);
 
-    /// Plays the clip `name` once; false (and one warning per name) when the bank has no such clip.
-    bool PlayOneShot(AudioSource source, std::string_view name);
+    /// Plays the clip `name` once at the volume of `bus`; false (and one warning per name) when the
+    /// bank has no such clip.
+    bool PlayOneShot(AudioSource source, std::string_view name, AudioBus bus = AudioBus::Sound);
     /// Makes the clip `name` the source's looping sound; false for an unknown name.
     bool PlayLoop(AudioSource source, std::string_view name);
     /// Stops the source's looping sound (nothing when none plays).

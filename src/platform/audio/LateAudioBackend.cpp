@@ -13,17 +13,18 @@ void LateAudioBackend::Open() {
     for (const std::optional<Asked>& loop : _loops)
         if (loop) _device->PlayLoop(loop->source, loop->name, *loop->bank);
     for (const Asked& shot : _oneShots)
-        _device->PlayOneShot(shot.source, shot.name, *shot.bank);
+        _device->PlayOneShot(shot.source, shot.name, *shot.bank, shot.bus);
     _loops = {};
     _oneShots.clear();
     _open = nullptr;
 }
 
-void LateAudioBackend::PlayOneShot(AudioSource source, std::string_view name, const SoundBank& bank) {
+void LateAudioBackend::PlayOneShot(AudioSource source, std::string_view name, const SoundBank& bank,
+                                   AudioBus bus) {
     if (_device)
-        _device->PlayOneShot(source, name, bank);
+        _device->PlayOneShot(source, name, bank, bus);
     else if (_oneShots.size() < MaxWaiting)
-        _oneShots.push_back({source, std::string(name), &bank});
+        _oneShots.push_back({source, std::string(name), &bank, bus});
 }
 
 void LateAudioBackend::PlayLoop(AudioSource source, std::string_view name, const SoundBank& bank) {

@@ -22,7 +22,7 @@ public:
     void Open();
     bool IsOpen() const { return _device != nullptr; }
 
-    void PlayOneShot(AudioSource source, std::string_view name, const SoundBank& bank) override;
+    void PlayOneShot(AudioSource source, std::string_view name, const SoundBank& bank, AudioBus bus) override;
     void PlayLoop(AudioSource source, std::string_view name, const SoundBank& bank) override;
     void Stop(AudioSource source) override;
     void SetVolumes(float loops, float oneShots) override;
@@ -34,6 +34,7 @@ private:
         AudioSource source;
         std::string name;
         const SoundBank* bank;
+        AudioBus bus = AudioBus::Sound;
     };
 
     Opener _open;

@@ -344,10 +344,11 @@ std::vector<uint8_t> EncodeWav(const AudioClip& clip) {
     tag("fmt ");
     PutLe(out, 16, 4);
     PutLe(out, 1, 2); // PCM
-    PutLe(out, 1, 2); // mono
+    const uint32_t channels = static_cast<uint32_t>(std::max(1, clip.channels));
+    PutLe(out, channels, 2);
     PutLe(out, static_cast<uint32_t>(clip.sampleRate), 4);
-    PutLe(out, static_cast<uint32_t>(clip.sampleRate) * 2, 4);
-    PutLe(out, 2, 2);
+    PutLe(out, static_cast<uint32_t>(clip.sampleRate) * 2 * channels, 4);
+    PutLe(out, 2 * channels, 2);
     PutLe(out, 16, 2);
     tag("data");
     PutLe(out, dataBytes, 4);

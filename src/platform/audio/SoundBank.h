@@ -20,13 +20,16 @@
 
 namespace lb {
 
-/// Mono 16-bit samples of one sound.
+/// 16-bit samples of one sound: mono, as the bank makes them, or interleaved (a recorded mix).
 struct AudioClip {
     std::string name;
     int sampleRate = 22050;
     std::vector<int16_t> samples;
+    int channels = 1;
 
-    float Seconds() const { return samples.empty() ? 0.0f : static_cast<float>(samples.size()) / sampleRate; }
+    float Seconds() const {
+        return samples.empty() ? 0.0f : static_cast<float>(samples.size()) / (sampleRate * channels);
+    }
 };
 
 enum class SoundWave { Sine, Square, Triangle, Saw, Noise };
@@ -71,7 +74,7 @@ private:
     std::map<std::string, Sound, std::less<>> _sounds;
 };
 
-/// The clip as a WAV file in memory (PCM, mono, 16-bit), the form audio devices load.
+/// The clip as a WAV file in memory (PCM, 16-bit), the form audio devices and sound tools load.
 std::vector<uint8_t> EncodeWav(const AudioClip& clip);
 
 } // namespace lb

@@ -1,5 +1,5 @@
 #pragma once
-// The sound device through SDL_mixer: the synthesised clips are handed over as in-memory WAV files.
+// The sound device through SDL_mixer, playing the game's own mix (platform/audio/AudioMixer.h).
 
 #include "platform/audio/AudioBackend.h"
 

@@ -24,6 +24,14 @@ void SceneReferences::PlayButtonClickSoundTapUp() {
     if (auto* sound = Get<ISoundPlayer>(SoundManager)) sound->PlayButtonClickSoundTapUp();
 }
 
+void SceneReferences::PlayInterfaceSound(InterfaceSound which) {
+    if (auto* sound = Get<ISoundPlayer>(SoundManager)) sound->PlayInterfaceSound(which);
+}
+
+void SceneReferences::PlayVolumeSample(bool music) {
+    if (auto* sound = Get<ISoundPlayer>(SoundManager)) sound->PlayVolumeSample(music);
+}
+
 void SceneReferences::LogEventTelemetry(const std::string& value) {
     if (auto* log = Get<ITelemetryLog>(DataManager)) log->LogEventTelemetry(value);
 }

@@ -44,6 +44,9 @@ public:
     void StopBackgroundTargetAudio(std::string_view audioClip);
     void PlayButtonClickSoundTapDown();
     void PlayButtonClickSoundTapUp();
+    /// The interface's sounds: a refused tap is `PlayInterfaceSound(InterfaceSound::Refused)`.
+    void PlayInterfaceSound(InterfaceSound sound);
+    void PlayVolumeSample(bool music);
 
     /// Forwards to the save game's analytics hook.
     void LogEventTelemetry(const std::string& value);

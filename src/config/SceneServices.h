@@ -10,6 +10,17 @@
 
 namespace lb {
 
+/// The interface's own sounds, each a named sound of the sound bank (SoundManagerDef).
+enum class InterfaceSound {
+    None,       // silent: a control that plays a sound of its own
+    Tap,        // a button pressed
+    Tab,        // another page of a tab bar
+    Purchase,   // coins or gems spent on something
+    Refused,    // a tap that can do nothing now (not enough food, coins or gems)
+    PopupOpen,  // a popup comes up
+    PopupClose, // and goes
+};
+
 /// Implemented by the sound manager.
 class ISoundPlayer {
 public:
@@ -21,6 +32,11 @@ public:
     virtual void StopBackgroundTargetAudio(std::string_view clip) = 0;
     virtual void PlayButtonClickSoundTapDown() = 0;
     virtual void PlayButtonClickSoundTapUp() = 0;
+    /// Plays an interface sound once on the interface source.
+    virtual void PlayInterfaceSound(InterfaceSound sound) = 0;
+    /// Plays the short sample of a volume just changed: at the music's volume when `music`, else at
+    /// the sound's.
+    virtual void PlayVolumeSample(bool music) = 0;
 };
 
 /// Implemented by the tutorial manager: true when the step is done.

@@ -29,15 +29,18 @@ const Constant* Colors(Scene& scene) {
 
 } // namespace
 
-void WireButton(Scene& scene, NodeHandle button, bool pressAnimation, std::function<void()> action) {
+void WireButton(Scene& scene, NodeHandle button, bool pressAnimation, std::function<void()> action,
+                InterfaceSound sound) {
     auto* b = scene.GetComponent<Button>(button);
     if (!b) return;
-    b->OnClick().Add([&scene, button, pressAnimation, action = std::move(action)] {
+    b->OnClick().Add([&scene, button, pressAnimation, sound, action = std::move(action)] {
         auto* animation = pressAnimation ? scene.GetComponent<ButtonAnimation>(button) : nullptr;
-        if (animation)
+        if (animation) {
             animation->PlayAnimation(action);
-        else
-            action();
+            return;
+        }
+        if (SceneReferences* refs = SceneReferences::Registered(scene)) refs->PlayInterfaceSound(sound);
+        action();
     });
 }
 

@@ -2,6 +2,7 @@
 // The press feel of a button: its inner part dips and the button's action runs when the dip ends, so
 // a second tap during the dip is ignored. Also colours upgrade and unit buttons by affordability.
 
+#include "config/SceneServices.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
@@ -21,8 +22,10 @@ struct ButtonAnimationDef {
 class Scene;
 
 /// Adds `action` to the clicks of the Button on `button`, run at the end of the node's press animation
-/// when `pressAnimation` is set and the node has one, else at once. Nothing without a Button.
-void WireButton(Scene& scene, NodeHandle button, bool pressAnimation, std::function<void()> action);
+/// (which taps) when `pressAnimation` is set and the node has one, else at once after `sound`. Nothing
+/// without a Button.
+void WireButton(Scene& scene, NodeHandle button, bool pressAnimation, std::function<void()> action,
+                InterfaceSound sound = InterfaceSound::Tap);
 
 /// On a button node that carries an Image (the outer colour).
 class ButtonAnimation : public Component {

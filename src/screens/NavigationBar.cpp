@@ -47,7 +47,7 @@ void NavigationBar::Start() {
             Node* bar = scene.Get(self);
             auto* navigation = bar ? bar->GetComponent<NavigationBar>() : nullptr;
             if (!navigation) return;
-            SceneReferences::Instance(scene).PlayButtonClickSoundTapDown();
+            SceneReferences::Instance(scene).PlayInterfaceSound(InterfaceSound::Tab);
             navigation->Open(tab);
         });
     }

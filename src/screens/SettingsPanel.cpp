@@ -1,5 +1,6 @@
 #include "screens/SettingsPanel.h"
 
+#include "config/SceneReferences.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/DesktopSettings.h"
 #include "platform/ui/Image.h"
@@ -25,8 +26,11 @@ void SettingsPanel::Awake() {
     Scene& scene = GetScene();
     const VolumeRow* volumes[] = {&_def._masterVolume, &_def._musicVolume, &_def._soundVolume};
     for (int i = 0; i < 3; ++i) {
-        WireButton(scene, volumes[i]->down, false, [this, i] { StepVolume(i, -1); });
-        WireButton(scene, volumes[i]->up, false, [this, i] { StepVolume(i, +1); });
+        // A step is heard as the sample of its volume rather than as a tap.
+        WireButton(
+            scene, volumes[i]->down, false, [this, i] { StepVolume(i, -1); }, InterfaceSound::None);
+        WireButton(
+            scene, volumes[i]->up, false, [this, i] { StepVolume(i, +1); }, InterfaceSound::None);
     }
     const SwitchRow* switches[] = {&_def._mute, &_def._muteWhenUnfocused, &_def._fullscreen};
     for (int i = 0; i < 3; ++i)
@@ -60,6 +64,10 @@ void SettingsPanel::StepVolume(int row, int direction) {
     const float tenths = std::round(s.*VolumeOf[row] / VolumeStep) + static_cast<float>(direction);
     s.*VolumeOf[row] = std::clamp(tenths, 0.0f, 10.0f) * VolumeStep;
     settings->Change(s);
+    settings->ApplySound(GetScene());
+    // The music's sample follows the music's volume; the master's and the sound's, the sound's.
+    if (SceneReferences* refs = SceneReferences::Registered(GetScene()))
+        refs->PlayVolumeSample(VolumeOf[row] == &lb::Settings::musicVolume);
     Refresh();
 }
 

@@ -23,8 +23,9 @@ UIManager* UIStateBase::GetUIManager() const {
     return node ? node->GetComponent<UIManager>() : nullptr;
 }
 
-void UIStateBase::OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action) {
-    WireButton(GetScene(), button, pressAnimation, std::move(action));
+void UIStateBase::OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action,
+                          InterfaceSound sound) {
+    WireButton(GetScene(), button, pressAnimation, std::move(action), sound);
 }
 
 void UIStateBase::ShowTitle(const std::string& title) const {

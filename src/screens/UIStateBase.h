@@ -3,6 +3,7 @@
 // leaves it. A screen's node is active exactly while the screen is current (the start screen aside,
 // which the scene must build active).
 
+#include "config/SceneServices.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
 
@@ -34,8 +35,10 @@ public:
 
 protected:
     /// Runs `action` on every tap of `button`, after its ButtonAnimation's dip when `pressAnimation`
-    /// (and the node has one). Nothing when the node carries no Button. For the screens' Awake.
-    void OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action);
+    /// (and the node has one), else after `sound`. Nothing when the node carries no Button. For the
+    /// screens' Awake.
+    void OnClick(NodeHandle button, bool pressAnimation, std::function<void()> action,
+                 InterfaceSound sound = InterfaceSound::Tap);
     /// Writes the header's title. A screen on top sets it, so that no other screen's title stays.
     void ShowTitle(const std::string& title) const;
 

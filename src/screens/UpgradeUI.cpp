@@ -147,17 +147,18 @@ void UpgradeUI::Awake() {
     OnClick(_def._unlockCharacterTwo, true, [this] { UnlockCharacterTwo(); });
     OnClick(_def._unlockCharacterThree, true, [this] { UnlockCharacterThree(); });
     OnClick(_def._exitDetailAge, true, [this] { CloseDetailAge(); });
-    OnClick(_def._tabUpgrades, false, [this] {
-        if (SceneReferences* refs = References()) refs->PlayButtonClickSoundTapDown();
-        SelectTab(false);
-    });
-    OnClick(_def._tabEvolution, false, [this] {
-        SceneReferences* refs = References();
-        if (!refs || !refs->InitClickUpgradeLevel()) return;
-        refs->PlayButtonClickSoundTapDown();
-        UpdateEvolvePrice();
-        SelectTab(true);
-    });
+    OnClick(
+        _def._tabUpgrades, false, [this] { SelectTab(false); }, InterfaceSound::Tab);
+    OnClick(
+        _def._tabEvolution, false,
+        [this] {
+            SceneReferences* refs = References();
+            if (!refs || !refs->InitClickUpgradeLevel()) return;
+            refs->PlayInterfaceSound(InterfaceSound::Tab);
+            UpdateEvolvePrice();
+            SelectTab(true);
+        },
+        InterfaceSound::None);
     OnClick(_def._evolveBtn, true, [this] { UpdateProgressAge(); });
     OnClick(_def._openAgeTimeline, false, [this] {
         if (const DataManager* data = Data())
@@ -260,6 +261,7 @@ bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)(), NodeHand
         else if (UIManager* ui = GetUIManager())
             ui->SetActiveClickHereAnimation({}, false);
     }
+    refs->PlayInterfaceSound(InterfaceSound::Purchase);
     data->DecreaseCoin(price);
     (data->*levelUp)();
     UpdatePrices();

@@ -31,6 +31,8 @@ struct SoundLog : Component, ISoundPlayer {
     void StopBackgroundTargetAudio(std::string_view) override {}
     void PlayButtonClickSoundTapDown() override {}
     void PlayButtonClickSoundTapUp() override {}
+    void PlayInterfaceSound(InterfaceSound) override {}
+    void PlayVolumeSample(bool) override {}
 };
 
 /// One reveal slot with a part for every field.

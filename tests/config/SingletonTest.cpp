@@ -75,6 +75,10 @@ struct FakeSound : Component, ISoundPlayer {
     }
     void PlayButtonClickSoundTapDown() override { calls.push_back("down"); }
     void PlayButtonClickSoundTapUp() override { calls.push_back("up"); }
+    void PlayInterfaceSound(InterfaceSound sound) override {
+        calls.push_back("interface " + std::to_string(static_cast<int>(sound)));
+    }
+    void PlayVolumeSample(bool music) override { calls.push_back(music ? "sample music" : "sample sound"); }
 };
 
 TEST(SceneReferences, ForwardsToTheManagersItNamesAndSkipsAbsentOnes) {
@@ -104,8 +108,10 @@ TEST(SceneReferences, ForwardsToTheManagersItNamesAndSkipsAbsentOnes) {
     refs.StopBackgroundTargetAudio("music");
     refs.PlayButtonClickSoundTapDown();
     refs.PlayButtonClickSoundTapUp();
-    EXPECT_EQ(sound.calls,
-              (std::vector<std::string>{"once hit", "loop music 5", "stop music", "down", "up"}));
+    refs.PlayInterfaceSound(InterfaceSound::Refused);
+    refs.PlayVolumeSample(true);
+    EXPECT_EQ(sound.calls, (std::vector<std::string>{"once hit", "loop music 5", "stop music", "down", "up",
+                                                     "interface 4", "sample music"}));
 
     scene.Destroy(soundNode);
     scene.FlushDestroyed();

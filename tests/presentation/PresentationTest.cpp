@@ -5,10 +5,12 @@
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
 #include "presentation/CoinCollectAnimation.h"
+#include "presentation/PopupSound.h"
 #include "presentation/SetupCamera.h"
 #include "presentation/SoundManager.h"
 #include "presentation/TapFeedback.h"
@@ -33,7 +35,8 @@ class Presentation : public testing::Test {
 protected:
     Presentation() {
         SoundBank bank;
-        for (const char* name : {"click_down", "click_up", "spawn", "collect", "tune_a", "tune_b"})
+        for (const char* name : {"click_down", "click_up", "spawn", "collect", "tune_a", "tune_b", "tab",
+                                 "purchase", "refused", "popup_open", "popup_close", "volume_sample"})
             bank.Add({name, 8000, {0, 100, 0}});
         auto backend = std::make_unique<NullAudioBackend>();
         audio = backend.get();
@@ -325,6 +328,123 @@ TEST_F(Presentation, DelayedBackgroundStartsAfterItsRealTimeDelayUnlessStopped) 
         Run(1.1f);
         EXPECT_EQ(player.CurrentClip(AudioSource::Gameplay), c.at6);
     }
+}
+
+// Outside battles the menu's music fills the quiet after a rest; a battle's music takes its place (the
+// mixer fades one into the other) and when that stops the menu's comes back. All in real time: the
+// fixture runs at time scale 0.
+TEST_F(Presentation, MenuMusicFillsTheQuietAndGivesWayToBattleMusic) {
+    AudioPlayer& player = *scene.GetSystem<AudioPlayer>();
+    // The fixture's manager knows no menu tune; this one takes tune_b for it.
+    scene.CreateNode("Menu").AddComponent<SoundManager>(SoundManagerDef{._menuMusic = "tune_b"});
+    const struct {
+        float after;
+        const char* loops;
+    } steps[] = {{1.0f, ""}, {1.0f, "tune_b"}};
+    for (const auto& step : steps) {
+        Run(step.after);
+        EXPECT_EQ(player.CurrentClip(AudioSource::Gameplay), step.loops);
+    }
+    sound->PlayBackgroundTargetAudio("tune_a", 5.0f);
+    Run(4.9f);
+    EXPECT_EQ(player.CurrentClip(AudioSource::Gameplay), "tune_b"); // on until the battle's begins
+    Run(0.2f);
+    EXPECT_EQ(player.CurrentClip(AudioSource::Gameplay), "tune_a");
+    refs->StopBackgroundTargetAudio("tune_a");
+    Run(1.0f);
+    EXPECT_EQ(player.CurrentClip(AudioSource::Gameplay), "");
+    Run(1.0f);
+    EXPECT_EQ(player.CurrentClip(AudioSource::Gameplay), "tune_b");
+    // Music like any other: at the music's volume.
+    player.SetMix({.music = 0.3f});
+    player.Stop(AudioSource::Gameplay);
+    Run(2.0f);
+    EXPECT_EQ(Heard(Kind::Loop).back(), (PlayedSound{Kind::Loop, AudioSource::Gameplay, "tune_b", 0.3f}));
+}
+
+TEST_F(Presentation, InterfaceSoundsAndVolumeSamplesPlayOnTheInterfaceSource) {
+    scene.GetSystem<AudioPlayer>()->SetMix({.music = 0.5f, .sound = 0.25f});
+    const std::pair<InterfaceSound, const char*> named[] = {
+        {InterfaceSound::Tap, "click_down"},       {InterfaceSound::Tab, "tab"},
+        {InterfaceSound::Purchase, "purchase"},    {InterfaceSound::Refused, "refused"},
+        {InterfaceSound::PopupOpen, "popup_open"}, {InterfaceSound::PopupClose, "popup_close"}};
+    std::vector<PlayedSound> expected;
+    refs->PlayInterfaceSound(InterfaceSound::None);
+    for (const auto& [which, clip] : named) {
+        refs->PlayInterfaceSound(which);
+        expected.push_back({Kind::OneShot, AudioSource::Interface, clip, 0.25f});
+    }
+    refs->PlayVolumeSample(true);
+    refs->PlayVolumeSample(false);
+    expected.push_back({Kind::OneShot, AudioSource::Interface, "volume_sample", 0.5f});
+    expected.push_back({Kind::OneShot, AudioSource::Interface, "volume_sample", 0.25f});
+    EXPECT_EQ(audio->Played(), expected);
+}
+
+// A plain button taps unless told otherwise; a dipping one taps through its dip, once.
+TEST_F(Press, EveryWiredButtonSoundsOnce) {
+    struct Case {
+        const char* name;
+        bool dips;
+        InterfaceSound sound;
+        std::vector<const char*> heard;
+    };
+    const Case cases[] = {{"plain", false, InterfaceSound::Tap, {"click_down"}},
+                          {"tab", false, InterfaceSound::Tab, {"tab"}},
+                          {"silent", false, InterfaceSound::None, {}},
+                          {"dipping", true, InterfaceSound::Tap, {"click_down"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node& node = scene.CreateNode(c.name);
+        node.AddComponent<Button>();
+        if (c.dips) node.AddComponent<ButtonAnimation>();
+        int ran = 0;
+        WireButton(
+            scene, node.Handle(), true, [&ran] { ++ran; }, c.sound);
+        audio->Clear();
+        node.GetComponent<Button>()->Click();
+        Run(0.25f);
+        EXPECT_EQ(ran, 1);
+        std::vector<const char*> heard;
+        for (const PlayedSound& p : audio->Played())
+            heard.push_back(p.clip.c_str());
+        EXPECT_EQ(heard.size(), c.heard.size());
+        for (size_t i = 0; i < std::min(heard.size(), c.heard.size()); ++i)
+            EXPECT_STREQ(heard[i], c.heard[i]);
+    }
+}
+
+TEST_F(Presentation, APopupSoundsAsItOpensAndAsItCloses) {
+    Node& popup = scene.CreateNode("Popup");
+    popup.SetActive(false);
+    popup.AddComponent<PopupSound>();
+    popup.SetActive(true);
+    popup.SetActive(false);
+    popup.SetActive(false);
+    const std::vector<PlayedSound> expected{{Kind::OneShot, AudioSource::Interface, "popup_open", 1.0f},
+                                            {Kind::OneShot, AudioSource::Interface, "popup_close", 1.0f}};
+    EXPECT_EQ(audio->Played(), expected);
+}
+
+TEST(PopupSoundBuild, APopupMadeAndHiddenBeforeTheFirstFrameIsSilent) {
+    Scene scene;
+    SoundBank bank;
+    for (const char* name : {"popup_open", "popup_close"})
+        bank.Add({name, 8000, {0, 100, 0}});
+    auto backend = std::make_unique<NullAudioBackend>();
+    NullAudioBackend& audio = *backend;
+    scene.AddSystem<AudioPlayer>(std::move(bank), std::move(backend));
+    SceneReferences& refs = scene.CreateNode("Registry").AddComponent<SceneReferences>();
+    Node& soundNode = scene.CreateNode("Sound");
+    soundNode.AddComponent<SoundManager>();
+    refs.SoundManager = soundNode.Handle();
+    Node& popup = scene.CreateNode("Popup");
+    popup.AddComponent<PopupSound>();
+    popup.SetActive(false);
+    scene.RunFrame(Frame);
+    EXPECT_EQ(audio.Count(), 0u);
+    popup.SetActive(true);
+    EXPECT_EQ(audio.Count(), 1u);
 }
 
 // ---------------------------------------------------------------- camera fit

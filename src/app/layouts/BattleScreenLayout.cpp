@@ -160,7 +160,7 @@ struct Popup {
 
 Popup BuildResult(Node& screen, bool victory) {
     Popup p;
-    Node& root = Dimmer(screen, victory ? "_victoryPopup" : "_defeatPopup");
+    Node& root = PopupDimmer(screen, victory ? "_victoryPopup" : "_defeatPopup");
     p.root = root.Handle();
     if (victory) Picture(root, Centre("Rays", {1000, 1000}, {0, 430}), "battleui/rays");
     Image& card =
@@ -269,7 +269,7 @@ NodeHandle BuildCoinBurst(Scene& scene, const BattleScreenDef& def, NodeHandle f
 
 SurrenderDialog BuildSurrenderDialog(Node& screen, const char* text, const char* note) {
     SurrenderDialog s;
-    Node& root = Dimmer(screen, "_surrenderPlaceholder");
+    Node& root = PopupDimmer(screen, "_surrenderPlaceholder");
     Image& card =
         Picture(root, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true);
     Node& c = card.GetNode();

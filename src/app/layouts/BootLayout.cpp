@@ -25,7 +25,7 @@ using namespace layout;
 NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
     Node& canvas = CreateCanvas(scene, "RateGame", CanvasMode::ScreenSpace, def.sortingOrder).GetNode();
     // The dimmer takes every tap while the prompt shows.
-    Node& main = Dimmer(canvas, "main");
+    Node& main = PopupDimmer(canvas, "main");
     RateGameDef d;
     d.main = main.Handle();
 

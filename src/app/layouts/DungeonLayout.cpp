@@ -38,7 +38,7 @@ void BuildMain(Node& screen, DungeonUIDef& d) {
     Text(*enter.face, RectDef::Fill("Text"), "ENTER", 84);
     d._openEnterDungeon = enter.node->Handle();
 
-    Node& popup = Dimmer(screen, "_enterDungeonPopup");
+    Node& popup = PopupDimmer(screen, "_enterDungeonPopup");
     Node& card = Picture(popup, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true)
                      .GetNode();
     Text(card, Centre("Title", {760, 110}, {0, 190}), "Enter the dungeon?", 76, Ink);
@@ -83,7 +83,7 @@ void BuildInBattle(Node& screen, DungeonUIDef& d) {
 // --- 3. the result popup and BuildDungeonScreen -------------------------------------------------
 
 void BuildResult(Node& screen, DungeonUIDef& d) {
-    Node& root = Dimmer(screen, "_victoryPopup");
+    Node& root = PopupDimmer(screen, "_victoryPopup");
     Node& card = Picture(root, Centre("Panel", {920, 860}, {0, -40}), "battleui/popup", Color::White(), true)
                      .GetNode();
     Image& ribbon = Picture(card, Centre("Ribbon", {800, 180}, {0, 410}), "battleui/ribbon", Stone);

@@ -15,6 +15,7 @@ NodeHandle BuildTapFeedback(Scene& scene, const FeedbackLayoutDef& def) {
     Node& canvas = CreateCanvas(scene, "CanvasFeedback", CanvasMode::ScreenSpace, def.sortingOrder).GetNode();
     Node& root = CreateRect(canvas, RectDef::Fill("TapFeedback"));
     TapFeedbackDef d;
+    d._refusedSound = "refused";
     // The pill of the advertisements' notice, so that the game speaks in one voice; below the middle,
     // clear of the header, the battle's toolbar and the tab bar. It takes no taps.
     Image& pill = layout::Picture(root, layout::Centre("", {940, 130}, {0, -300}), "battleui/pill");

@@ -66,7 +66,7 @@ NodeHandle CaptionButton(Node& parent, RectDef rect, Tint tint, std::string capt
 
 /// A full-screen veil that takes every tap, the root of a popup.
 Node& Veiled(Node& parent, const char* name) {
-    Node& node = Dimmer(parent, name, Veil);
+    Node& node = PopupDimmer(parent, name, Veil);
     node.SetActive(false);
     return node;
 }

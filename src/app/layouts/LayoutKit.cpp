@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
 #include "presentation/CoinCollectAnimation.h"
+#include "presentation/PopupSound.h"
 
 #include <fmt/format.h>
 
@@ -45,6 +46,12 @@ Node& PictureButton(Node& parent, RectDef rect, const char* sprite, Color color)
 
 Node& Dimmer(Node& parent, const char* name, Color color) {
     return CreateImage(parent, {RectDef::Fill(name), "", color, 1.0f, true}).GetNode();
+}
+
+Node& PopupDimmer(Node& parent, const char* name, Color color) {
+    Node& node = Dimmer(parent, name, color);
+    node.AddComponent<PopupSound>();
+    return node;
 }
 
 NodeHandle IconBurst(Scene& scene, const char* canvasName, int sortingOrder, RectDef rect, const char* sprite,

@@ -80,6 +80,8 @@ DipButton WideButton(Node& parent, RectDef rect, Tint tint, std::string caption,
 Node& PictureButton(Node& parent, RectDef rect, const char* sprite, Color color);
 /// Full screen and a raycast target: the game below takes no taps while it shows.
 Node& Dimmer(Node& parent, const char* name, Color color = Dim);
+/// A popup's root: a Dimmer that sounds as the popup comes up and goes (PopupSound).
+Node& PopupDimmer(Node& parent, const char* name, Color color = Dim);
 
 /// Ten `sprite` icons (`iconSize` square) that a CoinCollectAnimation springs out of `rect` and flies to
 /// `target`, on a screen-space canvas of their own drawn at `sortingOrder`; built inactive.

@@ -24,7 +24,7 @@ PauseMenuHandles BuildPauseMenu(Scene& scene) {
     PauseMenuDef d;
     using D = PauseMenuDef;
 
-    Node& menu = Keep<&D::_menuPanel>(d, Dimmer(root, ""));
+    Node& menu = Keep<&D::_menuPanel>(d, PopupDimmer(root, ""));
     Node& card =
         Picture(menu, Centre("Panel", {880, 1000}), "battleui/dialog", Color::White(), true).GetNode();
     Keep<&D::_textTitle>(d, Text(card, Centre({}, {760, 120}, {0, 360}), "Paused", 96, Ink).GetNode());
@@ -33,7 +33,7 @@ PauseMenuHandles BuildPauseMenu(Scene& scene) {
     Keep<&D::_quitBtn>(d, *WideButton(card, Centre({}, {600, 170}, {0, -240}), Red, "Quit", 64).node);
     Text(card, Centre("Hint", {760, 60}, {0, -390}), "Esc resumes", 40, Brown);
 
-    Node& question = Keep<&D::_quitConfirm>(d, Dimmer(root, ""));
+    Node& question = Keep<&D::_quitConfirm>(d, PopupDimmer(root, ""));
     Node& dialog =
         Picture(question, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true)
             .GetNode();

@@ -52,7 +52,7 @@ SwitchRow BuildSwitchRow(Node& card, const std::string& field, const char* capti
 
 NodeHandle BuildSettingsPage(Node& parent) {
     Node& holder = CreateRect(parent, RectDef::Fill("SettingsUI"));
-    Node& page = Dimmer(holder, "_panel");
+    Node& page = PopupDimmer(holder, "_panel");
     Node& card =
         Picture(page, Centre("Panel", {960, 1560}), "battleui/dialog", Color::White(), true).GetNode();
     Text(card, Centre("Title", {760, 120}, {0, 660}), "Settings", 96, Ink);

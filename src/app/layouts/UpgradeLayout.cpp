@@ -278,7 +278,7 @@ NodeHandle BuildEvolutionTab(Node& screen, UpgradeUIDef& d) {
 // --- 5. the age overlay and the travel cover ---------------------------------------------------
 
 void BuildOverlay(Node& screen, UpgradeUIDef& d) {
-    Node& overlay = Dimmer(screen, "_detailAgePlaceholder");
+    Node& overlay = PopupDimmer(screen, "_detailAgePlaceholder");
     Node& sheet =
         Picture(overlay, Centre("Panel", {1000, 1240}, {0, 10}), "battleui/popup", Color::White(), true)
             .GetNode();

@@ -53,13 +53,17 @@ void DesktopSettings::OnInput(Scene& scene) {
         if (toggle) ToggleFullscreen();
         _focused = input->Focused();
     }
+    ApplySound(scene);
+    TrackPlacement();
+}
+
+void DesktopSettings::ApplySound(Scene& scene) {
     if (AudioPlayer* audio = scene.GetSystem<AudioPlayer>()) {
         const Settings& s = Get();
         const AudioMix mix{s.masterVolume, s.musicVolume, s.soundVolume,
                            s.mute || (s.muteWhenUnfocused && !_focused)};
         if (!(mix == audio->Mix())) audio->SetMix(mix);
     }
-    TrackPlacement();
 }
 
 void DesktopSettings::TrackPlacement() {

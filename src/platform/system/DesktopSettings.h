@@ -21,8 +21,12 @@ public:
     ~DesktopSettings() override;
 
     const Settings& Get() const { return _file.Get(); }
-    /// Applies `settings` (sound at once, fullscreen on the window) and saves them.
+    /// Applies `settings` (fullscreen on the window; the sound at the next input, or at ApplySound)
+    /// and saves them.
     void Change(Settings settings);
+    /// Hands the volumes and mutes to the scene's AudioPlayer now, so that a sound played next is heard
+    /// at them (a volume's sample).
+    void ApplySound(Scene& scene);
     void ToggleFullscreen();
     const SettingsFile& File() const { return _file; }
 

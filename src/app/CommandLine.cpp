@@ -116,6 +116,19 @@ const std::vector<OptionEntry>& Options() {
              if (driver) o.renderer = *driver;
              return driver.has_value();
          }},
+        {"--window-size", "WxH",
+         "draw W x H pixels: the picture of --screenshot and --script, or a first window (default 540x960; "
+         "at least 360x640)",
+         [](GameOptions& o, const std::string& v) {
+             const size_t x = v.find('x');
+             int w = 0, h = 0;
+             if (x == std::string::npos || !ParseNumber<int>(v.substr(0, x), w, 360) ||
+                 !ParseNumber<int>(v.substr(x + 1), h, 640) || w > 8192 || h > 8192)
+                 return false;
+             o.windowWidth = w;
+             o.windowHeight = h;
+             return true;
+         }},
     };
     return options;
 }

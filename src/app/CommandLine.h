@@ -28,6 +28,8 @@ struct GameOptions {
     bool verify = false;  // with replay: compare the end state with the recorded one
     std::string soundOut; // non-empty: mix the sound as the frames pass, no device, and write this WAV
     RenderDriver renderer = RenderDriver::Auto; // what draws the window
+    /// Pixels of the offscreen picture, or of a window that has no place of the player's yet.
+    int windowWidth = 540, windowHeight = 960;
 };
 
 /// The scenes --scene can show.

@@ -48,9 +48,11 @@ namespace {
 // The window opens where the player left it.
 std::unique_ptr<Backend> OpenBackend(const GameOptions& options, const Settings& settings,
                                      std::string& error) {
-    if (!options.screenshot.empty() || !options.script.empty()) return CreateSdlOffscreenBackend({}, error);
-    if (options.headless) return std::make_unique<NullBackend>();
     SdlBackendDef def;
+    def.width = options.windowWidth;
+    def.height = options.windowHeight;
+    if (!options.screenshot.empty() || !options.script.empty()) return CreateSdlOffscreenBackend(def, error);
+    if (options.headless) return std::make_unique<NullBackend>();
     def.iconPath = AssetPath("art/icons/Lanekeep.svg");
     def.placement = settings.window;
     def.fullscreen = settings.fullscreen;

@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
 
 namespace lb {
 namespace {
@@ -36,6 +37,8 @@ TEST(CommandLine, BadLinesNameTheirFaultInOneLine) {
         {{"--scene", "menu"}, "lanekeep", "bad value 'menu' for option --scene"},
         {{"--renderer", "opengl"}, "lanekeep", "bad value 'opengl' for option --renderer"},
         {{"--sound-out", ""}, "lanekeep", "bad value '' for option --sound-out"},
+        {{"--window-size", "300x640"}, "lanekeep", "bad value '300x640' for option --window-size"},
+        {{"--window-size", "540"}, "lanekeep", "bad value '540' for option --window-size"},
         {{"--dungeon"}, "lanekeep", "option --dungeon needs --battle N"},
         {{"cards"}, "lanekeep cards", "missing command"},
         {{"cards", "exprot"}, "lanekeep cards", "unknown command 'exprot'"},
@@ -59,6 +62,8 @@ TEST(CommandLine, GoodLinesAreRead) {
     EXPECT_EQ(ParseCommandLine({"--renderer", "software"}).options.renderer, RenderDriver::Software);
     EXPECT_EQ(ParseCommandLine({"--renderer", "gpu"}).options.renderer, RenderDriver::Gpu);
     EXPECT_EQ(ParseCommandLine({"--sound-out", "run.wav"}).options.soundOut, "run.wav");
+    const GameOptions small = ParseCommandLine({"--window-size", "360x640"}).options;
+    EXPECT_EQ(std::pair(small.windowWidth, small.windowHeight), std::pair(360, 640));
     EXPECT_TRUE(game.options.headless);
     EXPECT_EQ(game.options.frames, 90); // a repeated option takes its last value
     EXPECT_EQ(game.options.seed, 7u);

@@ -9,11 +9,34 @@
 #include "platform/scene/Component.h"
 
 #include <optional>
+#include <string_view>
 
 namespace lb {
 
 class Node;
 class TextureCache;
+
+/// One thing an interface graphic drew, in output pixels (y down), as a DrawWatcher is told of it.
+struct DrawnPiece {
+    const Node* node = nullptr;    // the graphic's node
+    PixelRect box;                 // the node's rectangle
+    std::optional<PixelRect> clip; // what the draw was cut to; nullopt: nothing
+    Color color;                   // the colour drawn, canvas groups' alpha included
+    std::string_view text;         // a run of a label's text; empty for a picture
+    /// A text run: from its left edge to its advance at the font size drawn, and from the top to the
+    /// bottom of its capitals and descenders; a picture: its box.
+    float left = 0, top = 0, right = 0, bottom = 0;
+    float pixelSize = 0; // a text run's font size as drawn
+};
+
+/// Told of every picture and text run the canvases draw, in the order drawn: checks of the built
+/// screens read what a player sees through it. Set on the RenderSystem, which does not own it.
+class DrawWatcher {
+public:
+    virtual ~DrawWatcher() = default;
+    /// Called during the render pass only; `piece.text` lives until the call returns.
+    virtual void Drawn(const DrawnPiece& piece) = 0;
+};
 
 /// Axis-aligned mapping of a space with y up (world, canvas) to output pixels with y down. In double:
 /// far from the origin (a camera near 2^31) the offset and the scaled point are huge and cancel,
@@ -34,8 +57,9 @@ struct DrawContext {
     Renderer& renderer;
     TextureCache& textures;
     Projection projection;
-    std::optional<PixelRect> clip; // nullopt: the whole target
-    float alpha = 1.0f;            // multiplied into every colour (canvas groups)
+    std::optional<PixelRect> clip;  // nullopt: the whole target
+    float alpha = 1.0f;             // multiplied into every colour (canvas groups)
+    DrawWatcher* watcher = nullptr; // told of what the canvases draw
 
     /// The pixel quad of the local rectangle [min, max] of `node` (y up: min is bottom-left).
     Quad NodeQuad(const Node& node, Vec2 min, Vec2 max) const;

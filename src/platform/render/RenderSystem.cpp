@@ -149,7 +149,7 @@ void RenderSystem::Draw(Scene& scene) {
         const Vec2 bottomRight = box.ToPixels({camera->ViewBandMax().x, camera->ViewBandMin().y});
         const Quad band{{topLeft, {bottomRight.x, topLeft.y}, bottomRight, {topLeft.x, bottomRight.y}}};
         DrawContext context{_renderer, _textures, camera->ToPixels(box), canvasRect.Intersect(band.Bounds()),
-                            1.0f};
+                            1.0f,      _watcher};
         _maskRects.clear();
         for (const SpriteMask* m : _masks) {
             const Vec2 half = m->Size() * 0.5f;
@@ -159,7 +159,7 @@ void RenderSystem::Draw(Scene& scene) {
     }
 
     for (size_t i = firstLayer; i < _screenLayers.size(); ++i) {
-        DrawContext context{_renderer, _textures, canvas, canvasRect, 1.0f};
+        DrawContext context{_renderer, _textures, canvas, canvasRect, 1.0f, _watcher};
         if (context.ApplyClip()) _screenLayers[i]->DrawLayer(context);
     }
     _renderer.SetClip(std::nullopt);

@@ -35,6 +35,9 @@ public:
     void Draw(Scene& scene);
     /// Scripted sessions turn this off and draw only the frames they take pictures of.
     void SetDrawEveryFrame(bool draw) { _drawEveryFrame = draw; }
+    /// Tells `watcher` of each piece the canvases draw from the next frame on (nullptr: none). The
+    /// caller keeps it alive while it is set.
+    void SetWatcher(DrawWatcher* watcher) { _watcher = watcher; }
 
     Renderer& GetRenderer() { return _renderer; }
     TextureCache& Textures() { return _textures; }
@@ -46,6 +49,7 @@ public:
 
 private:
     bool _drawEveryFrame = true;
+    DrawWatcher* _watcher = nullptr;
     struct Item {
         int order = 0;
         Component* component = nullptr; // a Drawable, a CanvasLayer, or nullptr for a group

@@ -2,6 +2,7 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
 #include <utility>
@@ -48,7 +49,21 @@ void Canvas::DrawNode(Node& node, DrawContext context) {
         if (context.clip && context.clip->Empty()) return;
         for (const auto& c : node.Components()) {
             auto* graphic = dynamic_cast<Graphic*>(c.get());
-            if (graphic && graphic->IsEnabled() && context.ApplyClip()) graphic->DrawGraphic(context, *rt);
+            if (!graphic || !graphic->IsEnabled() || !context.ApplyClip()) continue;
+            graphic->DrawGraphic(context, *rt);
+            // A label tells of its own runs of text.
+            if (context.watcher && !dynamic_cast<Label*>(graphic)) {
+                const PixelRect box = context.NodeRect(node, rt->RectMin(), rt->RectMax());
+                context.watcher->Drawn({&node,
+                                        box,
+                                        context.clip,
+                                        context.Tint(graphic->GetColor()),
+                                        {},
+                                        static_cast<float>(box.x),
+                                        static_cast<float>(box.y),
+                                        static_cast<float>(box.x + box.w),
+                                        static_cast<float>(box.y + box.h)});
+            }
         }
     }
     for (Node* child : node.Children())

@@ -46,6 +46,7 @@ void Label::DrawGraphic(DrawContext& context, const RectTransform& rect) {
         const Vec2 a = context.projection.Apply(node.TransformPoint(topLeft + Vec2{run.x, -run.y}));
         if (run.kind == RichRun::Kind::Text) {
             context.renderer.DrawText(run.text, _def.fontSize * scale, a, color, _face);
+            if (context.watcher) Tell(context, rect, run, a, scale, color);
             continue;
         }
         const Vec2 b = context.projection.Apply(
@@ -56,6 +57,27 @@ void Label::DrawGraphic(DrawContext& context, const RectTransform& rect) {
         if (const TextureId tex = context.textures.Get(run.text, b.x - a.x, b.y - a.y))
             context.renderer.DrawTexture(tex, quad, {}, tint);
     }
+}
+
+void Label::Tell(DrawContext& context, const RectTransform& rect, const PlacedRun& run, Vec2 topLeft,
+                 float scale, Color color) const {
+    // The renderer draws at a whole pixel size from a whole pixel, and a small size's hinting makes a
+    // text wider than its canvas size scaled down: measured as drawn, not as laid out.
+    const float size = std::round(_def.fontSize * scale);
+    const TextMetrics& metrics = context.renderer.Metrics(_face);
+    const float left = std::round(topLeft.x), top = std::round(topLeft.y);
+    const float lineHeight = metrics.LineHeight(size);
+    DrawnPiece piece{&GetNode(),
+                     context.NodeRect(GetNode(), rect.RectMin(), rect.RectMax()),
+                     context.clip,
+                     color,
+                     run.text,
+                     left,
+                     top + lineHeight - size,
+                     left + metrics.Width(run.text, size),
+                     top + lineHeight,
+                     size};
+    context.watcher->Drawn(piece);
 }
 
 void SetText(Scene& scene, NodeHandle node, std::string text) {

@@ -45,6 +45,9 @@ public:
     void DrawGraphic(DrawContext& context, const RectTransform& rect) override;
 
 private:
+    void Tell(DrawContext& context, const RectTransform& rect, const PlacedRun& run, Vec2 topLeft,
+              float scale, Color color) const;
+
     std::string _text;
     std::vector<RichRun> _runs;
     TextLayoutDef _def;

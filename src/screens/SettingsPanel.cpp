@@ -17,8 +17,8 @@ constexpr float Settings::*VolumeOf[] = {&Settings::masterVolume, &Settings::mus
                                          &Settings::soundVolume};
 constexpr bool Settings::*SwitchOf[] = {&Settings::mute, &Settings::muteWhenUnfocused, &Settings::fullscreen};
 
-const Color On = Color::FromRgba8(104, 210, 96);
-const Color Off = Color::FromRgba8(150, 156, 180);
+const Color On = Color::FromRgba8(50, 150, 62);
+const Color Off = Color::FromRgba8(92, 98, 124);
 
 } // namespace
 

@@ -40,8 +40,11 @@ void SummoningRateVisual::UpdateVisual(int level) {
             const Color color = constant->RarityColor(static_cast<Rarity>(r));
             if (auto* swatch = scene.GetComponent<Image>(_def._visualColorRare[static_cast<size_t>(r)]))
                 swatch->SetColor(color);
+            // The name in its rarity's hue lifted toward white: the epic violet stood at 3.8:1 on the
+            // dark panel.
             if (auto* name = scene.GetComponent<Label>(_def._textColorRare[static_cast<size_t>(r)]))
-                name->SetColor(color);
+                name->SetColor({color.r + (1 - color.r) * 0.35f, color.g + (1 - color.g) * 0.35f,
+                                color.b + (1 - color.b) * 0.35f, color.a});
         }
     if (auto* text = scene.GetComponent<Label>(_def._currentLevel)) text->SetText(LevelText(level));
     const auto* tables = refs.Find<ScriptTableObjectReference>();

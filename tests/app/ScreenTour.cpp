@@ -155,8 +155,8 @@ const std::vector<TourStop>& TourStops() {
         {"CardUpgrade",
          Lines({Loaded, Rich,
                 "click _gachaBtn\nseconds 1.5\nclick _gachaOneTime\nseconds 5\n"
-                                "click _rewardGacha/_exitGetRewardGacha\nseconds 1\nclick _contentCardHolder/Card0\n"
-                                "seconds 1\n"}),
+                "click _rewardGacha/_exitGetRewardGacha\nseconds 1\nclick _contentCardHolder/Card0\n"
+                "seconds 1\n"}),
          {}},
         {"SummonRates",
          Lines({Loaded, "click _gachaBtn\nseconds 1.5\nclick _openSummoningRateVisual\nseconds 1\n"}),

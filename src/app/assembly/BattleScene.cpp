@@ -184,6 +184,12 @@ Node& BuildCastle(Scene& scene, const BattleContent& content, TypeCastle type, c
     Image& fast = CreateImage(
         bar.GetNode(),
         {fastRect, "", own ? Color::FromRgba8(92, 170, 250) : Color::FromRgba8(235, 84, 70), 1.0f, false});
+    // The figure stands over sky, walls and fighting units: a dark plate keeps it readable on each.
+    CreateImage(display, {{"TextHealthPlate", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {96, 32}, {0, 22}},
+                          "",
+                          Color::FromRgba8(12, 14, 38, 210),
+                          1.0f,
+                          false});
     Label& text =
         CreateLabel(display, {{"TextHealth", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 30}, {0, 22}},
                               "",

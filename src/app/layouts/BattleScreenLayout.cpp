@@ -88,7 +88,8 @@ BattleView BuildInBattle(Node& screen) {
     Picture(*surrender.face, Centre("Flag", {80, 80}), "battleui/flag");
     v.openSurrender = surrender.node->Handle();
 
-    DipButton boost = MakeDipButton(screen, At("_boostSpeedGame", {1, 1}, {300, 110}, {-180, -300}),
+    // Beside the coin counter: at the banner's height it covered the battle's number.
+    DipButton boost = MakeDipButton(screen, At("_boostSpeedGame", {1, 1}, {300, 110}, {-180, -700}),
                                     "battleui/pill_button", "battleui/inner_pill", {270, 76}, Violet);
     v.textBoost = Text(*boost.face, RectDef::Fill("_textBoostSpeedGame"), "<sprite name=\"Ads\"> x1.5", 50)
                       .GetNode()
@@ -183,9 +184,11 @@ Popup BuildResult(Node& screen, bool victory) {
             .Handle();
     if (victory)
         Text(c, Centre("Tip", {800, 60}, {0, 60}), "Watch an ad to double your coins!", 40, Brown);
-    else // what helps depends on the wallet and the prices, written when the battle is lost
-        p.advice =
-            Text(c, Centre("_textDefeatAdvice", {820, 100}, {0, 50}), "", 36, Brown).GetNode().Handle();
+    else { // what helps depends on the wallet and the prices, written when the battle is lost
+        Label& advice = Text(c, Centre("_textDefeatAdvice", {820, 100}, {0, 50}), "", 36, Brown);
+        advice.SetWrap(true);
+        p.advice = advice.GetNode().Handle();
+    }
     p.collectMore = WideButton(c,
                                Centre(victory ? "_collectMoreInVictoryBtn" : "_collectMoreInDefeatBtn",
                                       {560, 170}, {0, -130}),
@@ -275,7 +278,7 @@ SurrenderDialog BuildSurrenderDialog(Node& screen, const char* text, const char*
     Node& c = card.GetNode();
     Text(c, Centre("Title", {760, 110}, {0, 190}), "Surrender?", 88, Ink);
     Text(c, Centre("Text", {760, 60}, {0, 80}), text, 46, Brown);
-    Text(c, Centre("Note", {760, 60}, {0, 20}), note, 40, Brown);
+    Text(c, Centre("Note", {800, 60}, {0, 20}), note, 40, Brown);
     s.exit = WideButton(c, Centre("_exitSurrenderBtn", {380, 160}, {-200, -160}), Green, "Fight on", 58)
                  .node->Handle();
     s.surrender =

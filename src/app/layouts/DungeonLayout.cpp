@@ -28,10 +28,11 @@ void BuildMain(Node& screen, DungeonUIDef& d) {
     d._visualUIMain = main.Handle();
     Node& panel = Picture(main, PagePanel("Panel"), "ui/content_panel").GetNode();
     Image& ribbon = Picture(panel, At("Ribbon", {0.5f, 1}, {760, 170}, {0, -120}), "battleui/ribbon", Stone);
-    Text(ribbon.GetNode(), Centre("Title", {640, 120}, {0, 12}), "THE DUNGEON", 84, Ink);
+    // The box is the ribbon's plate, not its tails.
+    Text(ribbon.GetNode(), Centre("Title", {540, 110}, {0, 12}), "THE DUNGEON", 72, Ink);
     Picture(panel, Centre("Gate", {560, 560}, {0, 170}), "battleui/dungeon_gate").SetPreserveAspect(true);
     Text(panel, Centre("Line1", {860, 64}, {0, -160}), "No enemy castle down here.", 50, Ink);
-    Text(panel, Centre("Line2", {860, 64}, {0, -230}), "Hold your castle until the last wave falls.", 44,
+    Text(panel, Centre("Line2", {860, 64}, {0, -230}), "Hold your castle until the last wave falls.", 40,
          Brown);
     DipButton enter = MakeDipButton(panel, At("_openEnterDungeon", {0.5f, 0}, {600, 190}, {0, 190}),
                                     "battleui/button_wide", "battleui/inner_wide", {560, 130}, Orange);
@@ -42,8 +43,9 @@ void BuildMain(Node& screen, DungeonUIDef& d) {
     Node& card = Picture(popup, Centre("Panel", {880, 640}, {0, 40}), "battleui/dialog", Color::White(), true)
                      .GetNode();
     Text(card, Centre("Title", {760, 110}, {0, 190}), "Enter the dungeon?", 76, Ink);
-    Text(card, Centre("Text", {760, 60}, {0, 80}), "Waves of enemies, and no castle to take.", 44, Brown);
-    Text(card, Centre("Note", {760, 60}, {0, 20}), "Survive them all to clear it.", 40, Brown);
+    Text(card, Centre("Text", {760, 108}, {0, 82}), "Waves of enemies, and no castle to take.", 44, Brown)
+        .SetWrap(true);
+    Text(card, Centre("Note", {760, 54}, {0, 0}), "Survive them all to clear it.", 40, Brown);
     d._exitDungeonPopup =
         WideButton(card, Centre("_exitDungeonPopup", {380, 160}, {-200, -160}), Blue, "Not now", 58)
             .node->Handle();
@@ -96,8 +98,9 @@ void BuildResult(Node& screen, DungeonUIDef& d) {
         Text(card, Centre("_textResultWaves", {800, 90}, {0, 0}), "Waves survived: 0", 64, Ink)
             .GetNode()
             .Handle();
-    Text(card, Centre("Tip", {800, 60}, {0, -90}), "Upgrades and cards make your units stronger here too.",
-         36, Brown);
+    Text(card, Centre("Tip", {800, 90}, {0, -108}), "Upgrades and cards make your units stronger here too.",
+         36, Brown)
+        .SetWrap(true);
     d._backInVictoryBtn =
         WideButton(card, Centre("_backInVictoryBtn", {560, 170}, {0, -260}), Blue, "Back", 64).node->Handle();
     d._victoryPopup = root.Handle();

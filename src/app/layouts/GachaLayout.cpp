@@ -192,7 +192,9 @@ NodeHandle BuildSlot(Node& holder, int index) {
     Image& icon = Art(face, Centre("_icon", {156, 156}, {0, 14}), "");
     icon.SetPreserveAspect(true);
     d._icon = icon.GetNode().Handle();
-    Node& badge = Art(face, Centre("_newCardVisual", {110, 110}, {-62, 104}), "cards/new_badge").GetNode();
+    Node& badge = Art(face, Centre("_newCardVisual", {110, 110}, {-62, 104}), "cards/new_badge",
+                      Color::FromRgba8(170, 170, 170))
+                      .GetNode();
     Words(badge, Centre("Text", {100, 50}, {0, 2}), "NEW", 34, Color::White());
     badge.SetActive(false);
     d._newCardVisual = badge.Handle();
@@ -233,7 +235,7 @@ Overlay BuildOverlay(Node& popups) {
     holder.AddComponent<GridLayout>(GridLayoutDef{SlotSize, {14, 50}, 5, 0, 0, false, true, 1.9f});
     for (int i = 0; i < static_cast<int>(GachaUIDef::RevealSlotCount); ++i)
         o.slots.push_back(BuildSlot(holder, i));
-    Words(root, Centre("Hint", {900, 60}, {0, -420}), "Tap to continue", 44, Color::FromRgba8(196, 204, 232));
+    Words(root, Centre("Hint", {900, 60}, {0, -420}), "Tap to continue", 44, Color::FromRgba8(222, 228, 246));
     o.exit = CaptionButton(root, Centre("_exitGetRewardGacha", {520, 170}, {0, -560}), Green, "OK", 70);
     return o;
 }

@@ -27,9 +27,10 @@ inline constexpr Color Brown = Color::FromRgba8(110, 84, 50);
 struct Tint {
     Color outer, inner;
 };
-inline constexpr Tint Orange{Color::FromRgba8(235, 128, 30), Color::FromRgba8(255, 186, 72)};
-inline constexpr Tint Green{Color::FromRgba8(46, 150, 60), Color::FromRgba8(104, 210, 96)};
-inline constexpr Tint Blue{Color::FromRgba8(40, 96, 196), Color::FromRgba8(86, 156, 246)};
+// Deep enough that a white caption reads on the face at 4.5:1 or better.
+inline constexpr Tint Orange{Color::FromRgba8(186, 84, 16), Color::FromRgba8(208, 98, 22)};
+inline constexpr Tint Green{Color::FromRgba8(28, 108, 44), Color::FromRgba8(50, 150, 62)};
+inline constexpr Tint Blue{Color::FromRgba8(30, 70, 160), Color::FromRgba8(52, 116, 214)};
 inline constexpr Tint Red{Color::FromRgba8(190, 52, 48), Color::FromRgba8(240, 96, 84)};
 inline constexpr Tint Violet{Color::FromRgba8(104, 64, 190), Color::FromRgba8(152, 112, 240)};
 

@@ -39,7 +39,7 @@ VolumeRow BuildVolumeRow(Node& card, const std::string& field, const char* capti
 SwitchRow BuildSwitchRow(Node& card, const std::string& field, const char* caption, float y) {
     SwitchRow row;
     Node& r = CreateRect(card, Centre(field, {RowWidth, 120}, {0, y}));
-    Text(r, At("Caption", {0, 0.5f}, {560, 64}, {280, 0}), caption, 50, Ink, TextAlign::Left);
+    Text(r, At("Caption", {0, 0.5f}, {560, 64}, {280, 0}), caption, 44, Ink, TextAlign::Left);
     Image& pill = Picture(r, At("_switch", {1, 0.5f}, {220, 96}, {-110, 0}), "battleui/pill_button",
                           Color::White(), true);
     pill.GetNode().AddComponent<Button>();

@@ -57,18 +57,18 @@ NodeHandle BuildTile(Node& panel, size_t index, const ShopOffer& offer, Vec2 pos
     def._textTitle = title;
     def._title = offer.Title;
     def._textAmountGem =
-        Words(tile, Place("_textAmountGem", {s.tile.x - 30, 70}, {0, money ? -100.0f : -72.0f}), "", s.amount,
+        Words(tile, Place("_textAmountGem", {s.tile.x - 30, 70}, {0, money ? -100.0f : -64.0f}), "", s.amount,
               Cream);
 
     const DipButton buy = MakeDipButton(
-        tile, Place("_purchaseBtn", s.button, {0, -top + (money ? 80.0f : 70.0f)}), "battleui/pill_button",
+        tile, Place("_purchaseBtn", s.button, {0, -top + (money ? 80.0f : 64.0f)}), "battleui/pill_button",
         "battleui/inner_pill", s.button - Vec2{36, 34}, money ? Orange : Green);
     def._textPrice = Words(*buy.face, RectDef::Fill("_textPrice"), "", s.price, Color::White());
     def._purchaseBtn = buy.node->Handle();
 
     if (!offer.Tag.empty()) {
         Image& ribbon = Picture(tile, Place("Tag", {s.tile.x + 20, 74}, {0, top + 4}), "battleui/ribbon",
-                                Color::FromRgba8(214, 62, 58));
+                                Color::FromRgba8(170, 36, 34));
         Words(ribbon.GetNode(), Place("Text", {s.tile.x - 40, 56}, {0, 6}), offer.Tag, 36, Cream);
     }
     tile.AddComponent<CardPurchaseShop>(def);
@@ -98,7 +98,8 @@ ShopPage BuildShopPage(Scene& scene, const ShopPageDef& def) {
     for (const ShopOffer& offer : def.content.Offers)
         (offer.Type == PurchaseType::Money ? packs : ads).push_back(&offer);
     auto heading = [panel](const char* name, const char* text, float y) {
-        Image& chip = Picture(*panel, Place(name, {480, 86}, {0, y}, {0.5f, 1}), "ui/chip");
+        Image& chip = Picture(*panel, Place(name, {480, 86}, {0, y}, {0.5f, 1}), "ui/chip",
+                              Color::FromRgba8(150, 150, 160));
         Words(chip.GetNode(), RectDef::Fill("Text", 6), text, 46, Cream);
     };
     auto row = [](size_t count, size_t i, float width) {

@@ -27,6 +27,8 @@ using namespace layout;
 
 const Color Slate = Color::FromRgba8(92, 104, 150);
 const Color Mist = Color::FromRgba8(196, 204, 232);
+// The selected tab: gold deep enough for a cream caption.
+const Color Amber = Color::FromRgba8(184, 104, 12);
 const Color Veil = Color::FromRgba8(10, 12, 30, 190);
 const Vec2 Top{0.5f, 1.0f};
 // The page between the header (210) and the navigation bar (260).
@@ -72,7 +74,7 @@ TabButton BuildTab(Node& page, const char* field, const char* active, const char
     Image& base = Picture(page, At(field, Top, {470, 124}, {x, TabsY}), "upgrade/tab", Slate, true);
     Node& button = base.GetNode();
     button.AddComponent<Button>();
-    Image& selected = Picture(button, RectDef::Fill(active), "upgrade/tab", Gold);
+    Image& selected = Picture(button, RectDef::Fill(active), "upgrade/tab", Amber);
     Text(button, Centre("CaptionShadow", {440, 90}, {0, 2}), caption, 52, Color{0, 0, 0, 0.35f});
     Text(button, Centre("Caption", {440, 90}, {0, 6}), caption, 52, Cream);
     Node& dot = Picture(button, At(notice, {1, 1}, {62, 62}, {-18, -14}), "ui/notice_dot").GetNode();
@@ -202,7 +204,7 @@ NodeHandle BuildEvolutionTab(Node& screen, UpgradeUIDef& d) {
     Node& panel =
         Picture(evolutionPage, At("Panel", Top, {1000, 1240}, {0, PageTop - 620}), "upgrade/panel").GetNode();
     Text(panel, At("Title", Top, {900, 90}, {0, -80}), "Evolution", 70, Gold);
-    Text(panel, At("Subtitle", Top, {900, 60}, {0, -150}), "New units, a new castle and stronger enemies", 38,
+    Text(panel, At("Subtitle", Top, {900, 60}, {0, -150}), "New units, a new castle and stronger enemies", 36,
          Mist);
     const AgeCard current =
         BuildAgeCard(panel, "CurrentAge", -255, "Current age", "_currentAgeIcon", "_currentAgeText");
@@ -217,7 +219,7 @@ NodeHandle BuildEvolutionTab(Node& screen, UpgradeUIDef& d) {
     Node& reward = Picture(evolve, At("Reward", Top, {560, 100}, {0, -710}), "battleui/pill").GetNode();
     // The figure is only shown: without this line players looked for the stars they had been paid.
     Text(evolve, At("RewardNote", Top, {900, 50}, {0, -790}),
-         "Stars show the next age's rank; they are not paid out", 32, Mist);
+         "Stars show the next age's rank; they are not paid out", 30, Mist);
     Text(reward, At("Caption", {0, 0.5f}, {240, 80}, {150, 2}), "Reward", 42, Mist);
     Icon(reward, At("Star", {0.5f, 0.5f}, {74, 74}, {40, 4}), "battleui/star");
     d._rewardUpgradeEvolve = Text(reward, At("_rewardUpgradeEvolve", {1, 0.5f}, {180, 80}, {-110, 2}), "0",
@@ -226,7 +228,7 @@ NodeHandle BuildEvolutionTab(Node& screen, UpgradeUIDef& d) {
                                  .Handle();
     const PriceButton evolveBtn =
         MakePriceButton(evolve, At("_evolveBtn", Top, {600, 200}, {0, -920}), "EVOLVE",
-                        "_amountCoinNeedToUpgradeEvolve", Orange, 58.0f, 54.0f);
+                        "_amountCoinNeedToUpgradeEvolve", Orange, 50.0f, 54.0f);
     d._evolveBtn = evolveBtn.button;
     d._amountCoinNeedToUpgradeEvolve = evolveBtn.price;
     d._evolveInEvolution = evolve.Handle();
@@ -322,14 +324,15 @@ void BuildOverlay(Node& screen, UpgradeUIDef& d) {
                 .Handle();
         Node& reached =
             Picture(age, At(fmt::format("_openActiveAgePlaceholder[{}]", i), {1, 1}, {250, 90}, {-130, -44}),
-                    "upgrade/ready")
+                    "upgrade/ready", Color::FromRgba8(150, 150, 150))
                 .GetNode();
         Text(reached, Centre("Text", {170, 60}, {24, 3}), "Reached", 34, Cream);
         Node& ahead = Picture(age, RectDef::Fill(fmt::format("_closeAgePlaceholder[{}]", i), 10),
                               "upgrade/strip_card", Veil)
                           .GetNode();
-        Icon(ahead, Centre("Lock", {150, 150}, {0, 40}), "Lock");
-        Text(ahead, Centre("Text", {600, 70}, {0, -90}), "Still ahead", 48, Mist);
+        // Between the icon and the age's name, which shows through the veil.
+        Icon(ahead, Centre("Lock", {130, 130}, {0, 150}), "Lock");
+        Text(ahead, Centre("Text", {600, 60}, {0, 10}), "Still ahead", 44, Mist);
         ahead.SetActive(false);
         d._openActiveAgePlaceholder[k] = reached.Handle();
         d._closeAgePlaceholder[k] = ahead.Handle();

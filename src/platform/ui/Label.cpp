@@ -6,6 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lb {
@@ -17,12 +18,39 @@ void Label::SetText(std::string text) {
     _dirty = true;
 }
 
-const TextLayout& Label::Layout(const TextMetrics& metrics, const SpriteCatalog* catalog, Vec2 boxSize) {
+namespace {
+
+// Measures as the renderer draws: the font opened at a whole pixel size, whose hinting at a small size
+// makes a text wider than its canvas size scaled down. A layout measured so breaks and centres its
+// lines as they will be drawn.
+class DrawnMetrics : public TextMetrics {
+public:
+    DrawnMetrics(const TextMetrics& inner, float pixelsPerUnit) : _inner(inner), _scale(pixelsPerUnit) {}
+    float Width(std::string_view utf8, float size) const override {
+        return _inner.Width(utf8, Pixels(size)) / _scale;
+    }
+    float LineHeight(float size) const override { return _inner.LineHeight(Pixels(size)) / _scale; }
+    float Ascent(float size) const override { return _inner.Ascent(Pixels(size)) / _scale; }
+
+private:
+    float Pixels(float size) const { return std::max(1.0f, std::round(size * _scale)); }
+    const TextMetrics& _inner;
+    float _scale;
+};
+
+} // namespace
+
+const TextLayout& Label::Layout(const TextMetrics& metrics, const SpriteCatalog* catalog, Vec2 boxSize,
+                                float pixelsPerUnit) {
     if (_runs.empty() && !_text.empty()) _runs = ParseRichText(_text);
-    if (_dirty || _laidWith != &metrics || _def.width != boxSize.x || _def.height != boxSize.y) {
+    if (_dirty || _laidWith != &metrics || _laidAt != pixelsPerUnit || _def.width != boxSize.x ||
+        _def.height != boxSize.y) {
         _def.width = boxSize.x;
         _def.height = boxSize.y;
-        _layout = LayoutRichText(_runs, _def, metrics, [catalog](std::string_view name) {
+        const DrawnMetrics drawn(metrics, pixelsPerUnit);
+        const TextMetrics& measure = pixelsPerUnit > 0.0f ? static_cast<const TextMetrics&>(drawn) : metrics;
+        _laidAt = pixelsPerUnit;
+        _layout = LayoutRichText(_runs, _def, measure, [catalog](std::string_view name) {
             const SpriteInfo* info = catalog ? catalog->Find(name) : nullptr;
             return info && info->naturalSize.y > 0 ? info->naturalSize.x / info->naturalSize.y : 1.0f;
         });
@@ -36,9 +64,10 @@ void Label::DrawGraphic(DrawContext& context, const RectTransform& rect) {
     const Color base = context.Tint(GetColor());
     if (base.a <= 0.0f || _text.empty()) return;
     const Vec2 lo = rect.RectMin(), hi = rect.RectMax();
-    const TextLayout& layout = Layout(context.renderer.Metrics(_face), &context.textures.Catalog(), hi - lo);
     const Node& node = GetNode();
     const float scale = std::fabs(node.LossyScale().y) * context.projection.Scale();
+    const TextLayout& layout =
+        Layout(context.renderer.Metrics(_face), &context.textures.Catalog(), hi - lo, scale);
     const Vec2 topLeft{lo.x, hi.y};
     for (const PlacedRun& run : layout.runs) {
         const Color color =
@@ -67,6 +96,10 @@ void Label::Tell(DrawContext& context, const RectTransform& rect, const PlacedRu
     const TextMetrics& metrics = context.renderer.Metrics(_face);
     const float left = std::round(topLeft.x), top = std::round(topLeft.y);
     const float lineHeight = metrics.LineHeight(size);
+    const std::string_view text = run.text;
+    const size_t ink = text.find_last_not_of(' ');
+    const float inkWidth =
+        ink == std::string_view::npos ? 0.0f : metrics.Width(text.substr(0, ink + 1), size);
     DrawnPiece piece{&GetNode(),
                      context.NodeRect(GetNode(), rect.RectMin(), rect.RectMax()),
                      context.clip,
@@ -74,7 +107,7 @@ void Label::Tell(DrawContext& context, const RectTransform& rect, const PlacedRu
                      run.text,
                      left,
                      top + lineHeight - size,
-                     left + metrics.Width(run.text, size),
+                     left + inkWidth,
                      top + lineHeight,
                      size};
     context.watcher->Drawn(piece);

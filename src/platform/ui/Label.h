@@ -40,8 +40,10 @@ public:
         _dirty = true;
     }
 
-    /// The layout for the current text and rectangle, measured with `metrics`.
-    const TextLayout& Layout(const TextMetrics& metrics, const SpriteCatalog* catalog, Vec2 boxSize);
+    /// The layout for the current text and rectangle, measured with `metrics`: as drawn `pixelsPerUnit`
+    /// output pixels to a canvas unit, or at the canvas size when it is 0.
+    const TextLayout& Layout(const TextMetrics& metrics, const SpriteCatalog* catalog, Vec2 boxSize,
+                             float pixelsPerUnit = 0.0f);
     void DrawGraphic(DrawContext& context, const RectTransform& rect) override;
 
 private:
@@ -54,6 +56,7 @@ private:
     Typeface _face = Typeface::Sans;
     TextLayout _layout;
     const TextMetrics* _laidWith = nullptr;
+    float _laidAt = 0.0f; // pixels per unit of the last layout
     bool _dirty = true;
 };
 

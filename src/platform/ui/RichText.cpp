@@ -137,20 +137,25 @@ TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef&
     };
     std::vector<std::vector<Piece>> lines(1);
     std::vector<float> lineWidths(1, 0.0f);
+    // Without the spaces that end the line: a centred or right-aligned line places its ink, not them.
+    std::vector<float> lineInks(1, 0.0f);
     // `inkWidth` leaves out trailing spaces: a space that would end the line does not push the word over.
     auto place = [&](const RichRun& run, std::string text, float width, float inkWidth) {
         if (def.wrap && def.width > 0 && !lines.back().empty() &&
             lineWidths.back() + inkWidth > def.width + 0.01f) {
             lines.emplace_back();
             lineWidths.push_back(0.0f);
+            lineInks.push_back(0.0f);
         }
         lines.back().push_back({&run, std::move(text), width});
+        lineInks.back() = lineWidths.back() + inkWidth;
         lineWidths.back() += width;
     };
     for (const RichRun& run : runs) {
         if (run.kind == RichRun::Kind::LineBreak) {
             lines.emplace_back();
             lineWidths.push_back(0.0f);
+            lineInks.push_back(0.0f);
         } else if (run.kind == RichRun::Kind::Sprite) {
             const float aspect = spriteAspect ? spriteAspect(run.text) : 1.0f;
             place(run, run.text, size * aspect, size * aspect);
@@ -178,15 +183,15 @@ TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef&
     TextLayout out;
     out.lines = static_cast<int>(lines.size());
     out.height = lineHeight * static_cast<float>(lines.size());
-    for (float w : lineWidths)
+    for (float w : lineInks)
         out.width = std::max(out.width, w);
     float top = 0.0f;
     if (def.verticalAlign == TextVerticalAlign::Middle) top = (def.height - out.height) * 0.5f;
     if (def.verticalAlign == TextVerticalAlign::Bottom) top = def.height - out.height;
     for (size_t l = 0; l < lines.size(); ++l) {
         float x = 0.0f;
-        if (def.align == TextAlign::Center) x = (def.width - lineWidths[l]) * 0.5f;
-        if (def.align == TextAlign::Right) x = def.width - lineWidths[l];
+        if (def.align == TextAlign::Center) x = (def.width - lineInks[l]) * 0.5f;
+        if (def.align == TextAlign::Right) x = def.width - lineInks[l];
         // Text is drawn from the top of its line box (the font's own box holds ascent and descent);
         // an icon is centred in the line.
         const float lineTop = top + lineHeight * static_cast<float>(l);

@@ -185,11 +185,13 @@ Node& BuildCastle(Scene& scene, const BattleContent& content, TypeCastle type, c
         bar.GetNode(),
         {fastRect, "", own ? Color::FromRgba8(92, 170, 250) : Color::FromRgba8(235, 84, 70), 1.0f, false});
     // The figure stands over sky, walls and fighting units: a dark plate keeps it readable on each.
-    CreateImage(display, {{"TextHealthPlate", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {96, 32}, {0, 22}},
-                          "",
-                          Color::FromRgba8(12, 14, 38, 210),
-                          1.0f,
-                          false});
+    Image& plate = CreateImage(
+        display, {{"TextHealthPlate", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {104, 34}, {0, 22}},
+                  "battleui/pill",
+                  Color::White(),
+                  1.0f,
+                  false});
+    plate.GetNode().SetActive(false);
     Label& text =
         CreateLabel(display, {{"TextHealth", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 30}, {0, 22}},
                               "",
@@ -203,6 +205,7 @@ Node& BuildCastle(Scene& scene, const BattleContent& content, TypeCastle type, c
     CastleDef def;
     def._typeCastle = type;
     def._textHealth = text.GetNode().Handle();
+    def._textHealthPlate = plate.GetNode().Handle();
     def._healthPlaceholder = display.Handle();
     def._sliderHealth = fast.GetNode().Handle();
     def._sliderHealthSlow = slow.GetNode().Handle();

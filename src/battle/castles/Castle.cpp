@@ -83,6 +83,7 @@ bool Castle::GameUpdate() {
         if (Label* text = On<Label>(scene, _castle._textHealth)) {
             text->SetText(Constant::ConvertNumber(std::floor(_health)));
             _healthShown = shown;
+            if (Node* plate = scene.Get(_castle._textHealthPlate)) plate->SetActive(true);
         }
     Image* fast = On<Image>(scene, _castle._sliderHealth);
     Image* slow = On<Image>(scene, _castle._sliderHealthSlow);

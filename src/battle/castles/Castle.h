@@ -24,6 +24,7 @@ class SpriteMask;
 struct CastleDef {
     TypeCastle _typeCastle = TypeCastle::OwnCastle;
     NodeHandle _textHealth;        // Label
+    NodeHandle _textHealthPlate;   // behind the label; shown once it has a figure to show
     NodeHandle _healthPlaceholder; // the whole display; moved under CanvasWorldSpace on the first frame
     NodeHandle _sliderHealth;      // Image
     NodeHandle _sliderHealthSlow;  // Image

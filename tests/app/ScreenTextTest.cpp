@@ -116,16 +116,17 @@ bool CoveredBetween(const TourPicture& picture, size_t a, size_t b, const Box& a
     return false;
 }
 
-// Whether a picture drawn after piece `i` lies over it at Dims or more: a veiled or dimmed text is not
-// what the player reads then.
-bool CoveredLater(const TourPicture& picture, size_t i) {
+// The pictures drawn after piece `i` that lie over some of it at Dims or more: where they lie, the text
+// is veiled or dimmed (under a popup, a toast), not what the player reads then.
+std::vector<Box> CoversLater(const TourPicture& picture, size_t i) {
     const Box ink = InkOf(picture.pieces[i].piece).Cut(ClipOf(picture.pieces[i], picture));
+    std::vector<Box> covers;
     for (size_t j = i + 1; j < picture.pieces.size(); ++j) {
         const SeenPiece& p = picture.pieces[j];
-        if (p.text.empty() && p.piece.color.a >= Dims && ClipOf(p, picture).Cut(Of(p.piece.box)).Holds(ink))
-            return true;
+        const Box box = ClipOf(p, picture).Cut(Of(p.piece.box));
+        if (p.text.empty() && p.piece.color.a >= Dims && box.Meets(ink)) covers.push_back(box);
     }
-    return false;
+    return covers;
 }
 
 std::string Describe(const SeenPiece& s) {
@@ -199,7 +200,8 @@ TEST_P(ScreenText, StandsOutFromWhatLiesBehindIt) {
     ASSERT_EQ(picture.background.size(), static_cast<size_t>(picture.width) * picture.height);
     for (size_t i : Texts(picture)) {
         const SeenPiece& text = picture.pieces[i];
-        if (!ShownWhole(text, picture) || CoveredLater(picture, i)) continue;
+        if (!ShownWhole(text, picture)) continue;
+        const std::vector<Box> covers = CoversLater(picture, i);
         const Box area = InkOf(text.piece).Cut(ClipOf(text, picture));
         const Color c = text.piece.color;
         // Each pixel behind the text's band against the text's colour laid over it; the ratio that
@@ -208,6 +210,11 @@ TEST_P(ScreenText, StandsOutFromWhatLiesBehindIt) {
         std::vector<double> ratios;
         for (int y = static_cast<int>(std::ceil(area.top)); y < static_cast<int>(area.bottom); ++y)
             for (int x = static_cast<int>(std::ceil(area.left)); x < static_cast<int>(area.right); ++x) {
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                if (std::any_of(covers.begin(), covers.end(), [&](const Box& b) {
+                        return px >= b.left && px < b.right && py >= b.top && py < b.bottom;
+                    }))
+                    continue;
                 const uint32_t p = picture.background[static_cast<size_t>(y) * picture.width + x];
                 const double r = (p >> 24 & 0xff) / 255.0, g = (p >> 16 & 0xff) / 255.0,
                              b = (p >> 8 & 0xff) / 255.0;

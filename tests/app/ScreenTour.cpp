@@ -165,6 +165,20 @@ const std::vector<TourStop>& TourStops() {
          Lines({Loaded, "click _gachaBtn\nseconds 1.5\nclick _openTotalBoostsPopup\nseconds 1\n"}),
          {}},
         {"Shop", Lines({Loaded, "click _shopBtn\nseconds 1.5\n"}), {}},
+        // A refused tap's toast, at its longest lines: no food for a unit, no coins, no gems.
+        {"ToastFood",
+         Lines({Loaded, "click BattleUI/_battleBtn\nseconds 1.5\nclick BattleUI/_cardOne\nseconds 1\n"}),
+         {}},
+        {"ToastCoins",
+         Lines({Loaded, "click _upgradeBtn\nseconds 1.5\nclick _unlockCharacterTwo\nseconds 1\n"}),
+         {}},
+        {"ToastGems", Lines({Loaded, "click _gachaBtn\nseconds 1.5\nclick _gachaTenTime\nseconds 1\n"}), {}},
+        {"ToastPieces",
+         Lines({Loaded, Rich,
+                "click _gachaBtn\nseconds 1.5\nclick _gachaTenTime\nseconds 10\n"
+                "click _rewardGacha/_exitGetRewardGacha\nseconds 1\nclick _contentCardHolder/Card0\n"
+                "seconds 1\nclick _updateCardPopup/_upgradeCardBtn\nseconds 1\n"}),
+         {}},
         {"Dungeon", Lines({Loaded, "click _dungeonBtn\nseconds 1.5\n"}), {}},
         {"DungeonDialog",
          Lines({Loaded, "click _dungeonBtn\nseconds 1.5\nclick DungeonUI/_openEnterDungeon\n"

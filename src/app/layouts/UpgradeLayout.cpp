@@ -29,6 +29,8 @@ const Color Slate = Color::FromRgba8(92, 104, 150);
 const Color Mist = Color::FromRgba8(196, 204, 232);
 // The selected tab: gold deep enough for a cream caption.
 const Color Amber = Color::FromRgba8(184, 104, 12);
+// The "ready" and "reached" pills' green, dimmed so that their cream words read.
+const Color ReadyTint = Color::FromRgba8(150, 150, 150);
 const Color Veil = Color::FromRgba8(10, 12, 30, 190);
 const Vec2 Top{0.5f, 1.0f};
 // The page between the header (210) and the navigation bar (260).
@@ -124,11 +126,11 @@ Slot BuildSlot(Node& page, int index) {
     Text(card, At("Slot", Top, {300, 56}, {0, -48}), fmt::format("Slot {}", index + 1), 38, Gold);
     Node& frame = Picture(card, At("Frame", Top, {240, 240}, {0, -200}), "upgrade/frame").GetNode();
     s.icon = Icon(frame, Centre(icons[i], {200, 200})).GetNode().Handle();
-    s.name = Text(card, At(names[i], Top, {320, 60}, {0, -352}), "", 34, Cream).GetNode().Handle();
+    s.name = Text(card, At(names[i], Top, {320, 44}, {0, -346}), "", 34, Cream).GetNode().Handle();
 
     // Unlocked: the slot fights; locked: a veil and the price to open it.
     Node& open = CreateRect(card, At("_unlockCharacterPlaceHolder", {0.5f, 0.0f}, {280, 110}, {0, 82}));
-    Picture(open, RectDef::Fill("Badge"), "upgrade/ready");
+    Picture(open, RectDef::Fill("Badge"), "upgrade/ready", ReadyTint);
     Text(open, Centre("Text", {240, 70}, {14, 4}), "Ready", 44, Cream);
     CharacterUnlockDef unlock;
     unlock._unlockCharacterPlaceHolder = open.Handle();
@@ -324,7 +326,7 @@ void BuildOverlay(Node& screen, UpgradeUIDef& d) {
                 .Handle();
         Node& reached =
             Picture(age, At(fmt::format("_openActiveAgePlaceholder[{}]", i), {1, 1}, {250, 90}, {-130, -44}),
-                    "upgrade/ready", Color::FromRgba8(150, 150, 150))
+                    "upgrade/ready", ReadyTint)
                 .GetNode();
         Text(reached, Centre("Text", {170, 60}, {24, 3}), "Reached", 34, Cream);
         Node& ahead = Picture(age, RectDef::Fill(fmt::format("_closeAgePlaceholder[{}]", i), 10),
@@ -377,6 +379,8 @@ UpgradeScreen BuildUpgradeScreen(Scene& scene, const UpgradeScreenDef& def) {
     Node& screen =
         Picture(*canvas, RectDef::Fill("UpgradeUI"), "ui/page_backdrop", Color::White(), true).GetNode();
     UpgradeUIDef d;
+    // A price the player cannot pay: pale enough to read on the grey face of a button that is not ready.
+    d._notEnoughCoinTextColor = Color::FromRgba8(255, 170, 160);
     UpgradeScreen out;
     const TabButton upgrades =
         BuildTab(screen, "_tabUpgrades", "_btnTabUpgradesActive", "Upgrades", -245, "NoticeIcons[1]");

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/CoinCollectAnimation.h"
+#include "presentation/TapFeedback.h"
 #include "save/DataManager.h"
 
 #include <fmt/format.h>
@@ -111,7 +112,13 @@ void MissionUI::Pulse(float delay) {
 
 void MissionUI::CollectReward() {
     MissionManager* manager = Manager();
-    if (!manager || !_mission || _mission != manager->CurrentMission() || !_mission->AbleGetReward()) return;
+    if (!manager || !_mission || _mission != manager->CurrentMission()) return;
+    if (!_mission->AbleGetReward()) {
+        // The task's line shakes rather than the panel, whose own tweens are stopped at every new task.
+        RefuseTap(GetScene(),
+                  {_def._textNameMission, _def._textNameMission, "Finish the task to collect its gems"});
+        return;
+    }
     Mission& mission = *_mission;
     Scene& scene = GetScene();
     SceneReferences& refs = SceneReferences::Instance(scene);

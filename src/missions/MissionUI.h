@@ -46,7 +46,8 @@ public:
     void UpdateState(const std::string& achieved);
     /// Done colour and a pulse every 2.6 s until collected.
     void MissionWaitCollectReward();
-    /// The panel's tap: pays a complete mission's gems; does nothing otherwise.
+    /// The panel's tap: pays a complete mission's gems; an unfinished one's tap is answered (its line
+    /// shakes and a toast says to finish it).
     void CollectReward();
 
     const MissionUIDef& Def() const { return _def; }

@@ -109,6 +109,8 @@ TEST(TapFeedback, EveryRefusedTapSaysWhyAndASuccessfulOneSaysNothing) {
          "Free gems again in 12h 0m", 1},
         {"a card upgrade without the pieces", ownedCard(0), openCard + "click _upgradeCardBtn\n",
          "Need 2 more pieces", 1},
+        {"a task not done yet", none, "click BattleUI/_missionUI\n", "Finish the task to collect its gems",
+         1},
         // Successes: nothing refused, and only a level-up speaks.
         {"the food rate bought", rich,
          std::string(ToUpgrades) +

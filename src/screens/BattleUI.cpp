@@ -132,10 +132,14 @@ void BattleUI::OnClick(NodeHandle button, bool pressAnimation, std::function<voi
         }
         Node* n = GetScene().Get(button);
         auto* anim = n && pressAnimation ? n->GetComponent<ButtonAnimation>() : nullptr;
-        if (anim)
+        if (anim) {
             anim->PlayAnimation(action);
-        else
-            action();
+            return;
+        }
+        // A plain button taps as every other does (WireButton); a dipping one taps through its dip.
+        if (SceneReferences* refs = SceneReferences::Registered(GetScene()))
+            refs->PlayInterfaceSound(InterfaceSound::Tap);
+        action();
     });
 }
 

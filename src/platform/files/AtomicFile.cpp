@@ -1,5 +1,6 @@
 #include "platform/files/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -185,7 +186,11 @@ std::string PrepareWritableFolder(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return "cannot create data folder " + folder + ": " + ec.message();
-    const std::string probe = (std::filesystem::path(folder) / ".write-check").string();
+    // Shards of one run check the same folder at once: each needs a probe of its own.
+    static std::atomic<unsigned> probes{0};
+    const std::string probe = (std::filesystem::path(folder) / (".write-check-" + std::to_string(::getpid()) +
+                                                                "-" + std::to_string(probes++)))
+                                  .string();
     std::string error;
     if (!WriteFileAtomically(probe, "ok\n", &error))
         return "data folder " + folder + " is not writable: " + error;

@@ -191,7 +191,9 @@ CLI::App* AddSimulate(CLI::App& app, ParseResult& result, BadValue& bad) {
                o.ages = n;
                return true;
            });
-    option("--out", "DIR", "write the battles as DIR/battles.csv and the chart as DIR/progress.png",
+    option("--out", "DIR",
+           "write the battles as DIR/battles.csv, the win rates as DIR/winrates.csv and the chart as "
+           "DIR/progress.png",
            [&o](const std::string& v) { return !(o.out = v).empty(); });
     option("--policy", "P",
            "steady (a player who upgrades; the default), casual (a unit every 4 to 6 s, the cheapest "

@@ -1,6 +1,7 @@
 #pragma once
 // The balance simulator behind `lanekeep simulate`: bots play the whole progression headless, one
-// process per bot at a time, and the run ends with a table per age, a CSV of every battle and a chart.
+// process per bot at a time, and the run ends with a table per age and one of win rates per battle, a
+// CSV of each, and a chart.
 // A run can be cut into shards (on a cluster, say), each written to a file; merging them gives the
 // report the whole run would have given.
 

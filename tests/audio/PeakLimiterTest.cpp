@@ -33,8 +33,9 @@ std::pair<int, size_t> RenderLoud(bool limit) {
     AudioMixer mixer({.oneShotVoices = 40, .limit = limit});
     for (const std::string& name : bank.Names())
         mixer.PlayOneShot(AudioSource::Gameplay, name, bank, AudioBus::Sound);
-    std::vector<int16_t> out(44100 * 2);
-    mixer.Render(out.data(), 44100);
+    const auto second = static_cast<size_t>(mixer.Def().sampleRate);
+    std::vector<int16_t> out(second * 2);
+    mixer.Render(out.data(), second);
     int peak = 0;
     size_t atFullScale = 0;
     for (int16_t s : out) {

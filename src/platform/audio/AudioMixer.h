@@ -20,7 +20,7 @@
 namespace lb {
 
 struct AudioMixerDef {
-    int sampleRate = 44100;
+    int sampleRate = 22050;        // the sound bank's: a clip of another rate is read by interpolation
     int channels = 2;              // interleaved; the clips are mono and go to every channel
     size_t oneShotVoices = 22;     // a one-shot asked for when all are busy is skipped
     size_t sameClipVoices = 4;     // and one whose clip already sounds this many times: a crowd's hits

@@ -9,7 +9,7 @@
 namespace lb {
 
 struct PeakLimiterDef {
-    int sampleRate = 44100;
+    int sampleRate = 22050;
     int channels = 2;      // interleaved
     float ceiling = 0.94f; // the highest level let out (about -0.5 dBFS)
     float lookAheadSeconds = 0.003f;

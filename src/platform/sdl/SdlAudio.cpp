@@ -17,7 +17,7 @@ namespace {
 // SDL_mixer is opened with the sound device (see SdlLibrary.h): only the window plays sound. It only
 // opens the device and pulls the game's own mix through its music hook; its channels stay unused.
 struct MixerApi {
-    decltype(Mix_OpenAudio)* OpenAudio = nullptr;
+    decltype(Mix_OpenAudioDevice)* OpenAudioDevice = nullptr;
     decltype(Mix_CloseAudio)* CloseAudio = nullptr;
     decltype(Mix_QuerySpec)* QuerySpec = nullptr;
     decltype(Mix_HookMusic)* HookMusic = nullptr;
@@ -27,7 +27,7 @@ const MixerApi* Mixer(std::string& error) {
     static SdlLibrary library(LB_SDL_MIXER_FILE);
     static const MixerApi api = [] {
         MixerApi a;
-        LB_SDL_RESOLVE(library, a.OpenAudio, Mix_OpenAudio);
+        LB_SDL_RESOLVE(library, a.OpenAudioDevice, Mix_OpenAudioDevice);
         LB_SDL_RESOLVE(library, a.CloseAudio, Mix_CloseAudio);
         LB_SDL_RESOLVE(library, a.QuerySpec, Mix_QuerySpec);
         LB_SDL_RESOLVE(library, a.HookMusic, Mix_HookMusic);
@@ -84,12 +84,15 @@ std::unique_ptr<AudioBackend> CreateSdlAudioBackend(int sampleRate) {
     }
     std::string error;
     const MixerApi* mix = Mixer(error);
-    if (!mix || mix->OpenAudio(sampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    // At the mix's own rate, whatever the device's: SDL's converter resamples far more cleanly than
+    // the mixer's interpolation would. A block of about 23 ms keeps a tap's sound close to the tap.
+    if (!mix || mix->OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, 512, nullptr,
+                                     SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         Log::Info("Audio: no sound device ({}); playing silently", mix ? SDL_GetError() : error.c_str());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<NullAudioBackend>();
     }
-    // The device may have taken another rate or channel count; the samples stay 16-bit.
+    // The device may have taken another channel count; the rate and the 16-bit samples are as asked.
     AudioMixerDef def;
     Uint16 format = 0;
     if (mix->QuerySpec(&def.sampleRate, &format, &def.channels) == 0 || format != AUDIO_S16SYS) {

@@ -3,6 +3,7 @@
 #include "app/assembly/GameScene.h"
 #include "app/layouts/SaveFailureNoticeLayout.h"
 #include "app/session/ScriptRunner.h"
+#include "platform/core/Random.h"
 #include "platform/files/Assets.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
@@ -229,6 +230,7 @@ const TourPicture& Visit(const TourStop& stop, WindowSize size) {
         picture.error = problem;
         return picture;
     }
+    Random::Seed(1); // the same battle each run: the same units on the lane
     TextSwitch renderer(backend->GetRenderer());
     GameSceneParts parts;
     Scene scene;

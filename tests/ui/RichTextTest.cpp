@@ -1,5 +1,7 @@
 #include "platform/ui/RichText.h"
 
+#include "platform/ui/Label.h"
+
 #include <gtest/gtest.h>
 
 namespace lb {
@@ -92,6 +94,39 @@ TEST_F(Layout, AlignsLinesAndPlacesIconsAndOffsets) {
     const TextLayout raised =
         Lay("a<voffset=0.5em>b</voffset>", {10, 100, 20, false, TextAlign::Left, TextVerticalAlign::Top});
     EXPECT_FLOAT_EQ(raised.runs[0].y - raised.runs[1].y, 5.0f);
+}
+
+TEST_F(Layout, AWrappedLineIsAlignedByItsInkNotItsTrailingSpace) {
+    struct Case {
+        TextAlign align;
+        float x; // of both lines: "aaaa " (20 px of ink) and "bbbb"
+    };
+    for (const Case c : {Case{TextAlign::Center, 5}, Case{TextAlign::Right, 10}}) {
+        const TextLayout layout = Lay("aaaa bbbb", {10, 30, 40, true, c.align, TextVerticalAlign::Top});
+        ASSERT_EQ(layout.runs.size(), 2u);
+        EXPECT_FLOAT_EQ(layout.runs[0].x, c.x);
+        EXPECT_FLOAT_EQ(layout.runs[1].x, c.x);
+        EXPECT_FLOAT_EQ(layout.width, 20.0f);
+    }
+}
+
+// Hinting at a small size: every character a pixel wider than its size alone makes it.
+class HintedMetrics : public FixedTextMetrics {
+public:
+    float Width(std::string_view utf8, float size) const override {
+        return FixedTextMetrics::Width(utf8, size) + static_cast<float>(utf8.size());
+    }
+};
+
+TEST(Label, BreaksItsLinesAsTheyAreDrawnAtTheWindowsPixelSize) {
+    Label label;
+    label.SetText("aaaa bbbb");
+    label.SetFontSize(20);
+    label.SetWrap(true);
+    const HintedMetrics metrics;
+    // 9 x (10 + 1) = 99 of 100 canvas units; drawn a quarter as big, 9 x (2.5 + 1) px = 126 units.
+    EXPECT_EQ(label.Layout(metrics, nullptr, {100, 100}).lines, 1);
+    EXPECT_EQ(label.Layout(metrics, nullptr, {100, 100}, 0.25f).lines, 2);
 }
 
 } // namespace

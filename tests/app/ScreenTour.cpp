@@ -98,6 +98,12 @@ constexpr const char* InDungeon = "click _dungeonBtn\nseconds 1.5\nclick "
                                   "DungeonUI/_openEnterDungeon\nseconds 1\nclick DungeonUI/_battleDungeon\n"
                                   "seconds 4\n";
 
+// The rules open it rarely (after a first summon, a win); its look is the same.
+void OpenRatePrompt(Scene& scene) {
+    for (Node* root : scene.Roots())
+        if (auto* prompt = root->GetComponentInChildren<RateGame>(true)) prompt->OpenPopUp();
+}
+
 std::string Lines(std::initializer_list<std::string_view> parts) {
     std::string text;
     for (std::string_view p : parts)
@@ -110,6 +116,8 @@ std::string Lines(std::initializer_list<std::string_view> parts) {
 const std::vector<TourStop>& TourStops() {
     static const std::vector<TourStop> stops = {
         {"Loading", "frames 2\n", {}},
+        {"Newcomer", Lines({Loaded}), {}, "", true},
+        {"NewcomerBattle", Lines({Loaded, InBattle}), {}, "", true},
         {"Lane", Lines({Loaded}), {}},
         {"Missions", Lines({Loaded, "click _missionUI\nseconds 1\n"}), {}},
         {"Battle", Lines({Loaded, InBattle}), {}},
@@ -194,12 +202,15 @@ const std::vector<TourStop>& TourStops() {
                 "click DungeonUI/_openSurrenderBtn\nseconds 1\nclick DungeonUI/_surrenderBtn\n"
                 "seconds 4\n"}),
          {}},
-        {"RatePrompt", Lines({Loaded}),
-         [](Scene& scene) {
-             for (Node* root : scene.Roots())
-                 if (Node* node = root->Find("RateGame"))
-                     if (auto* prompt = node->GetComponent<RateGame>()) prompt->OpenPopUp();
-         }},
+        {"DungeonCleared", Lines({Loaded, InDungeon, "console passbattle\nseconds 5\n"}), {}},
+        {"LastAge",
+         Lines({Loaded, Rich,
+                "console settargetage 5\nseconds 1\nclick _upgradeBtn\nseconds 1.5\n"
+                "click _tabEvolution\nseconds 1\n"}),
+         {}},
+        {"RatePrompt", Lines({Loaded}), OpenRatePrompt},
+        {"RateLow", Lines({Loaded}), OpenRatePrompt, "click RateGame/star[1]\nseconds 1\n"},
+        {"RateHigh", Lines({Loaded}), OpenRatePrompt, "click RateGame/star[4]\nseconds 1\n"},
         {"SaveFailure", Lines({Loaded}),
          [](Scene& scene) {
              for (Node* root : scene.Roots())
@@ -235,7 +246,7 @@ const TourPicture& Visit(const TourStop& stop, WindowSize size) {
     GameSceneParts parts;
     Scene scene;
     Input& input = scene.AddSystem<Input>();
-    StoreVeteran(scene);
+    if (!stop.newcomer) StoreVeteran(scene);
     scene.AddSystem<UiSystem>();
     RenderSystem& render = scene.AddSystem<RenderSystem>(renderer, catalog);
     render.SetDrawEveryFrame(false);
@@ -255,6 +266,10 @@ const TourPicture& Visit(const TourStop& stop, WindowSize size) {
         stop.then(scene);
         for (int i = 0; i < 60; ++i)
             scene.RunFrame(ScriptRunner::FrameSeconds);
+    }
+    if (const ScriptResult rest = runner.Run(stop.after, stop.name); !rest.ok) {
+        picture.error = rest.message;
+        return picture;
     }
 
     Collector collector;

@@ -30,6 +30,8 @@ struct TourStop {
     std::string name;
     std::string script;               // script lines (ScriptRunner.h) from a veteran's lane, loaded
     std::function<void(Scene&)> then; // what no control reaches (a prompt the game shows rarely)
+    std::string after;                // script lines after `then`
+    bool newcomer = false;            // a first launch: the tutorial ahead, nothing stored
 };
 
 /// The stops: every tab, popup and dialog.

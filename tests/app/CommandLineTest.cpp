@@ -144,6 +144,31 @@ TEST_F(GameProcess, EachRunStartsItsLogWithAHeaderAndKeepsThePreviousOne) {
         EXPECT_TRUE(std::regex_match(line, stamped)) << line;
 }
 
+TEST_F(GameProcess, AScreenshotIsAsBigAsTheWindowSizeAsked) {
+    struct Case {
+        const char* option;
+        uint32_t width, height;
+    };
+    for (const Case c : {Case{"", 540, 960}, Case{"--window-size 360x640", 360, 640},
+                         Case{"--window-size 720x1600", 720, 1600}}) {
+        const std::filesystem::path shot = _dir / "shot.png";
+        const test::GameRun run = test::RunGame(
+            fmt::format("--screenshot '{}' {} --data-dir {}", shot.string(), c.option, DataDir()));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        // The PNG header's width and height, big-endian after the signature and the chunk's head.
+        const std::string png = FileText(shot);
+        ASSERT_GE(png.size(), 24u) << c.option;
+        auto word = [&png](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i)
+                v = v << 8 | static_cast<uint8_t>(png[at + i]);
+            return v;
+        };
+        EXPECT_EQ(word(16), c.width) << c.option;
+        EXPECT_EQ(word(20), c.height) << c.option;
+    }
+}
+
 TEST_F(GameProcess, BadCommandLinePrintsOneLineAndExitsWith2) {
     const test::GameRun run = test::RunGame("--headless --frames ten");
     EXPECT_EQ(run.exitCode, 2);

@@ -16,6 +16,7 @@
 #include "platform/files/Assets.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/BoundedJson.h"
+#include "platform/files/FileSync.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/files/Prefs.h"
 #include "platform/files/SettingsFile.h"
@@ -28,6 +29,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlUrlOpener.h"
 #include "platform/system/DesktopSettings.h"
+#include "platform/system/FrameLoop.h"
 #include "platform/ui/UiSystem.h"
 #include "save/DataManager.h"
 #include "screens/SaveFailureNotice.h"
@@ -102,6 +104,21 @@ void UseSessionClock(Scene& scene, WallTime start) {
             data->SetClock(std::make_shared<SessionClock>(scene.GetTime(), start));
 }
 
+// What the frames use, on the heap: in the browser the frame loop outlives RunGame's stack, which the
+// page's first return to the browser takes back. Members in the order they are built, so that the scene
+// goes before what it points into.
+struct RunState {
+    std::optional<InstanceLock> lock;
+    SpriteCatalog catalog;
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<LateAudioBackend> audio;
+    std::unique_ptr<BattleSetup> battleSetup; // what the scene points into (content, factories)
+    GameSceneParts gameParts;
+    std::unique_ptr<Scene> scene;
+    int64_t frames = 0; // to run; negative: until the window closes
+    int64_t ran = 0;
+};
+
 } // namespace
 
 int RunGame(const GameOptions& given) {
@@ -121,14 +138,16 @@ int RunGame(const GameOptions& given) {
         return Fail("no home folder to keep the saves in (HOME is unset and the password database has none); "
                     "name one with --data-dir");
     if (const std::string problem = PrepareWritableFolder(dataDir); !problem.empty()) return Fail(problem);
+    const auto run = std::make_unique<RunState>();
     std::string lockError;
-    const std::optional<InstanceLock> lock = InstanceLock::Acquire(dataDir, lockError);
+    std::optional<InstanceLock> lock = InstanceLock::Acquire(dataDir, lockError);
     if (!lock) return Fail(lockError);
+    run->lock.emplace(std::move(*lock));
     if (!Log::OpenFile(dataDir + "/game.log"))
         Log::Warning("Cannot write the log file {}/game.log; the log goes to the terminal only", dataDir);
     if (options.seed) Random::Seed(*options.seed);
 
-    SpriteCatalog catalog;
+    SpriteCatalog& catalog = run->catalog;
     if (const std::string problem = catalog.Load(AssetPath("art")); !problem.empty()) return Fail(problem);
     // Checked alike in every mode, headless too: a broken install stops every run the same way. The
     // catalog has read every picture's header and this the font's; each picture is drawn on first use,
@@ -136,8 +155,9 @@ int RunGame(const GameOptions& given) {
     if (const std::string problem = CheckFont(); !problem.empty()) return Fail(problem);
     std::string error;
     SettingsFile settings = SettingsFile::Open(dataDir + "/settings.json");
-    const std::unique_ptr<Backend> backend = OpenBackend(options, settings.Get(), error);
-    if (!backend) return Fail(error);
+    run->backend = OpenBackend(options, settings.Get(), error);
+    if (!run->backend) return Fail(error);
+    Backend& backend = *run->backend;
     const bool soundDevice = !options.headless && options.screenshot.empty() && options.script.empty() &&
                              options.soundOut.empty() && !options.battle && options.scene == "game";
     // --sound-out: the device's mixer without the device, fed frame by frame; made in step, so that the
@@ -154,17 +174,17 @@ int RunGame(const GameOptions& given) {
     }
     // The sound device opens once the first frame is on screen: nothing is heard before it, and the
     // window shows sooner. What the scene asks of it meanwhile waits for it.
-    std::unique_ptr<LateAudioBackend> audio =
-        soundDevice ? std::make_unique<LateAudioBackend>([] { return CreateSdlAudioBackend(); }) : nullptr;
+    std::unique_ptr<LateAudioBackend>& audio = run->audio;
+    if (soundDevice) audio = std::make_unique<LateAudioBackend>([] { return CreateSdlAudioBackend(); });
     LateAudioBackend* const soundCard = audio.get();
     Log::Info("{}; video driver: {}; renderer: {}; audio device: {}; data folder: {}; assets: {}",
-              VersionText(), backend->VideoDriver(), backend->RendererName(),
+              VersionText(), backend.VideoDriver(), backend.RendererName(),
               audio ? "after the first frame" : "none", dataDir, AssetsFolder());
 
-    // What the scene points into (content, factories): declared first, so it outlives the scene.
-    std::unique_ptr<BattleSetup> battleSetup;
-    GameSceneParts gameParts;
-    Scene scene;
+    std::unique_ptr<BattleSetup>& battleSetup = run->battleSetup;
+    GameSceneParts& gameParts = run->gameParts;
+    run->scene = std::make_unique<Scene>();
+    Scene& scene = *run->scene;
     Input& input = scene.AddSystem<Input>();
     // The recorder sees each frame's input before the interface acts on it, and snapshots the data
     // folder before the game opens it.
@@ -173,12 +193,12 @@ int RunGame(const GameOptions& given) {
                   : nullptr;
     if (recorder)
         if (const std::string problem = recorder->Begin(); !problem.empty()) return Fail(problem);
-    scene.AddSystem<DesktopSettings>(std::move(settings), backend->Window());
+    scene.AddSystem<DesktopSettings>(std::move(settings), backend.Window());
     // A trial battle plays on the player's record but keeps whatever it changes in memory.
     const std::string prefsPath = dataDir + "/prefs.json";
     scene.SetPrefs(options.battle ? Prefs::OpenReadOnly(prefsPath) : Prefs::Open(prefsPath));
     scene.AddSystem<UiSystem>();
-    RenderSystem& render = scene.AddSystem<RenderSystem>(backend->GetRenderer(), catalog);
+    RenderSystem& render = scene.AddSystem<RenderSystem>(backend.GetRenderer(), catalog);
 
     if (options.battle) {
         if (soundTape) {
@@ -206,10 +226,13 @@ int RunGame(const GameOptions& given) {
             !problem.empty())
             return Fail(problem);
         const NodeHandle notice = BuildSaveFailureNotice(scene);
-        scene.GetPrefs().SetSaveFailureHandler([&scene, notice, dataDir](const std::string& reason) {
-            if (Node* node = scene.Get(notice))
+        auto showNotice = [shownIn = &scene, notice, dataDir](const std::string& reason) {
+            if (Node* node = shownIn->Get(notice))
                 if (auto* shown = node->GetComponent<SaveFailureNotice>()) shown->Show(reason, dataDir);
-        });
+        };
+        scene.GetPrefs().SetSaveFailureHandler(showNotice);
+        // A browser's storage that refuses the copy loses the progress just as a full disk would.
+        SetFileSyncFailureHandler(showNotice);
     }
     if (recording || replaying) UseSessionClock(scene, session.clockStart);
     auto finishRecording = [&]() -> std::string {
@@ -225,7 +248,7 @@ int RunGame(const GameOptions& given) {
 
     // One frame: the backend's events, then the scene. A script steps its own frames of 1/60 s.
     auto frame = [&](float seconds) {
-        if (!backend->PollEvents(input)) return false;
+        if (!backend.PollEvents(input)) return false;
         scene.RunFrame(seconds);
         if (tape) tape->Advance(seconds);
         return true;
@@ -237,7 +260,7 @@ int RunGame(const GameOptions& given) {
         def.runFrame = [&](float seconds) { frame(seconds); };
         def.screenshot = [&](const std::string& path) {
             render.Draw(scene);
-            return backend->SaveScreenshot(path);
+            return backend.SaveScreenshot(path);
         };
         def.battle = [&] { return BattleState(scene, &gameParts); };
         def.currentScreen = [&] { return CurrentScreenName(scene, gameParts); };
@@ -261,20 +284,24 @@ int RunGame(const GameOptions& given) {
     // The frame loop: a window runs until it is closed (or for --frames), everything else for
     // --frames (default 1).
     const bool windowed = options.screenshot.empty() && !options.headless;
-    const int64_t frames = options.frames.value_or(windowed ? -1 : 1);
-    int64_t ran = 0;
-    while ((frames < 0 || ran < frames) && !scene.QuitRequested()) {
-        if (ran == 1 && soundCard) {
+    run->frames = options.frames.value_or(windowed ? -1 : 1);
+    // Only what lives on the heap: in the browser this returns before the first frame.
+    RunFrameLoop([r = run.get(), in = &input, soundCard] {
+        if ((r->frames >= 0 && r->ran >= r->frames) || r->scene->QuitRequested()) return false;
+        if (r->ran == 1 && soundCard) {
             soundCard->Open(); // a failure has said so and plays silently
             if (soundCard->DeviceName() != "none") Log::Info("Audio device: {}", soundCard->DeviceName());
         }
-        if (!frame(backend->FrameSeconds())) break;
-        ++ran;
-    }
-    Log::Info("Ran {} frames", ran);
+        const float seconds = r->backend->FrameSeconds();
+        if (!r->backend->PollEvents(*in)) return false;
+        r->scene->RunFrame(seconds);
+        ++r->ran;
+        return true;
+    });
+    Log::Info("Ran {} frames", run->ran);
     if (const std::string problem = finishRecording(); !problem.empty()) return Fail(problem);
     if (!options.screenshot.empty()) {
-        if (const std::string problem = backend->SaveScreenshot(options.screenshot); !problem.empty())
+        if (const std::string problem = backend.SaveScreenshot(options.screenshot); !problem.empty())
             return Fail(problem);
         Log::Info("Saved the screenshot {}", options.screenshot);
     }

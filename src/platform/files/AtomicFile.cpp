@@ -1,5 +1,7 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/FileSync.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -85,6 +87,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
         return false;
     }
     SyncFolder(std::filesystem::path(path).parent_path());
+    SyncWrittenFiles();
     return true;
 }
 

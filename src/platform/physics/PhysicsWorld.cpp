@@ -12,7 +12,9 @@
 namespace lb {
 namespace {
 
-static_assert(sizeof(uintptr_t) >= sizeof(uint64_t), "packed ids live in Box2D user data");
+// The browser's Box2D is built with 64-bit user data (scripts/web): its pointers are 32 bits.
+static_assert(sizeof(b2FixtureUserData::pointer) >= sizeof(uint64_t), "packed ids live in Box2D user data");
+static_assert(sizeof(b2BodyUserData::pointer) >= sizeof(uint64_t), "packed ids live in Box2D user data");
 
 uint64_t PackNode(NodeHandle h) {
     return uint64_t(h.generation) << 32 | h.index;
@@ -119,7 +121,7 @@ int32_t PhysicsWorld::Impl::CreateBody(Node& node, Rigidbody* rb) {
     b2BodyDef bd;
     bd.position.Set(rec.syncedPosition.x, rec.syncedPosition.y);
     bd.angle = rec.syncedRotation * math::Deg2Rad;
-    bd.userData.pointer = uintptr_t(PackNode(node.Handle()));
+    bd.userData.pointer = PackNode(node.Handle());
     if (rb) {
         const RigidbodyDef& r = rb->_def;
         bd.type = ToBox2D(r.type);
@@ -214,7 +216,7 @@ void PhysicsWorld::Impl::BuildFixtures(Collider& c, ColliderRecord& rec, BodyRec
     fd.friction = c._def.friction;
     fd.restitution = c._def.bounciness;
     fd.isSensor = c._def.isTrigger;
-    fd.userData.pointer = uintptr_t(Pack(c._id));
+    fd.userData.pointer = Pack(c._id);
     fd.filter = FilterFor(node);
 
     for (const ColliderShape& s : shapeScratch) {

@@ -94,6 +94,9 @@ std::unique_ptr<AudioBackend> CreateSdlAudioBackend(int sampleRate) {
     }
     // The device may have taken another channel count; the rate and the 16-bit samples are as asked.
     AudioMixerDef def;
+#ifdef __EMSCRIPTEN__
+    def.loopsOnWorker = false; // the page runs on one thread: a tune is made on the spot
+#endif
     Uint16 format = 0;
     if (mix->QuerySpec(&def.sampleRate, &format, &def.channels) == 0 || format != AUDIO_S16SYS) {
         Log::Info("Audio: the sound device took an unexpected format; playing silently");

@@ -197,10 +197,17 @@ public:
         // The software renderer lists vsync among what it can do, but a window's pixels are put on
         // screen at once: the frame loop keeps to the display's pace itself.
         _software = info.name && SDL_strcmp(info.name, "software") == 0;
+#ifdef __EMSCRIPTEN__
+        // The browser calls each frame at its display's pace (its animation frames): never wait here.
+        _vsync = true;
+#else
         _vsync = !_software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+#endif
         // After the renderer, which may have made the window anew.
         SDL_SetWindowMinimumSize(_window, def.minWidth, def.minHeight);
+#ifndef __EMSCRIPTEN__ // the page places the canvas
         if (kept && !def.fullscreen) PlaceClientArea(kept->x, kept->y);
+#endif
         _iconPath = def.iconPath; // not needed for the first frame
         _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
         // Every frame is drawn anew; only the software renderer stretches art on the processor.
@@ -280,7 +287,9 @@ public:
         _last = now;
         return static_cast<float>(seconds);
     }
-    Renderer& GetRenderer() override { return *_renderer; }
+    Renderer& GetRenderer() override {
+        return *_renderer;
+    }
     std::string VideoDriver() const override {
         const char* driver = SDL_GetCurrentVideoDriver();
         return driver ? driver : "none";
@@ -289,7 +298,9 @@ public:
         const std::string name = RendererNameOf(_sdlRenderer);
         return _softwareBecause.empty() ? name : fmt::format("{} ({})", name, _softwareBecause);
     }
-    WindowControl* Window() override { return this; }
+    WindowControl* Window() override {
+        return this;
+    }
 
     bool SetFullscreen(bool fullscreen) override {
         if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)

@@ -5,7 +5,9 @@
 #include "platform/sdl/SdlLibrary.h"
 
 #include <SDL.h>
+#ifdef LB_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +94,11 @@ std::string FindFont(const char* file, const char* pattern) {
 } // namespace
 
 std::string SdlRenderer::FontconfigFile(const std::string& pattern) {
+#ifndef LB_FONTCONFIG
+    // A build that ships its fonts (the browser's) has nothing else to ask.
+    (void)pattern;
+    return {};
+#else
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
     std::string file;
@@ -109,6 +116,7 @@ std::string SdlRenderer::FontconfigFile(const std::string& pattern) {
     }
     FcConfigDestroy(config);
     return file;
+#endif
 }
 
 std::string SdlRenderer::DefaultFontPath() {

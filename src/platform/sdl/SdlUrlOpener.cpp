@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#if defined(__unix__) && !defined(__ANDROID__)
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__) // a page opens a new tab
 #include <chrono>
 #include <cstring>
 #include <spawn.h>

@@ -1,0 +1,17 @@
+# Writes FOLDER/sw.js from TEMPLATE: the list of FILES it caches and a cache name made of their hashes,
+# so that a build that changes any of them is a new cache (and an unchanged one keeps the old).
+set(hashes "")
+set(list "")
+foreach(file ${FILES})
+  file(SHA256 ${FOLDER}/${file} hash)
+  string(APPEND hashes "${hash}")
+  string(APPEND list "  \"./${file}\",\n")
+endforeach()
+string(SHA256 build "${hashes}")
+string(SUBSTRING "${build}" 0 16 build)
+file(READ ${TEMPLATE} text)
+string(REPLACE "@LB_WEB_BUILD@" "${build}" text "${text}")
+string(REPLACE "@LB_WEB_FILES@" "${list}" text "${text}")
+file(WRITE ${FOLDER}/sw.js.new "${text}")
+file(COPY_FILE ${FOLDER}/sw.js.new ${FOLDER}/sw.js ONLY_IF_DIFFERENT)
+file(REMOVE ${FOLDER}/sw.js.new)

@@ -55,3 +55,15 @@ add_custom_target(lb_web_page ALL
   BYPRODUCTS ${CMAKE_BINARY_DIR}/sw.js
   COMMENT "The page's service worker"
   VERBATIM)
+
+# The battle benchmark in the page (battle-frame.html; bench/web_figures.py runs it): not part of the game,
+# and not in the service worker's cache.
+add_executable(battle-frame bench/web/BattleFrame.cpp)
+target_include_directories(battle-frame PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+target_link_libraries(battle-frame PRIVATE lb_app lb_warnings)
+set_target_properties(battle-frame PROPERTIES SUFFIX .js)
+target_link_options(battle-frame PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -sTOTAL_STACK=5242880 -sENVIRONMENT=web
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/data@/share/lanekeep/data"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/art@/share/lanekeep/art")
+configure_file(${CMAKE_SOURCE_DIR}/web/battle-frame.html ${CMAKE_BINARY_DIR}/battle-frame.html COPYONLY)

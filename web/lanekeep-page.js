@@ -31,6 +31,7 @@
 
   function show(text) {
     loading.hidden = true;
+    fullscreen.hidden = true;
     message.hidden = false;
     message.textContent = text;
   }

@@ -309,6 +309,17 @@ def main():
                     check(f"the canvas fits {width}x{height} at 9:16 ({shot})",
                           "" if abs(ratio - 9 / 16) < 0.01 and fit[0] <= width and fit[1] <= height else f"canvas {fit}")
                     if width == 390:
+                        # Browsers hold sound back until a gesture (headless Chromium does not): held, a tap
+                        # starts it.
+                        state = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+                        tab.wait_for(state, 10)
+                        before = tab.eval("Module.SDL2.audioContext.suspend().then(() => Module.SDL2.audioContext.state)")
+                        for kind in ("touchStart", "touchEnd"):
+                            points = [{"x": 100, "y": 30}] if kind == "touchStart" else []
+                            tab.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+                        after = tab.wait_for(f"({state}) === 'running' && 'running'", 10)
+                        check("the sound starts at the first tap", "" if before == "suspended" and after == "running"
+                              else f"before the tap: {before}, after it: {after}")
                         second = browser.open_tab(f"{server.url}/index.html", width, height, scale, mobile)
                         state = second.wait_for("document.body.dataset.lanekeep", 30)
                         loaded = second.eval("typeof window.Module.FS !== 'undefined' || "
@@ -317,6 +328,16 @@ def main():
                         second.close()
                         check("a second tab says the game is open elsewhere and writes nothing",
                               "" if state == "elsewhere" and not loaded else f"its state: {state}, game loaded: {loaded}")
+                    if width == 390:
+                        # After one visit the service worker has the build: it loads with the network off.
+                        tab.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", 30)
+                        tab.send("Network.enable")
+                        tab.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0,
+                                                                      "downloadThroughput": -1, "uploadThroughput": -1})
+                        tab.send("Page.reload", {"ignoreCache": False})
+                        time.sleep(0.5)
+                        tab.wait_for("document.body.dataset.lanekeep === 'playing'", 60)
+                        check("with the network off, a second visit loads and plays", "")
                     tab.close()
                 except Exception as e:
                     check(f"the page plays at {width}x{height}", str(e))

@@ -236,7 +236,7 @@
     let file = null;
     for (const line of text.split("\n")) {
       const m = /^\s*dump\s+(\S+)\s*$/.exec(line);
-      if (m) file = m[1].startsWith("/") ? m[1] : "/" + m[1];
+      if (m) file = m[1].startsWith("/") ? m[1] : "/" + m[1].replace(/^(\.\/)+/, "");
     }
     return file;
   }

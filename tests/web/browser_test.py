@@ -23,16 +23,11 @@ import tempfile
 import threading
 import time
 
-# The newcomer's first minutes, as scripts/same-behaviour plays them: the tutorial's battle, battle 1 won,
-# the food upgrade and the first summon.
-NEWCOMER = (
-    ["seconds 7.5", "click BattleUI/_battleBtn", "seconds 20"]
-    + ["seconds 3", "click BattleUI/_cardOne"] * 33
-    + ["seconds 60", "click BattleUI/_backInVictoryBtn", "seconds 2", "click RateGame/_OkRateBtn", "seconds 4"]
-    + ["click _upgradeBtn", "seconds 2", "click UpgradeUI/_upgradeRateFood", "seconds 1", "click _battleUIBtn"]
-    + ["seconds 3", "click BattleUI/_missionUI", "seconds 5", "click _gachaBtn", "seconds 2"]
-    + ["click GachaUI/_gachaOneTime", "seconds 6", "dump newcomer.json"]
-)
+# The newcomer's first minutes as scripts/same-behaviour plays them (the tutorial's battle, battle 1 won,
+# the food upgrade, the first summon, every tab), its dumps beside the page; the last one is compared.
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+NEWCOMER = subprocess.run(["bash", os.path.join(SOURCE, "scripts", "same-behaviour"), "--newcomer-script", "."],
+                          capture_output=True, text=True, check=True).stdout.splitlines()
 # A later visit that only looks: what the store kept.
 LOOK = ["frames 2", "dump look.json"]
 SEED = "5"
@@ -215,7 +210,7 @@ def native_run(game, lines, work):
                            "--script", "script.txt"], cwd=folder, capture_output=True, text=True, timeout=600)
     if done.returncode != 0:
         raise RuntimeError(f"the native run failed: {done.stderr[-500:]}")
-    dump = lines[-1].split()[1]
+    dump = [line.split()[1] for line in lines if line.startswith("dump ")][-1]
     with open(os.path.join(folder, dump)) as f:
         return json.load(f)
 

@@ -115,7 +115,8 @@ struct RunState {
     std::unique_ptr<BattleSetup> battleSetup; // what the scene points into (content, factories)
     GameSceneParts gameParts;
     std::unique_ptr<Scene> scene;
-    int64_t frames = 0; // to run; negative: until the window closes
+    std::optional<MixRecording> tape; // --sound-out: what the scene's mixer played
+    int64_t frames = 0;               // to run; negative: until the window closes
     int64_t ran = 0;
 };
 
@@ -165,7 +166,7 @@ int RunGame(const GameOptions& given) {
     std::unique_ptr<AudioMixer> soundTape =
         options.soundOut.empty() ? nullptr
                                  : std::make_unique<AudioMixer>(AudioMixerDef{.loopsOnWorker = false});
-    std::optional<MixRecording> tape;
+    std::optional<MixRecording>& tape = run->tape;
     if (soundTape) {
         // Found out now rather than after a long run.
         if (!std::ofstream(options.soundOut, std::ios::binary))
@@ -246,11 +247,12 @@ int RunGame(const GameOptions& given) {
         return recorder ? recorder->Finish(scene) : std::string();
     };
 
-    // One frame: the backend's events, then the scene. A script steps its own frames of 1/60 s.
-    auto frame = [&](float seconds) {
-        if (!backend.PollEvents(input)) return false;
-        scene.RunFrame(seconds);
-        if (tape) tape->Advance(seconds);
+    // One frame: the backend's events, then the scene. A script steps its own frames of 1/60 s. Only
+    // what lives on the heap: the browser runs its frames once RunGame's stack is gone.
+    auto frame = [r = run.get(), in = &input](float seconds) {
+        if (!r->backend->PollEvents(*in)) return false;
+        r->scene->RunFrame(seconds);
+        if (r->tape) r->tape->Advance(seconds);
         return true;
     };
 
@@ -285,16 +287,13 @@ int RunGame(const GameOptions& given) {
     // --frames (default 1).
     const bool windowed = options.screenshot.empty() && !options.headless;
     run->frames = options.frames.value_or(windowed ? -1 : 1);
-    // Only what lives on the heap: in the browser this returns before the first frame.
-    RunFrameLoop([r = run.get(), in = &input, soundCard] {
+    RunFrameLoop([r = run.get(), frame, soundCard] {
         if ((r->frames >= 0 && r->ran >= r->frames) || r->scene->QuitRequested()) return false;
         if (r->ran == 1 && soundCard) {
             soundCard->Open(); // a failure has said so and plays silently
             if (soundCard->DeviceName() != "none") Log::Info("Audio device: {}", soundCard->DeviceName());
         }
-        const float seconds = r->backend->FrameSeconds();
-        if (!r->backend->PollEvents(*in)) return false;
-        r->scene->RunFrame(seconds);
+        if (!frame(r->backend->FrameSeconds())) return false;
         ++r->ran;
         return true;
     });

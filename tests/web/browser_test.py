@@ -10,6 +10,7 @@ Chromium is driven over its DevTools pipe (no driver to install). OUT (default B
 the screenshots and the figures of the page's load (figures.json)."""
 
 import base64
+import datetime
 import fcntl
 import functools
 import http.server
@@ -31,6 +32,7 @@ NEWCOMER = subprocess.run(["bash", os.path.join(SOURCE, "scripts", "same-behavio
 # A later visit that only looks: what the store kept.
 LOOK = ["frames 2", "dump look.json"]
 SEED = "5"
+CLOCK_SLACK = 300  # seconds: the native run follows the page's
 TIMEOUT = 240
 
 
@@ -186,18 +188,50 @@ class Server:
         self._server.server_close()
 
 
-def differences(a, b, where=""):
-    """Every field in which two JSON values differ, by its path."""
+def wall_time(value):
+    """A stored time of day ("2027-01-04T13:14:33+00:00") as seconds, else None."""
+    if not isinstance(value, str) or len(value) < 19 or value[4] != "-" or value[10] != "T":
+        return None
+    try:
+        return datetime.datetime.fromisoformat(value).timestamp()
+    except ValueError:
+        return None
+
+
+def clock_fields(a, b, where=""):
+    """The fields that hold the wall clock's time in both runs (they ran a few seconds apart), by path."""
+    if isinstance(a, dict) and isinstance(b, dict):
+        return [f for key in sorted(set(a) & set(b)) for f in clock_fields(a[key], b[key], f"{where}/{key}")]
+    if isinstance(a, list) and isinstance(b, list) and len(a) == len(b):
+        return [f for i, (x, y) in enumerate(zip(a, b)) for f in clock_fields(x, y, f"{where}[{i}]")]
+    if isinstance(a, str) and isinstance(b, str) and a.startswith("{") and b.startswith("{"):
+        try:  # a record kept as JSON text inside the preferences
+            return clock_fields(json.loads(a), json.loads(b), where)
+        except ValueError:
+            return []
+    ta, tb = wall_time(a), wall_time(b)
+    return [where] if ta is not None and tb is not None and ta != tb and abs(ta - tb) < CLOCK_SLACK else []
+
+
+def differences(a, b, where="", clocks=()):
+    """Every field in which two JSON values differ, by its path (but the wall clock's fields)."""
+    if where in clocks:
+        return []
     if isinstance(a, dict) and isinstance(b, dict):
         found = []
         for key in sorted(set(a) | set(b)):
             if key not in a or key not in b:
                 found.append(f"{where}/{key}: only in the {'browser' if key in a else 'native'} run")
             else:
-                found += differences(a[key], b[key], f"{where}/{key}")
+                found += differences(a[key], b[key], f"{where}/{key}", clocks)
         return found
     if isinstance(a, list) and isinstance(b, list) and len(a) == len(b):
-        return [d for i, (x, y) in enumerate(zip(a, b)) for d in differences(x, y, f"{where}[{i}]")]
+        return [d for i, (x, y) in enumerate(zip(a, b)) for d in differences(x, y, f"{where}[{i}]", clocks)]
+    if isinstance(a, str) and isinstance(b, str) and a.startswith("{") and b.startswith("{") and a != b:
+        try:
+            return differences(json.loads(a), json.loads(b), where, clocks)
+        except ValueError:
+            pass
     return [] if a == b else [f"{where}: browser {json.dumps(a)[:80]}, native {json.dumps(b)[:80]}"]
 
 
@@ -264,9 +298,14 @@ def main():
                 played = scripted(browser, "newcomer.txt")
                 figures["newcomer_session_seconds_in_page"] = round(time.time() - started, 2)
                 native = native_run(game, NEWCOMER, work)
-                found = differences(played["data"], native["data"]) + differences(played["prefs"], native["prefs"])
+                # The stored times of day are the wall clock's, and the two runs are seconds apart.
+                clocks = clock_fields(played, native)
+                found = differences(played["data"], native["data"], "/data", clocks) + differences(
+                    played["prefs"], native["prefs"], "/prefs", clocks)
                 check("the newcomer's player record equals the native run's", "; ".join(found[:10]))
-                other = [d for d in differences(played, native) if not d.startswith(("/data", "/prefs"))]
+                if clocks:
+                    print(f"     (times of day that differ by the seconds between the runs: {', '.join(clocks)})")
+                other = [d for d in differences(played, native, "", clocks) if not d.startswith(("/data", "/prefs"))]
                 if other:
                     print(f"     (the rest of the dump differs at: {'; '.join(other[:5])})")
                 wanted = {"won battle 1": played["data"]["BattleUnlocked"] >= 2,

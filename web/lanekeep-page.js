@@ -167,15 +167,20 @@
   }
 
   // ---- The game.
+  // The game's last log lines, for a harness's report (the console has them all).
+  function keep(text) {
+    page.log.push(text);
+    if (page.log.length > 200) page.log.splice(0, page.log.length - 200);
+  }
   const Module = (window.Module = {
     canvas,
     noInitialRun: true,
     print: (text) => {
-      page.log.push(text);
+      keep(text);
       console.log(text);
     },
     printErr: (text) => {
-      page.log.push(text);
+      keep(text);
       console.warn(text);
     },
     locateFile: (path) => path,

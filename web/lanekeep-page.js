@@ -143,6 +143,10 @@
     });
   }
   page.synced = synced;
+  // Every write is on its way already; a tab being hidden or closed asks once more, in case.
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden" && Module.FS && page.state === "playing") sync();
+  });
 
   // ---- Sound: browsers start audio only from a tap or a key.
   function resumeSound() {

@@ -100,8 +100,11 @@ cd "$work"
 
 start=$(date +%s.%N)
 export LANEKEEP=$exe
-job=$(sbatch --parsable --array=1-4 --cpus-per-task=3 "$source_dir/packaging/slurm/simulate.sbatch" "${run[@]}" \
-  --out "$work/cluster")
+# A task asks for no more processors than the node has: on a two-core machine (CI's may be) a task of
+# three would wait for ever. The shards' report does not depend on it.
+cpus=$(($(nproc) < 3 ? $(nproc) : 3))
+job=$(sbatch --parsable --array=1-4 --cpus-per-task="$cpus" "$source_dir/packaging/slurm/simulate.sbatch" \
+  "${run[@]}" --out "$work/cluster")
 status=0
 timeout 600 sbatch --wait --dependency="afterok:$job" "$source_dir/packaging/slurm/merge.sbatch" \
   "$work/cluster" >/dev/null || status=$?

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 lb_packages=(cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
+  libunibreak-dev gettext
   libbox2d-dev nlohmann-json3-dev libfmt-dev libcli11-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy python3 "$@")
 

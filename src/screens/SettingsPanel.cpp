@@ -1,12 +1,14 @@
 #include "screens/SettingsPanel.h"
 
 #include "config/SceneReferences.h"
+#include "platform/files/Catalogue.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/DesktopSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -35,6 +37,7 @@ void SettingsPanel::Awake() {
     const SwitchRow* switches[] = {&_def._mute, &_def._muteWhenUnfocused, &_def._fullscreen};
     for (int i = 0; i < 3; ++i)
         WireButton(scene, switches[i]->button, false, [this, i] { Flip(i); });
+    WireButton(scene, _def._language.button, false, [this] { NextLanguage(); });
     WireButton(scene, _def._backBtn, true, [this] { Hide(); });
 }
 
@@ -80,6 +83,19 @@ void SettingsPanel::Flip(int row) {
     Refresh();
 }
 
+void SettingsPanel::NextLanguage() {
+    DesktopSettings* settings = Settings();
+    if (!settings) return;
+    lb::Settings s = settings->Get();
+    const auto languages = Languages();
+    const auto at = std::find_if(languages.begin(), languages.end(),
+                                 [](const LanguageInfo& l) { return &l == &CurrentLanguage(); });
+    const size_t next = at == languages.end() ? 0 : (static_cast<size_t>(at - languages.begin()) + 1);
+    s.language = std::string(languages[next % languages.size()].code);
+    settings->Change(s);
+    Refresh();
+}
+
 void SettingsPanel::Update() {
     if (IsShown()) Refresh();
 }
@@ -105,6 +121,9 @@ void SettingsPanel::Refresh() {
         if (Node* button = scene.Get(switches[i]->button))
             if (auto* image = button->GetComponent<Image>()) image->SetColor(on ? On : Off);
     }
+    SetText(scene, _def._language.text, std::string(CurrentLanguage().name));
+    if (Node* button = scene.Get(_def._language.button))
+        if (auto* image = button->GetComponent<Image>()) image->SetColor(Off);
 }
 
 } // namespace lb

@@ -1,7 +1,7 @@
 #pragma once
-// The settings page of the pause menu: the three volumes in steps of a tenth, the two mutes and
-// fullscreen. Every change goes to DesktopSettings at once (heard at once, saved at once); the page
-// shows what is in force, also when F11 or Alt+Enter changed it.
+// The settings page of the pause menu: the three volumes in steps of a tenth, the two mutes,
+// fullscreen and the language (each press shows the next). Every change goes to DesktopSettings at once
+// (heard at once, saved at once); the page shows what is in force, also when F11 or Alt+Enter changed it.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/DefFields.h"
@@ -30,13 +30,14 @@ struct SwitchRow {
 struct SettingsPanelDef {
     NodeHandle _panel; // the page with its dimmer, hidden until shown
     VolumeRow _masterVolume, _musicVolume, _soundVolume;
-    SwitchRow _mute, _muteWhenUnfocused, _fullscreen;
+    SwitchRow _mute, _muteWhenUnfocused, _fullscreen, _language;
     NodeHandle _backBtn;
 
-    using Fields = FieldList<&SettingsPanelDef::_panel, &SettingsPanelDef::_masterVolume,
-                             &SettingsPanelDef::_musicVolume, &SettingsPanelDef::_soundVolume,
-                             &SettingsPanelDef::_mute, &SettingsPanelDef::_muteWhenUnfocused,
-                             &SettingsPanelDef::_fullscreen, &SettingsPanelDef::_backBtn>;
+    using Fields =
+        FieldList<&SettingsPanelDef::_panel, &SettingsPanelDef::_masterVolume,
+                  &SettingsPanelDef::_musicVolume, &SettingsPanelDef::_soundVolume, &SettingsPanelDef::_mute,
+                  &SettingsPanelDef::_muteWhenUnfocused, &SettingsPanelDef::_fullscreen,
+                  &SettingsPanelDef::_language, &SettingsPanelDef::_backBtn>;
 };
 
 class SettingsPanel : public Component {
@@ -59,6 +60,7 @@ private:
     DesktopSettings* Settings() const;
     void StepVolume(int row, int direction);
     void Flip(int row);
+    void NextLanguage();
     void Refresh();
 
     SettingsPanelDef _def;

@@ -36,12 +36,17 @@ VolumeRow BuildVolumeRow(Node& card, const std::string& field, const char* capti
     return row;
 }
 
-SwitchRow BuildSwitchRow(Node& card, const std::string& field, const char* caption, float y) {
+// The language's switch is wider: it shows the language's own name.
+SwitchRow BuildSwitchRow(Node& card, const std::string& field, const char* caption, float y,
+                         float pillWidth = 220) {
     SwitchRow row;
     Node& r = CreateRect(card, Centre(field, {RowWidth, 120}, {0, y}));
-    Text(r, At("Caption", {0, 0.5f}, {560, 64}, {280, 0}), caption, 44, Ink, TextAlign::Left);
-    Image& pill = Picture(r, At("_switch", {1, 0.5f}, {220, 96}, {-110, 0}), "battleui/pill_button",
-                          Color::White(), true);
+    const float captionWidth = RowWidth - pillWidth - 40;
+    Text(r, At("Caption", {0, 0.5f}, {captionWidth, 64}, {captionWidth / 2, 0}), caption, 44, Ink,
+         TextAlign::Left)
+        .SetWrap(true);
+    Image& pill = Picture(r, At("_switch", {1, 0.5f}, {pillWidth, 96}, {-pillWidth / 2, 0}),
+                          "battleui/pill_button", Color::White(), true);
     pill.GetNode().AddComponent<Button>();
     row.button = pill.GetNode().Handle();
     row.text = Text(pill.GetNode(), RectDef::Fill("_text"), "OFF", 50).GetNode().Handle();
@@ -62,10 +67,11 @@ NodeHandle BuildSettingsPage(Node& parent) {
     d._masterVolume = BuildVolumeRow(card, "_masterVolume", "Master volume", 450);
     d._musicVolume = BuildVolumeRow(card, "_musicVolume", "Music", 240);
     d._soundVolume = BuildVolumeRow(card, "_soundVolume", "Sound", 30);
-    d._mute = BuildSwitchRow(card, "_mute", "Mute", -150);
-    d._muteWhenUnfocused = BuildSwitchRow(card, "_muteWhenUnfocused", "Mute in the background", -290);
-    d._fullscreen = BuildSwitchRow(card, "_fullscreen", "Fullscreen (F11)", -430);
-    d._backBtn = WideButton(card, Centre("_backBtn", {520, 160}, {0, -620}), Blue, "Back", 60).node->Handle();
+    d._mute = BuildSwitchRow(card, "_mute", "Mute", -130);
+    d._muteWhenUnfocused = BuildSwitchRow(card, "_muteWhenUnfocused", "Mute in the background", -260);
+    d._fullscreen = BuildSwitchRow(card, "_fullscreen", "Fullscreen (F11)", -390);
+    d._language = BuildSwitchRow(card, "_language", "Language", -520, 400);
+    d._backBtn = WideButton(card, Centre("_backBtn", {520, 160}, {0, -680}), Blue, "Back", 60).node->Handle();
     page.SetActive(false);
     holder.AddComponent<SettingsPanel>(d);
     return holder.Handle();

@@ -1,6 +1,7 @@
 #include "platform/files/SettingsFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/files/Catalogue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +64,12 @@ std::string Parse(const std::string& text, Settings& out) {
         if (!doc[f.name].is_boolean()) return fmt::format("\"{}\" is not true or false", f.name);
         out.*f.member = doc[f.name].get<bool>();
     }
+    if (doc.contains("language")) {
+        const ordered_json& v = doc["language"];
+        if (!v.is_string() || (!v.get<std::string>().empty() && !FindLanguage(v.get<std::string>())))
+            return "\"language\" is not one of the game's languages";
+        out.language = v.get<std::string>();
+    }
     if (doc.contains("window") && !doc["window"].is_null()) {
         const ordered_json& w = doc["window"];
         if (!w.is_object()) return "\"window\" is not an object";
@@ -88,6 +95,7 @@ std::string Text(const Settings& s) {
         doc[f.name] = std::round(static_cast<double>(s.*f.member) * 1000.0) / 1000.0;
     for (const SwitchField& f : SwitchFields)
         doc[f.name] = s.*f.member;
+    if (!s.language.empty()) doc["language"] = s.language;
     if (s.window) {
         ordered_json w;
         for (const PlacementField& f : PlacementFields)

@@ -26,6 +26,8 @@ struct Settings {
     bool fullscreen = false;
     /// Empty until a window was placed: the first start uses the default size, centred.
     std::optional<WindowPlacement> window;
+    /// A code of Languages(); empty until the player picks one, the system's language meanwhile.
+    std::string language;
     bool operator==(const Settings&) const = default;
 };
 

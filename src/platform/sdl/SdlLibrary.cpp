@@ -26,6 +26,9 @@ const SdlTtfApi* SdlTtf(std::string& error) {
         LB_SDL_RESOLVE(library, a.FontLineSkip, TTF_FontLineSkip);
         LB_SDL_RESOLVE(library, a.FontAscent, TTF_FontAscent);
         LB_SDL_RESOLVE(library, a.RenderUTF8_Blended, TTF_RenderUTF8_Blended);
+        LB_SDL_RESOLVE(library, a.GlyphIsProvided32, TTF_GlyphIsProvided32);
+        LB_SDL_RESOLVE(library, a.SetFontScriptName, TTF_SetFontScriptName);
+        LB_SDL_RESOLVE(library, a.SetFontDirection, TTF_SetFontDirection);
         return a;
     }();
     error = library.Error();

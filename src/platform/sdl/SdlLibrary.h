@@ -68,6 +68,9 @@ struct SdlTtfApi {
     decltype(TTF_FontLineSkip)* FontLineSkip = nullptr;
     decltype(TTF_FontAscent)* FontAscent = nullptr;
     decltype(TTF_RenderUTF8_Blended)* RenderUTF8_Blended = nullptr;
+    decltype(TTF_GlyphIsProvided32)* GlyphIsProvided32 = nullptr;
+    decltype(TTF_SetFontScriptName)* SetFontScriptName = nullptr;
+    decltype(TTF_SetFontDirection)* SetFontDirection = nullptr;
 };
 
 /// SDL_image's functions, or null when it cannot be loaded (`error` then says why, at every call).

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fmt/format.h>
 
@@ -52,11 +53,7 @@ public:
     FontMetrics(const SdlRenderer& owner, Typeface face) : _owner(owner), _face(face) {}
     float Width(std::string_view utf8, float pixelSize) const override {
         const int size = FontSizeOf(pixelSize);
-        int w = 0, h = 0;
-        const std::string text(utf8);
-        if (TTF_Font* f = _owner.Font(_face, size); f && Ttf().SizeUTF8(f, text.c_str(), &w, &h) == 0)
-            return static_cast<float>(w) * pixelSize / static_cast<float>(size);
-        return 0.0f;
+        return static_cast<float>(_owner.TextWidth(_face, size, utf8)) * pixelSize / static_cast<float>(size);
     }
     float LineHeight(float pixelSize) const override {
         const int size = FontSizeOf(pixelSize);
@@ -129,6 +126,15 @@ std::string SdlRenderer::DefaultMonoFontPath() {
     return FindFont("DejaVuSansMono.ttf", "DejaVu Sans Mono:style=Book");
 }
 
+std::string SdlRenderer::DefaultFallbackFontPath() {
+    if (const char* env = std::getenv("LB_FALLBACK_FONT"); env && *env) return env;
+    const std::string packaged = fmt::format("{}/DroidSansFallbackFull.ttf", LB_FALLBACK_FONT_DIR);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(packaged, ec)) return packaged;
+    const std::string found = FontconfigFile("Droid Sans Fallback");
+    return found.empty() ? packaged : found;
+}
+
 std::string SdlRenderer::CheckFont(const std::string& fontPath) {
     std::string error;
     const SdlTtfApi* ttf = SdlTtf(error);
@@ -149,6 +155,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath, std::stri
         Log::Warning("{}; monospaced text uses {}", problem, _fontPath);
         _monoFontPath = _fontPath;
     }
+    // Without it the game still plays; Chinese and Japanese letters then show as boxes.
+    _fallbackPath = DefaultFallbackFontPath();
+    if (const std::string problem = CheckFont(_fallbackPath); !problem.empty()) {
+        Log::Warning("{}; letters the main font lacks show as boxes", problem);
+        _fallbackPath.clear();
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -159,13 +171,28 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [id, texture] : _textures)
         SDL_DestroyTexture(texture);
     for (auto& [size, font] : _fonts)
-        Ttf().CloseFont(font);
+        if (font) Ttf().CloseFont(font);
+    for (auto& [size, font] : _fallbackFonts)
+        if (font) Ttf().CloseFont(font);
 }
 
 TTF_Font* SdlRenderer::Font(Typeface face, int pixelSize) const {
     const auto key = std::make_pair(face, pixelSize);
     if (const auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-    const std::string& path = face == Typeface::Mono ? _monoFontPath : _fontPath;
+    TTF_Font* f = OpenFile(face == Typeface::Mono ? _monoFontPath : _fontPath, pixelSize);
+    _fonts[key] = f;
+    return f;
+}
+
+TTF_Font* SdlRenderer::FallbackFont(int pixelSize) const {
+    if (_fallbackPath.empty()) return nullptr;
+    if (const auto it = _fallbackFonts.find(pixelSize); it != _fallbackFonts.end()) return it->second;
+    TTF_Font* f = OpenFile(_fallbackPath, pixelSize);
+    _fallbackFonts[pixelSize] = f;
+    return f;
+}
+
+TTF_Font* SdlRenderer::OpenFile(const std::string& path, int pixelSize) const {
     auto file = _fontFiles.find(path);
     if (file == _fontFiles.end()) {
         std::string error;
@@ -175,8 +202,126 @@ TTF_Font* SdlRenderer::Font(Typeface face, int pixelSize) const {
                         ? nullptr
                         : SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
     TTF_Font* f = in ? Ttf().OpenFontRW(in, 1, pixelSize) : Ttf().OpenFont(path.c_str(), pixelSize);
-    _fonts[key] = f;
+    if (f) Ttf().SetFontDirection(f, TTF_DIRECTION_LTR);
     return f;
+}
+
+namespace {
+
+// The next code point of `utf8` from `at`, which moves past it; a broken byte stands for itself.
+uint32_t NextCodePoint(std::string_view utf8, size_t& at) {
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(utf8[i]); };
+    const uint8_t lead = byte(at);
+    const int length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 1;
+    if (at + static_cast<size_t>(length) > utf8.size()) {
+        ++at;
+        return lead;
+    }
+    uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i)
+        cp = (cp << 6) | (byte(at + static_cast<size_t>(i)) & 0x3F);
+    at += static_cast<size_t>(length);
+    return cp;
+}
+
+struct ScriptRange {
+    uint32_t from, to;
+    const char* script; // ISO 15924, as HarfBuzz names it
+};
+
+constexpr ScriptRange ScriptRanges[] = {
+    {0x0400, 0x052F, "Cyrl"}, {0x3040, 0x309F, "Hira"}, {0x30A0, 0x30FF, "Kana"}, {0x3400, 0x4DBF, "Hani"},
+    {0x4E00, 0x9FFF, "Hani"}, {0xF900, 0xFAFF, "Hani"}, {0xFF66, 0xFF9F, "Kana"},
+};
+
+// The script of a letter; a sign every script shares (a space, a digit, punctuation) has none.
+const char* ScriptOf(uint32_t cp) {
+    for (const ScriptRange& r : ScriptRanges)
+        if (cp >= r.from && cp <= r.to) return r.script;
+    const bool latin = (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0xC0 && cp <= 0x24F);
+    return latin ? "Latn" : nullptr;
+}
+
+} // namespace
+
+std::vector<SdlRenderer::FontRun> SdlRenderer::FontRuns(Typeface face, int pixelSize,
+                                                        std::string_view utf8) const {
+    TTF_Font* own = Font(face, pixelSize);
+    std::vector<FontRun> runs;
+    bool scriptSet = false;
+    for (size_t at = 0; at < utf8.size();) {
+        const size_t start = at;
+        const uint32_t cp = NextCodePoint(utf8, at);
+        TTF_Font* font = own;
+        if (cp >= 0x80 && own && !Ttf().GlyphIsProvided32(own, cp))
+            if (TTF_Font* fallback = FallbackFont(pixelSize);
+                fallback && Ttf().GlyphIsProvided32(fallback, cp))
+                font = fallback;
+        const char* script = ScriptOf(cp);
+        // A shared sign stays in the run it is in; a new script or font starts a new one.
+        const bool joins = !runs.empty() && runs.back().font == font &&
+                           (!script || !scriptSet || std::strcmp(script, runs.back().script) == 0);
+        if (!joins) {
+            runs.push_back({font, {}, script ? script : "Latn"});
+            scriptSet = script != nullptr;
+        } else if (script && !scriptSet) {
+            runs.back().script = script;
+            scriptSet = true;
+        }
+        runs.back().text.append(utf8.substr(start, at - start));
+    }
+    return runs;
+}
+
+int SdlRenderer::TextWidth(Typeface face, int pixelSize, std::string_view utf8) const {
+    int total = 0;
+    for (const FontRun& run : FontRuns(face, pixelSize, utf8)) {
+        int w = 0, h = 0;
+        if (!run.font) continue;
+        Ttf().SetFontScriptName(run.font, run.script);
+        if (Ttf().SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) total += w;
+    }
+    return total;
+}
+
+SDL_Surface* SdlRenderer::RenderRuns(Typeface face, int pixelSize, std::string_view utf8) const {
+    const std::vector<FontRun> runs = FontRuns(face, pixelSize, utf8);
+    std::vector<SDL_Surface*> pieces;
+    int width = 0, ascent = 0, below = 0;
+    for (const FontRun& run : runs) {
+        if (!run.font) continue;
+        Ttf().SetFontScriptName(run.font, run.script);
+        SDL_Surface* piece =
+            Ttf().RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!piece) continue;
+        pieces.push_back(piece);
+        width += piece->w;
+        ascent = std::max(ascent, Ttf().FontAscent(run.font));
+        below = std::max(below, piece->h - Ttf().FontAscent(run.font));
+    }
+    if (pieces.size() == 1) return pieces.front();
+    // The pieces side by side on their common baseline.
+    SDL_Surface* whole = pieces.empty() ? nullptr
+                                        : SDL_CreateRGBSurfaceWithFormat(0, width, ascent + below, 32,
+                                                                         SDL_PIXELFORMAT_ARGB8888);
+    int x = 0;
+    size_t p = 0;
+    for (const FontRun& run : runs) {
+        if (!run.font || p >= pieces.size()) continue;
+        SDL_Surface* piece = pieces[p++];
+        if (whole) {
+            SDL_Rect to{x, ascent - Ttf().FontAscent(run.font), piece->w, piece->h};
+            SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(piece, nullptr, whole, &to);
+        }
+        x += piece->w;
+        SDL_FreeSurface(piece);
+    }
+    return whole;
 }
 
 int SdlRenderer::Width() const {
@@ -334,10 +479,7 @@ void SdlRenderer::DrawText(std::string_view utf8, float pixelSize, Vec2 topLeft,
     auto key = std::make_tuple(std::string(utf8), size, face);
     auto it = _texts.find(key);
     if (it == _texts.end()) {
-        TTF_Font* font = Font(face, size);
-        if (!font) return;
-        SDL_Surface* surface =
-            Ttf().RenderUTF8_Blended(font, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surface = RenderRuns(face, size, std::get<0>(key));
         if (!surface) return;
         CachedText cached;
         cached.texture = SDL_CreateTextureFromSurface(_renderer, surface);

@@ -38,6 +38,9 @@ public:
     static std::string DefaultFontPath();
     /// LB_MONO_FONT when set, else DejaVu Sans Mono, found the same way.
     static std::string DefaultMonoFontPath();
+    /// LB_FALLBACK_FONT when set, else Droid Sans Fallback (fonts-droid-fallback), found the same way:
+    /// the letters the main font lacks (Chinese, Japanese) are drawn from it.
+    static std::string DefaultFallbackFontPath();
     /// The file fontconfig picks for `pattern` ("DejaVu Sans:style=Book"); empty when it has none.
     static std::string FontconfigFile(const std::string& pattern);
 
@@ -75,7 +78,21 @@ private:
         int64_t lastUsed = 0;
     };
 
+    /// A piece of a text in one font, with the script HarfBuzz shapes it as.
+    struct FontRun {
+        TTF_Font* font = nullptr;
+        std::string text;
+        const char* script = "Latn";
+    };
+
     TTF_Font* Font(Typeface face, int pixelSize) const;
+    TTF_Font* FallbackFont(int pixelSize) const;
+    TTF_Font* OpenFile(const std::string& path, int pixelSize) const;
+    /// `utf8` cut where the font that has its letters changes: the face's, else the fallback's.
+    std::vector<FontRun> FontRuns(Typeface face, int pixelSize, std::string_view utf8) const;
+    /// The width of `utf8` as drawn, over every font it needs.
+    int TextWidth(Typeface face, int pixelSize, std::string_view utf8) const;
+    SDL_Surface* RenderRuns(Typeface face, int pixelSize, std::string_view utf8) const;
     /// The kept copy of `src` of `texture` scaled to what `dst` covers, or null to draw it as it is.
     SDL_Texture* ScaledCopy(uint32_t id, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
     static bool Opaque(SDL_Surface& surface);
@@ -83,7 +100,9 @@ private:
     SDL_Renderer* _renderer;
     std::string _fontPath;
     std::string _monoFontPath;
+    std::string _fallbackPath; // empty: none opened
     mutable std::map<std::pair<Typeface, int>, TTF_Font*> _fonts;
+    mutable std::map<int, TTF_Font*> _fallbackFonts;
     // Each font file read once and every size opened from memory: from the file, each opening made
     // a few hundred seeks and reads, and the interface uses a dozen sizes. Kept while a font uses it.
     mutable std::map<std::string, std::string, std::less<>> _fontFiles;

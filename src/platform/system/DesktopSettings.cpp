@@ -1,6 +1,7 @@
 #include "platform/system/DesktopSettings.h"
 
 #include "platform/audio/AudioPlayer.h"
+#include "platform/files/Catalogue.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/WindowControl.h"
@@ -15,6 +16,7 @@ constexpr int SettledFrames = 30;
 
 DesktopSettings::DesktopSettings(SettingsFile file, WindowControl* window)
     : _file(std::move(file)), _window(window) {
+    SetLanguage(Get().language.empty() ? SystemLanguage().code : std::string_view(Get().language));
     // The window opened as the file says; one the display refused fullscreen to stays windowed.
     if (_window && _window->Fullscreen() != Get().fullscreen) {
         Settings s = Get();
@@ -33,6 +35,8 @@ DesktopSettings::~DesktopSettings() {
 void DesktopSettings::Change(Settings settings) {
     if (settings.fullscreen != Get().fullscreen && _window && !_window->SetFullscreen(settings.fullscreen))
         settings.fullscreen = Get().fullscreen;
+    if (settings.language != Get().language)
+        SetLanguage(settings.language.empty() ? SystemLanguage().code : std::string_view(settings.language));
     _file.Set(settings);
 }
 

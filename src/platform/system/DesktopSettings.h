@@ -1,8 +1,9 @@
 #pragma once
 // The player's desktop settings at work: the volumes and mutes reach the audio player, fullscreen the
 // window (Alt+Enter and F11 toggle it), and the window's place and size go back to the settings file
-// once the player stops moving it. A scene system, added after Input; it finds the AudioPlayer itself,
-// so it may come before it.
+// once the player stops moving it; the language (the system's until the player picks one) is in force
+// from its making on, and a change shows at once. A scene system, added after Input; it finds the AudioPlayer
+// itself, so it may come before it.
 
 #include "platform/files/SettingsFile.h"
 #include "platform/scene/SceneSystem.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include "platform/files/Catalogue.h"
 #include "platform/render/SpriteCatalog.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Node.h"
@@ -12,9 +13,15 @@
 namespace lb {
 
 void Label::SetText(std::string text) {
-    if (text == _text && !_runs.empty()) return;
+    if (text == _text && !_runs.empty() && _readAt == LanguageGeneration()) return;
     _text = std::move(text);
-    _runs = ParseRichText(_text);
+    ReadText();
+}
+
+void Label::ReadText() {
+    // The developer's monospaced console stays in English.
+    _readAt = LanguageGeneration();
+    _runs = ParseRichText(_face == Typeface::Mono ? std::string_view(_text) : Tr(_text));
     _dirty = true;
 }
 
@@ -42,7 +49,7 @@ private:
 
 const TextLayout& Label::Layout(const TextMetrics& metrics, const SpriteCatalog* catalog, Vec2 boxSize,
                                 float pixelsPerUnit) {
-    if (_runs.empty() && !_text.empty()) _runs = ParseRichText(_text);
+    if ((_runs.empty() && !_text.empty()) || _readAt != LanguageGeneration()) ReadText();
     if (_dirty || _laidWith != &metrics || _laidAt != pixelsPerUnit || _def.width != boxSize.x ||
         _def.height != boxSize.y) {
         _def.width = boxSize.x;

@@ -16,6 +16,7 @@ class Label : public Graphic {
 public:
     Label() { SetRaycastTarget(false); }
 
+    /// The text as set, in English: it shows in the language in force (see Tr).
     const std::string& Text() const { return _text; }
     void SetText(std::string text);
     float FontSize() const { return _def.fontSize; }
@@ -32,9 +33,9 @@ public:
     Typeface Face() const { return _face; }
     void SetFace(Typeface face) {
         _face = face;
-        _dirty = true;
+        ReadText();
     }
-    /// Breaks lines at spaces to fit the rectangle's width.
+    /// Breaks lines where Unicode's rules allow (spaces; between ideographs) to fit the rectangle's width.
     void SetWrap(bool wrap) {
         _def.wrap = wrap;
         _dirty = true;
@@ -47,6 +48,7 @@ public:
     void DrawGraphic(DrawContext& context, const RectTransform& rect) override;
 
 private:
+    void ReadText();
     void Tell(DrawContext& context, const RectTransform& rect, const PlacedRun& run, Vec2 topLeft,
               float scale, Color color) const;
 
@@ -57,6 +59,7 @@ private:
     TextLayout _layout;
     const TextMetrics* _laidWith = nullptr;
     float _laidAt = 0.0f; // pixels per unit of the last layout
+    uint32_t _readAt = 0; // the language generation `_runs` were read in
     bool _dirty = true;
 };
 

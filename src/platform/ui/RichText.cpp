@@ -1,5 +1,9 @@
 #include "platform/ui/RichText.h"
 
+#include "platform/files/Catalogue.h"
+
+#include <linebreak.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -127,6 +131,11 @@ std::vector<RichRun> ParseRichText(std::string_view text) {
 
 TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef& def,
                           const TextMetrics& metrics, const SpriteAspect& spriteAspect) {
+    static const bool breakingReady = [] {
+        init_linebreak();
+        return true;
+    }();
+    (void)breakingReady;
     const float size = def.fontSize;
     const float lineHeight = metrics.LineHeight(size);
     // Pieces are words (with their trailing spaces) when wrapping, whole runs otherwise.
@@ -163,11 +172,17 @@ TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef&
             const float w = metrics.Width(run.text, size);
             place(run, run.text, w, w);
         } else {
+            // A piece ends where Unicode's rules allow a break in the language in force: after the
+            // spaces of a word, or between two ideographs, never before a closing mark.
+            std::vector<char> breaks(run.text.size());
+            set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(run.text.data()), run.text.size(),
+                                std::string(CurrentLanguage().breakTag).c_str(), breaks.data());
             size_t start = 0;
             while (start < run.text.size()) {
-                size_t end = run.text.find(' ', start);
-                end = end == std::string::npos ? run.text.size() : run.text.find_first_not_of(' ', end);
-                if (end == std::string::npos) end = run.text.size();
+                size_t end = start;
+                while (end < run.text.size() && breaks[end] != LINEBREAK_ALLOWBREAK)
+                    ++end;
+                end = std::min(end + 1, run.text.size());
                 std::string word = run.text.substr(start, end - start);
                 const size_t ink = word.find_last_not_of(' ');
                 const float w = metrics.Width(word, size);

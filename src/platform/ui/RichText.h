@@ -35,7 +35,7 @@ enum class TextVerticalAlign { Top, Middle, Bottom };
 
 struct TextLayoutDef {
     float fontSize = 40.0f;
-    float width = 0.0f; // the box; with wrapping, lines break at spaces to fit it
+    float width = 0.0f; // the box; with wrapping, lines break where Unicode allows to fit it
     float height = 0.0f;
     bool wrap = false;
     TextAlign align = TextAlign::Left;

@@ -1,4 +1,5 @@
 #include "cards/CardUpgrade.h"
+#include "platform/files/Catalogue.h"
 
 #include "config/Constant.h"
 
@@ -16,7 +17,7 @@ int BonusPercent(double multiplier) {
 }
 
 std::string EffectLine(StatType stat, double now, double next, bool withNext) {
-    const std::string_view text = CardDetailText(stat);
+    const std::string_view text = Tr(CardDetailText(stat));
     if (!withNext) return fmt::format("+{}{}", BonusPercent(now), text);
     return fmt::format("+{}% <color=#52CF3D> (+{}%)</color> {}", BonusPercent(now), BonusPercent(next),
                        text.substr(2));
@@ -49,7 +50,7 @@ CardProgress UpgradeCard(const CardUpgradeCountGoogleConfig& counts, CardProgres
 
 std::string PieceText(int level, int piece, int need) {
     if (level < MaxCardLevel) return fmt::format("{}/{}", piece, need);
-    return piece > 0 ? fmt::format("MAX (+{})", piece) : std::string("MAX");
+    return piece > 0 ? TrFormat("MAX (+{})", piece) : std::string(Tr("MAX"));
 }
 
 std::string EffectLines(const AuthoredTables& tables, int id, int level, bool withNext) {
@@ -90,7 +91,7 @@ std::string TotalBoostsText(const AuthoredTables& tables, const std::vector<Data
         const float total = totals[static_cast<size_t>(stat)];
         if (total <= 1.0f) continue;
         text += Constant::FormatGrouped(std::floor((total - 1.0f) * 100.0f), 2);
-        text += TotalBoostText(stat);
+        text += Tr(TotalBoostText(stat));
         text += "\n";
     }
     return text;
@@ -106,7 +107,7 @@ std::vector<size_t> GridOrder(const CardDataGoogleConfig& rules, const std::vect
 }
 
 std::string LevelText(int level) {
-    return fmt::format("Level {}", level + 1);
+    return TrFormat("Level {}", level + 1);
 }
 
 } // namespace lb

@@ -1,4 +1,5 @@
 #include "config/Constant.h"
+#include "platform/files/Catalogue.h"
 
 #include <fmt/format.h>
 
@@ -26,15 +27,17 @@ std::string Constant::FormatGrouped(float value, int decimals) {
     }
     integer = kept.substr(0, kept.size() - decimals);
     fraction = kept.substr(kept.size() - decimals);
+    const bool zero = integer.find_first_not_of('0') == std::string::npos &&
+                      fraction.find_first_not_of('0') == std::string::npos;
+    // Shown numbers group and point as the language in force does; nothing stored is made here.
+    const LanguageInfo& language = CurrentLanguage();
     std::string grouped;
     for (size_t i = 0; i < integer.size(); ++i) {
-        if (i > 0 && (integer.size() - i) % 3 == 0) grouped += ',';
+        if (i > 0 && (integer.size() - i) % 3 == 0) grouped += language.group;
         grouped += integer[i];
     }
-    const bool zero = grouped.find_first_not_of("0,") == std::string::npos &&
-                      fraction.find_first_not_of('0') == std::string::npos;
     std::string text = (negative && !zero ? "-" : "") + grouped;
-    if (decimals > 0) text += "." + fraction;
+    if (decimals > 0) text += std::string(language.point) + fraction;
     return text;
 }
 
@@ -91,7 +94,13 @@ std::string Constant::ConvertNumber(float amount) {
     for (const Threshold& t : thresholds) {
         if (amount >= t.from) return FormatGrouped(amount / t.unit, amount > t.unit ? 1 : 0) + t.suffix;
     }
-    return fmt::format("{}", amount);
+    return ShownDecimal(fmt::format("{}", amount));
+}
+
+std::string Constant::ShownDecimal(std::string plain) {
+    if (const size_t point = plain.find('.'); point != std::string::npos)
+        plain.replace(point, 1, CurrentLanguage().point);
+    return plain;
 }
 
 } // namespace lb

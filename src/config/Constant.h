@@ -74,11 +74,15 @@ public:
     static constexpr std::string_view LAST_TIME_GET_GEM_REWARD = "LastTimeGetGemReward";
     static constexpr std::string_view LAST_TIME_GET_FOOD_REWARD = "LastTimeGetFoodReward";
 
-    /// Short text of an amount: 999, 1K, 1.5K, 1,000.0K, 1M, 2.5M, 1B; below 1,000 the shortest text
-    /// of the float itself (12.5). Comma grouping, point decimals.
+    /// Short text of an amount to show: 999, 1K, 1.5K, 1,000.0K, 1M, 2.5M, 1B; below 1,000 the shortest
+    /// text of the float itself (12.5). Grouped and pointed as the language in force does (1.000,0K in
+    /// German): never for a stored text.
     static std::string ConvertNumber(float amount);
-    /// `value` with `decimals` places, comma grouping and point decimals ("n2" gives 1,234.50).
+    /// `value` to show with `decimals` places, grouped and pointed as the language in force does
+    /// (English's "n2" gives 1,234.50, German's 1.234,50).
     static std::string FormatGrouped(float value, int decimals);
+    /// A number written with a point ("0.24") as the language in force shows it ("0,24").
+    static std::string ShownDecimal(std::string plain);
 
     /// A silenced diagnostic hook.
     template <typename T> static void Log(const T& /*message*/) {}

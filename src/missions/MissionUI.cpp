@@ -1,4 +1,5 @@
 #include "missions/MissionUI.h"
+#include "platform/files/Catalogue.h"
 
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
@@ -23,7 +24,7 @@ std::string MissionUI::FloatText(float value) {
 }
 
 std::string MissionUI::NameText(const std::string& name, const std::string& achieved, float target) {
-    return name + " " + achieved + "/" + FloatText(target);
+    return std::string(Tr(name)) + " " + achieved + "/" + FloatText(target);
 }
 
 void MissionUI::Awake() {

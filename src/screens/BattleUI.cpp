@@ -5,6 +5,7 @@
 //   4. battle choice and the background sweep
 //   5. missions, tutorial and the controls
 #include "screens/BattleUI.h"
+#include "platform/files/Catalogue.h"
 
 #include "battle/castles/Castle.h"
 #include "battle/step/Cheating.h"
@@ -104,7 +105,7 @@ UIManager* Machine(const BattleUI& screen, SceneReferences* refs) {
 
 void BattleUI::ShowBattleIndex() const {
     if (const DataManager* data = Data())
-        SetText(GetScene(), _def._textBattleIndex, fmt::format("Battle {}", data->Data.CurrentBattle));
+        SetText(GetScene(), _def._textBattleIndex, TrFormat("Battle {}", data->Data.CurrentBattle));
 }
 
 void BattleUI::PointHint(NodeHandle at) const {
@@ -400,14 +401,16 @@ std::string BattleUI::DefeatAdvice(const DefeatOutlook& o) {
     const bool food = o.foodPrice <= o.castlePrice;
     const int cheaper = food ? o.foodPrice : o.castlePrice;
     if (static_cast<float>(cheaper) <= o.coins)
-        return fmt::format("Upgrade the {} for {}, then try again!", food ? "food rate" : "castle",
-                           CoinText(static_cast<float>(cheaper)));
+        return food ? TrFormat("Upgrade the food rate for {}, then try again!",
+                               CoinText(static_cast<float>(cheaper)))
+                    : TrFormat("Upgrade the castle for {}, then try again!",
+                               CoinText(static_cast<float>(cheaper)));
     if (o.evolveCost >= 0.0f && o.evolveCost <= o.coins)
-        return fmt::format("Evolve to the {} for {}: new units!", o.nextAge, CoinText(o.evolveCost));
+        return TrFormat("Evolve to the {} for {}: new units!", Tr(o.nextAge), CoinText(o.evolveCost));
     if (o.battle > 1)
-        return fmt::format("Replay battle {} to earn the {} for an upgrade", o.battle - 1,
-                           CoinText(static_cast<float>(cheaper)));
-    return fmt::format("Play again to earn the {} for an upgrade", CoinText(static_cast<float>(cheaper)));
+        return TrFormat("Replay battle {} to earn the {} for an upgrade", o.battle - 1,
+                        CoinText(static_cast<float>(cheaper)));
+    return TrFormat("Play again to earn the {} for an upgrade", CoinText(static_cast<float>(cheaper)));
 }
 
 void BattleUI::BackToMain(int index, bool moreCoin) {
@@ -615,7 +618,7 @@ void BattleUI::OnDisable() {
 void BattleUI::UpdateMissionIndex(int index) {
     SceneReferences* refs = References();
     SetText(GetScene(), _def._textMissionIndex,
-            refs && refs->InitClickCollectReward() ? fmt::format("Daily Tasks {}/5", index)
+            refs && refs->InitClickCollectReward() ? TrFormat("Daily Tasks {}/5", index)
                                                    : std::string("Beginner Task"));
 }
 

@@ -1,4 +1,5 @@
 #include "screens/CardPurchaseShop.h"
+#include "platform/files/Catalogue.h"
 
 #include "config/Constant.h"
 #include "config/SceneReferences.h"
@@ -68,7 +69,7 @@ std::string CardPurchaseShop::WaitText(double seconds) {
     const auto s = static_cast<long long>(std::ceil(std::max(seconds, 0.0)));
     if (s < 3600) return fmt::format("{}:{:02}", s / 60, s % 60);
     const long long minutes = (s + 59) / 60;
-    return fmt::format("{}h {}m", minutes / 60, minutes % 60);
+    return TrFormat("{}h {}m", minutes / 60, minutes % 60);
 }
 
 void CardPurchaseShop::ShowWindow() {
@@ -83,7 +84,7 @@ void CardPurchaseShop::ShowWindow() {
     }
     if (auto* button = GetScene().GetComponent<ButtonAnimation>(_def._purchaseBtn)) button->ShowSpent(spent);
     if (spent)
-        SetText(GetScene(), _def._textTitle, "Next in " + WaitText(left));
+        SetText(GetScene(), _def._textTitle, TrFormat("Next in {}", WaitText(left)));
     else if (_shownSpent) {
         // Whichever offer took the new window, each says what it has again.
         SetText(GetScene(), _def._textTitle, _def._title);
@@ -95,7 +96,8 @@ void CardPurchaseShop::ShowWindow() {
 void CardPurchaseShop::WriteLabels() {
     SetText(GetScene(), _def._textAmountGem, fmt::format("<sprite name=\"Gem\">{}", _def._amounGem));
     if (_def._purchaseType == PurchaseType::Money)
-        SetText(GetScene(), _def._textPrice, fmt::format("${}", _def._price));
+        SetText(GetScene(), _def._textPrice,
+                TrFormat("${}", Constant::ShownDecimal(fmt::format("{}", _def._price))));
     else
         WriteAdsLabel();
 }
@@ -122,7 +124,7 @@ void CardPurchaseShop::Purchase() {
     data->AbleGetGemByRewardAds();
     if (data->Data.CurrentGemGetByRewardAds >= GemRewardsPerWindow) {
         RefuseTap(scene, {_def._purchaseBtn, _def._textPrice,
-                          "Free gems again in " + WaitText(data->SecondsUntilGemWindow())});
+                          TrFormat("Free gems again in {}", WaitText(data->SecondsUntilGemWindow()))});
         return;
     }
     AdsManager::ShowRewardVideo(OnTile(scene, tile, [](CardPurchaseShop& o) { o.PayAdReward(); }), Placement);

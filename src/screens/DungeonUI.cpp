@@ -1,4 +1,5 @@
 #include "screens/DungeonUI.h"
+#include "platform/files/Catalogue.h"
 
 #include "battle/castles/Castle.h"
 #include "battle/step/Cheating.h"
@@ -44,7 +45,7 @@ ToolBarInGame* DungeonUI::ToolBar() const {
 }
 
 std::string DungeonUI::WaveText(int current, int total) {
-    return total > 0 ? fmt::format("Wave {}/{}", current, total) : fmt::format("Wave {}", current);
+    return total > 0 ? TrFormat("Wave {}/{}", current, total) : TrFormat("Wave {}", current);
 }
 
 void DungeonUI::StartDungeon() {
@@ -77,7 +78,7 @@ void DungeonUI::PlayGame() {
 
 void DungeonUI::ShowProgress() {
     const Game::WaveProgress waves = Game::GetWaveProgress();
-    SetText(GetScene(), _def._textEnemies, fmt::format("Enemies: {}", Game::GetnemyEntity().size()));
+    SetText(GetScene(), _def._textEnemies, TrFormat("Enemies: {}", Game::GetnemyEntity().size()));
     if (waves.current == _lastWave && waves.total == _lastTotal) return;
     _lastWave = waves.current;
     _lastTotal = waves.total;
@@ -115,11 +116,11 @@ void DungeonUI::DoneGame(bool /*victory*/) {
     for (NodeHandle h :
          {_def._progressDungeonHolder, _def._toolBar, _def._openSurrenderBtn, _def._boostSpeedGame})
         SetActive(h, false);
-    SetText(GetScene(), _def._textResultTitle, cleared ? "CLEARED" : "CASTLE FELL");
+    SetText(GetScene(), _def._textResultTitle, cleared ? N_("CLEARED") : N_("CASTLE FELL"));
     const int survived = cleared ? _lastTotal : std::max(_lastWave - 1, 0);
     SetText(GetScene(), _def._textResultWaves,
-            _lastTotal > 0 ? fmt::format("Waves survived: {}/{}", survived, _lastTotal)
-                           : fmt::format("Waves survived: {}", survived));
+            _lastTotal > 0 ? TrFormat("Waves survived: {}/{}", survived, _lastTotal)
+                           : TrFormat("Waves survived: {}", survived));
     SetActive(_def._victoryPopup, true);
 }
 

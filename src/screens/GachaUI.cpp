@@ -5,6 +5,7 @@
 //   4. summons and their reveal
 //   5. popups
 #include "screens/GachaUI.h"
+#include "platform/files/Catalogue.h"
 
 #include "battle/step/Game.h"
 #include "cards/CardGacha.h"
@@ -231,8 +232,7 @@ void GachaUI::SummonOneTime() {
 void GachaUI::RefuseGems(NodeHandle button, NodeHandle price, float cost) const {
     const DataManager* data = Data(GetScene());
     const float missing = std::ceil(cost - (data ? data->Data.Gem : 0.0f));
-    RefuseTap(GetScene(),
-              {button, price, fmt::format("Need {} more gems", Constant::ConvertNumber(missing))});
+    RefuseTap(GetScene(), {button, price, TrFormat("Need {} more gems", Constant::ConvertNumber(missing))});
 }
 
 void GachaUI::SummonTenTime() {

@@ -1,4 +1,5 @@
 #include "screens/LoadingGame.h"
+#include "platform/files/Catalogue.h"
 
 #include "platform/files/Prefs.h"
 #include "platform/scene/Scene.h"
@@ -19,8 +20,8 @@ std::string LoadingGame::LoadingText(const std::array<float, 3>& offsets) {
     auto em = [](float v) {
         return fmt::format("{}", std::nearbyint(static_cast<double>(v) * 100.0) / 100.0);
     };
-    return fmt::format("Loading<voffset={}em>.<voffset={}em>.<voffset={}em>.", em(offsets[0]), em(offsets[1]),
-                       em(offsets[2]));
+    return fmt::format("{}<voffset={}em>.<voffset={}em>.<voffset={}em>.", Tr("Loading"), em(offsets[0]),
+                       em(offsets[1]), em(offsets[2]));
 }
 
 std::string LoadingGame::PercentText(float fill) {

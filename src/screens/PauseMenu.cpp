@@ -1,4 +1,5 @@
 #include "screens/PauseMenu.h"
+#include "platform/files/Catalogue.h"
 
 #include "battle/step/Cheating.h"
 #include "battle/step/Game.h"
@@ -53,7 +54,7 @@ void PauseMenu::Open() {
     if (IsOpen()) return;
     const bool battle = Game::GetGameBegin();
     if (Node* title = GetScene().Get(_def._textTitle))
-        if (auto* label = title->GetComponent<Label>()) label->SetText(battle ? "Paused" : "Menu");
+        if (auto* label = title->GetComponent<Label>()) label->SetText(battle ? N_("Paused") : N_("Menu"));
     SetShown(_def._menuPanel, true);
     // Only a running game is paused here; a pause already in force belongs to whoever set it.
     if (battle && GameSpeed() != 0.0f) {

@@ -117,7 +117,7 @@ void SettingsPanel::Refresh() {
     for (int i = 0; i < 3; ++i) {
         const bool on = s.*SwitchOf[i];
         if (Node* text = scene.Get(switches[i]->text))
-            if (auto* label = text->GetComponent<Label>()) label->SetText(on ? "ON" : "OFF");
+            if (auto* label = text->GetComponent<Label>()) label->SetText(on ? N_("ON") : N_("OFF"));
         if (Node* button = scene.Get(switches[i]->button))
             if (auto* image = button->GetComponent<Image>()) image->SetColor(on ? On : Off);
     }

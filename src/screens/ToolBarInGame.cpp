@@ -1,5 +1,7 @@
 #include "screens/ToolBarInGame.h"
 
+#include "platform/files/Catalogue.h"
+
 #include "battle/step/Cheating.h"
 #include "battle/step/Game.h"
 #include "config/Constant.h"
@@ -169,7 +171,7 @@ void ToolBarInGame::SpawnOwn(EnemyType type, TypeEntity /*typeEntity*/) {
             const auto slot = static_cast<size_t>(index);
             RefuseTap(GetScene(),
                       {_def._cards[slot], _def._textFoodProduceEntities[slot],
-                       fmt::format("Need {} more food", static_cast<int>(std::ceil(cost)) - _amountFood)});
+                       TrFormat("Need {} more food", static_cast<int>(std::ceil(cost)) - _amountFood)});
             return;
         }
         _amountFood -= static_cast<int>(cost);

@@ -1,4 +1,5 @@
 #include "screens/UpdateCard.h"
+#include "platform/files/Catalogue.h"
 
 #include "cards/CardUpgrade.h"
 #include "config/Constant.h"
@@ -85,9 +86,9 @@ void UpdateCard::CheerLevel(const GachaUI& screen, int level) {
     if (!tables) return;
     // The popup closes as before; the card's cell in the grid shows the new level with a pop.
     Celebration cheer{.line =
-                          fmt::format("{} reached {}!",
-                                      tables->CardCollectionConfig.Cards[static_cast<size_t>(_idCard)].Name,
-                                      LevelText(level))};
+                          TrFormat("{} reached {}!",
+                                   Tr(tables->CardCollectionConfig.Cards[static_cast<size_t>(_idCard)].Name),
+                                   LevelText(level))};
     for (NodeHandle handle : screen.Cells())
         if (const Card* cell = scene.GetComponent<Card>(handle);
             cell && cell->IdCard() == _idCard && cell->GetNode().ActiveSelf()) {
@@ -107,7 +108,7 @@ void UpdateCard::UpgradeCard() {
         if (tables) {
             const int need = PiecesForNextLevel(tables->CardUpgradeCountGoogleConfig, _dataCard.Level);
             RefuseTap(scene, {_def._upgradeCardBtn, _def._textProgressPiece,
-                              fmt::format("Need {} more pieces", std::max(need - _dataCard.Piece, 1))});
+                              TrFormat("Need {} more pieces", std::max(need - _dataCard.Piece, 1))});
         }
         return;
     }

@@ -6,6 +6,7 @@
 //   5. refreshes of the two tabs and the overlay
 //   6. animations: evolve, travel, the return to the overlay
 #include "screens/UpgradeUI.h"
+#include "platform/files/Catalogue.h"
 
 #include "battle/step/Game.h"
 #include "config/Constant.h"
@@ -42,7 +43,7 @@ std::string PriceText(float price) {
 
 /// Seven significant digits, as a float reads: level 3's 0.24000001 food per second shows "0.24".
 std::string DecimalText(float value) {
-    return fmt::format("{}", std::stod(fmt::format("{:.7g}", value)));
+    return Constant::ShownDecimal(fmt::format("{}", std::stod(fmt::format("{:.7g}", value))));
 }
 
 TweenDef RealTime(float duration, Ease ease = Ease::Linear, float delay = 0.0f) {
@@ -237,7 +238,7 @@ void UpgradeUI::ExitState() {
 void UpgradeUI::RefuseCoins(NodeHandle button, NodeHandle priceText, float price) const {
     const float missing = std::ceil(price - Coins());
     RefuseTap(GetScene(),
-              {button, priceText, fmt::format("Need {} more coins", Constant::ConvertNumber(missing))});
+              {button, priceText, TrFormat("Need {} more coins", Constant::ConvertNumber(missing))});
 }
 
 bool UpgradeUI::BuyUpgrade(float price, void (DataManager::*levelUp)(), NodeHandle button,
@@ -275,7 +276,7 @@ void UpgradeUI::UpgradeRateFood() {
                              _def._upgradeRateFood, _def._textCoinUpgradeFood))
         return;
     SetText(GetScene(), _def._textCurrentRateFood,
-            DecimalText(Game::GetStatCastleAndFood().CurrentFoodRate) + "/s");
+            TrFormat("{}/s", DecimalText(Game::GetStatCastleAndFood().CurrentFoodRate)));
 }
 
 void UpgradeUI::UpgradeHealthCastle() {
@@ -433,7 +434,7 @@ void UpgradeUI::UpdateTabUpgradeVisual() {
         }
     }
     const StatCastleAndFood& stats = Game::GetStatCastleAndFood();
-    SetText(GetScene(), _def._textCurrentRateFood, DecimalText(stats.CurrentFoodRate) + "/s");
+    SetText(GetScene(), _def._textCurrentRateFood, TrFormat("{}/s", DecimalText(stats.CurrentFoodRate)));
     SetText(GetScene(), _def._textCurrentCastleHealth,
             fmt::format("{}", static_cast<int>(stats.CurrentHealth)));
     ShowSlot(0, true);

@@ -1,4 +1,5 @@
 #include "services/LocalAdsSdk.h"
+#include "platform/files/Catalogue.h"
 
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -104,8 +105,9 @@ void LocalAdsSdk::ShowAd(AdFormat format, const std::string& unit) {
     _playing = format;
     _playingUnit = unit;
     const bool rewarded = format == AdFormat::Rewarded;
-    SetText(GetScene(), _def._textTitle, rewarded ? "Reward Video" : "Advertisement");
-    SetText(GetScene(), _def._textNote, rewarded ? "Your reward arrives in" : "The game continues in");
+    SetText(GetScene(), _def._textTitle, rewarded ? N_("Reward Video") : N_("Advertisement"));
+    SetText(GetScene(), _def._textNote,
+            rewarded ? N_("Your reward arrives in") : N_("The game continues in"));
     SetActive(_def._panel, true);
     _playRoutine = StartRoutine(Play(format, unit));
     if (callbacks.OnAdDisplayed) callbacks.OnAdDisplayed(unit, info);
@@ -153,7 +155,7 @@ void LocalAdsSdk::Hide(AdFormat format, const std::string& unit) {
 void LocalAdsSdk::ShowCountdown(float secondsLeft) const {
     const int whole = static_cast<int>(std::ceil(std::max(secondsLeft, 0.0f)));
     SetText(GetScene(), _def._textCountdown, fmt::format("{}", whole));
-    SetText(GetScene(), _def._textUnit, whole == 1 ? "second" : "seconds");
+    SetText(GetScene(), _def._textUnit, whole == 1 ? N_("second") : N_("seconds"));
 }
 
 void LocalAdsSdk::ShowBanner(const std::string& unit) {
@@ -188,14 +190,14 @@ LocalAdsSdk& CreateLocalAdsSdk(Scene& scene, const AdsStandInSettings& settings,
     LocalAdsSdkDef def;
     def._textTitle =
         CreateLabel(p, {{"_textTitle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 90}, {0, 250}},
-                        "Advertisement",
+                        N_("Advertisement"),
                         64,
                         Color::FromRgba8(255, 236, 190)})
             .GetNode()
             .Handle();
     def._textNote =
         CreateLabel(p, {{"_textNote", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 60}, {0, 150}},
-                        "Your reward arrives in",
+                        N_("Your reward arrives in"),
                         44,
                         Color::FromRgba8(214, 222, 240)})
             .GetNode()
@@ -209,7 +211,7 @@ LocalAdsSdk& CreateLocalAdsSdk(Scene& scene, const AdsStandInSettings& settings,
             .Handle();
     def._textUnit =
         CreateLabel(p, {{"_textUnit", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 60}, {0, -170}},
-                        "seconds",
+                        N_("seconds"),
                         44,
                         Color::FromRgba8(214, 222, 240)})
             .GetNode()

@@ -43,6 +43,7 @@ TEST_F(SettingsOnDisk, EverySettingSurvivesARestart) {
     changed.muteWhenUnfocused = true;
     changed.fullscreen = true;
     changed.window = WindowPlacement{-40, 30, 600, 1000};
+    changed.language = "pt_BR";
     SettingsFile::Open(_path).Set(changed);
     EXPECT_EQ(SettingsFile::Open(_path).Get(), changed);
 }
@@ -68,6 +69,7 @@ TEST_F(SettingsOnDisk, AnUnreadableFileIsKeptAsideAndTheDefaultsAreUsed) {
           Case{R"({"version": 7})", "\"version\": 1"},
           Case{R"({"version": 1, "musicVolume": 1.5})", "\"musicVolume\" is not a number from 0 to 1"},
           Case{R"({"version": 1, "fullscreen": "yes"})", "\"fullscreen\" is not true or false"},
+          Case{R"({"version": 1, "language": "tlh"})", "\"language\" is not one of the game's languages"},
           Case{R"({"version": 1, "window": {"x": 0, "y": 0, "width": 0, "height": 900}})",
                "\"window.width\""}}) {
         SCOPED_TRACE(c.text);

@@ -5,6 +5,8 @@
 //   4. the coin burst, the background sweep, and BuildBattleScreen
 #include "app/layouts/BattleScreenLayout.h"
 
+#include "platform/files/Catalogue.h"
+
 #include "app/layouts/LayoutKit.h"
 
 #include "platform/render/Camera.h"
@@ -169,7 +171,8 @@ Popup BuildResult(Node& screen, bool victory) {
     Node& c = card.GetNode();
     Image& ribbon = Picture(c, Centre("Ribbon", {800, 180}, {0, 500}), "battleui/ribbon",
                             victory ? Gold : Color::FromRgba8(150, 156, 180));
-    Text(ribbon.GetNode(), Centre("Title", {640, 130}, {0, 14}), victory ? "VICTORY" : "DEFEAT", 96, Ink);
+    Text(ribbon.GetNode(), Centre("Title", {640, 130}, {0, 14}), victory ? N_("VICTORY") : N_("DEFEAT"), 96,
+         Ink);
     if (victory)
         for (int i = 0; i < 3; ++i)
             Picture(c,

@@ -6,6 +6,7 @@
 //   5. the age overlay and the travel cover
 //   6. BuildUpgradeScreen
 #include "app/layouts/UpgradeLayout.h"
+#include "platform/files/Catalogue.h"
 
 #include "app/layouts/LayoutKit.h"
 #include "platform/scene/Scene.h"
@@ -123,7 +124,7 @@ Slot BuildSlot(Node& page, int index) {
                             {-350.0f + 350.0f * static_cast<float>(index), PageTop - 1000}),
                          "upgrade/slot")
                      .GetNode();
-    Text(card, At("Slot", Top, {300, 56}, {0, -48}), fmt::format("Slot {}", index + 1), 38, Gold);
+    Text(card, At("Slot", Top, {300, 56}, {0, -48}), TrFormat("Slot {}", index + 1), 38, Gold);
     Node& frame = Picture(card, At("Frame", Top, {240, 240}, {0, -200}), "upgrade/frame").GetNode();
     s.icon = Icon(frame, Centre(icons[i], {200, 200})).GetNode().Handle();
     s.name = Text(card, At(names[i], Top, {320, 44}, {0, -346}), "", 34, Cream).GetNode().Handle();
@@ -308,7 +309,7 @@ void BuildOverlay(Node& screen, UpgradeUIDef& d) {
                              {(View - Slot) * 0.5f + Slot * (static_cast<float>(i) + 0.5f), 0}},
                             "upgrade/strip_card")
                         .GetNode();
-        Text(age, At("Number", Top, {700, 60}, {0, -56}), fmt::format("Age {}", i + 1), 40, Mist);
+        Text(age, At("Number", Top, {700, 60}, {0, -56}), TrFormat("Age {}", i + 1), 40, Mist);
         Picture(age, At("Halo", Top, {300, 300}, {0, -230}), "upgrade/halo");
         d._iconAgeInTimeline[k] =
             Icon(age, At(fmt::format("_iconAgeInTimeline[{}]", i), Top, {240, 240}, {0, -230}))

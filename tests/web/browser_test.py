@@ -378,6 +378,30 @@ def main():
         finally:
             browser.close()
 
+        # A player's tap on the canvas (a touch, where the phone's screen shows the battle button) starts
+        # the first battle, and the tutorial's step is kept for the next visit.
+        browser = Chromium(os.path.join(work, "profile-tap"))
+        try:
+            tab = browser.open_tab(f"{server.url}/index.html", 390, 844, 3, True)
+            tab.wait_for("document.body.dataset.lanekeep === 'playing'", 60)
+            time.sleep(9)  # the loading screen, then the home screen's entrance
+            battle = tab.eval("(() => { const c = document.getElementById('canvas').getBoundingClientRect();"
+                              " return [c.left + c.width / 2, c.top + c.height * 0.77]; })()")
+            for kind in ("touchStart", "touchEnd"):
+                points = [{"x": battle[0], "y": battle[1]}] if kind == "touchStart" else []
+                tab.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+            time.sleep(3)
+            tab.screenshot(os.path.join(out, "tapped-battle.png"))
+            tab.wait_for("window.lanekeep.syncs > 0 && !window.lanekeep.syncing", 30)
+            tab.close()
+            kept = scripted(browser, "look.txt")
+            check("a tap on the canvas starts the first battle, and the visit after knows it",
+                  "" if kept["prefs"].get("ClickBattle") == 1 else f"the stored ClickBattle: {kept['prefs'].get('ClickBattle')}")
+        except Exception as e:
+            check("a tap on the canvas starts the first battle, and the visit after knows it", str(e))
+        finally:
+            browser.close()
+
         # Storage that refuses every write (a full quota): the game's save-failure notice.
         browser = Chromium(os.path.join(work, "profile-full"))
         try:

@@ -30,6 +30,7 @@
 #include "platform/sdl/SdlUrlOpener.h"
 #include "platform/system/DesktopSettings.h"
 #include "platform/system/FrameLoop.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiSystem.h"
 #include "save/DataManager.h"
 #include "screens/SaveFailureNotice.h"
@@ -199,6 +200,7 @@ int RunGame(const GameOptions& given) {
     const std::string prefsPath = dataDir + "/prefs.json";
     scene.SetPrefs(options.battle ? Prefs::OpenReadOnly(prefsPath) : Prefs::Open(prefsPath));
     scene.AddSystem<UiSystem>();
+    scene.AddSystem<UiFocus>();
     RenderSystem& render = scene.AddSystem<RenderSystem>(backend.GetRenderer(), catalog);
 
     if (options.battle) {
@@ -267,6 +269,7 @@ int RunGame(const GameOptions& given) {
         def.battle = [&] { return BattleState(scene, &gameParts); };
         def.currentScreen = [&] { return CurrentScreenName(scene, gameParts); };
         def.screenClassNames = ScreenClassNames();
+        def.controller = backend.Controller();
         // The tutorial's hand too: a session can check where it points.
         def.screenClassNames.emplace_back("ClickHereAnimation");
         ScriptRunner runner(scene, input, def);

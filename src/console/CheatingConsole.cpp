@@ -476,11 +476,11 @@ void CheatingConsole::Update() {
     const InputField* field = On<InputField>(_def._inputFieldCommand);
     // Letters and digits typed into the field are the command, not shortcuts.
     if (!input || !IsPanelShown() || (field && field->IsFocused())) return;
-    struct Shortcut {
+    struct Hotkey {
         char key;
         void (*action)(CheatingConsole&);
     };
-    static constexpr Shortcut Shortcuts[] = {
+    static constexpr Hotkey Shortcuts[] = {
         {'p', [](CheatingConsole& c) { c.SpawnCoinFall(); }},
         {'o', [](CheatingConsole& c) { c.SpawnEnemy(EnemyType::Small); }},
         {'1', [](CheatingConsole&) { Game::SpawnOwn(EnemyType::Small, TypeEntity::Own); }},
@@ -492,7 +492,7 @@ void CheatingConsole::Update() {
         {'i', [](CheatingConsole& c) { c.ShowCanvases(c._def._uiDisableCreative, true); }},
         {'u', [](CheatingConsole& c) { c.ShowCanvases(c._def._uiDisableCreative, false); }},
     };
-    for (const Shortcut& s : Shortcuts)
+    for (const Hotkey& s : Shortcuts)
         if (input->GetKeyDown(KeyOf(s.key))) s.action(*this);
 }
 

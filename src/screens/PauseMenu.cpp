@@ -85,7 +85,10 @@ void PauseMenu::Quit() {
 
 void PauseMenu::Update() {
     const Input* input = GetScene().GetSystem<Input>();
-    if (input && input->GetKeyDown(Key::Escape)) OnEscape();
+    // B and Start are a gamepad's Escape; a popup's way back has taken them already (UiFocus).
+    if (input &&
+        (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::PadB) || input->GetKeyDown(Key::PadStart)))
+        OnEscape();
     if (input && input->FocusLostThisFrame() && Game::GetGameBegin()) Open();
     if (_holding) KeepHold();
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiFocus.h"
 #include "save/DataManager.h"
 #include "screens/GetPriceUnlockCharacter.h"
 #include "screens/StateUIReferences.h"
@@ -165,6 +166,9 @@ void UIManager::DisableNoticeIconNavigationShop() {
 }
 
 void UIManager::SetActiveClickHereAnimation(Vec2 position, bool active) {
+    // The keyboard's and gamepad's focus goes where the hand points, as soon as that button answers.
+    if (auto* focus = GetScene().GetSystem<UiFocus>())
+        focus->Suggest(active ? std::optional(position) : std::nullopt);
     Node* hint = GetScene().Get(ClickHereAnimation);
     if (!hint) return;
     if (active) hint->SetPosition(position);

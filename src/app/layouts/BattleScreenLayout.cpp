@@ -88,7 +88,8 @@ BattleView BuildInBattle(Node& screen) {
     DipButton surrender = MakeDipButton(screen, At("_openSurrenderBtn", {0, 1}, {140, 140}, {100, -300}),
                                         "battleui/button_square", "battleui/inner_square", {110, 96}, Red);
     Picture(*surrender.face, Centre("Flag", {80, 80}), "battleui/flag");
-    v.openSurrender = surrender.node->Handle();
+    v.openSurrender = WithShortcut(*surrender.node, {KeyOf('q'), Key::PadBack}).Handle();
+    KeyCapLabel(*surrender.node, At("KeyCap", {0.5f, 0}, {110, 52}, {0, -34}), v.openSurrender);
 
     // Beside the coin counter: at the banner's height it covered the battle's number.
     DipButton boost = MakeDipButton(screen, At("_boostSpeedGame", {1, 1}, {300, 110}, {-180, -700}),
@@ -96,7 +97,8 @@ BattleView BuildInBattle(Node& screen) {
     v.textBoost = Text(*boost.face, RectDef::Fill("_textBoostSpeedGame"), "<sprite name=\"Ads\"> x1.5", 50)
                       .GetNode()
                       .Handle();
-    v.boost = boost.node->Handle();
+    v.boost = WithShortcut(*boost.node, {KeyOf('f'), Key::PadLeftShoulder}).Handle();
+    KeyCapLabel(*boost.node, At("KeyCap", {0.5f, 0}, {110, 52}, {0, -34}), v.boost);
     return v;
 }
 
@@ -125,6 +127,9 @@ ToolBarInGameDef BuildToolBar(Node& screen, NodeHandle& toolBarNode) {
                                     .Handle();
 
     const char* names[] = {"_cardOne", "_cardTwo", "_cardThree"};
+    // A gamepad's A presses the focused button, so the third slot is on the right shoulder.
+    constexpr Shortcut slotKeys[] = {
+        {KeyOf('1'), Key::PadX}, {KeyOf('2'), Key::PadY}, {KeyOf('3'), Key::PadRightShoulder}};
     NodeHandle* buttons[] = {&d._cardOne, &d._cardTwo, &d._cardThree};
     for (size_t i = 0; i < 3; ++i) {
         Node& card =
@@ -148,6 +153,8 @@ ToolBarInGameDef BuildToolBar(Node& screen, NodeHandle& toolBarNode) {
                               Color{0.05f, 0.06f, 0.12f, 0.45f});
         b.node->AddComponent<ButtonAnimation>(
             ButtonAnimationDef{b.face->Handle(), 6.0f, -12.0f, fade.GetNode().Handle()});
+        WithShortcut(*b.node, slotKeys[i]);
+        KeyCapLabel(*b.face, At("KeyCap", {0, 1}, {76, 52}, {48, -34}), b.node->Handle());
         d._cards[i] = card.Handle();
         *buttons[i] = b.node->Handle();
         d._cardBtnAnimations[i] = b.node->Handle();
@@ -200,6 +207,7 @@ Popup BuildResult(Node& screen, bool victory) {
     p.back = WideButton(c, Centre(victory ? "_backInVictoryBtn" : "_backInDefeatBtn", {560, 170}, {0, -330}),
                         Blue, "Collect", 64)
                  .node->Handle();
+    WithShortcut(screen.GetScene(), p.back, BackShortcut);
     root.SetActive(false);
     return p;
 }
@@ -284,6 +292,7 @@ SurrenderDialog BuildSurrenderDialog(Node& screen, const char* text, const char*
     Text(c, Centre("Note", {800, 60}, {0, 20}), note, 40, Brown);
     s.exit = WideButton(c, Centre("_exitSurrenderBtn", {380, 160}, {-200, -160}), Green, "Fight on", 58)
                  .node->Handle();
+    WithShortcut(c.GetScene(), s.exit, BackShortcut);
     s.surrender =
         WideButton(c, Centre("_surrenderBtn", {380, 160}, {200, -160}), Red, "Give up", 58).node->Handle();
     s.placeholder = root.Handle();

@@ -42,6 +42,7 @@ NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
     }
     d._OkRateBtn =
         WideButton(rate, Centre("_OkRateBtn", {420, 160}, {0, -220}), Blue, "Later", 60).node->Handle();
+    WithShortcut(rate.GetScene(), d._OkRateBtn, BackShortcut);
     d.PopupRate = rate.Handle();
 
     Node& thank =
@@ -52,6 +53,7 @@ NodeHandle BuildRatePrompt(Scene& scene, const RatePromptDef& def) {
     Text(thank, Centre("Text", {780, 60}, {0, -50}), "We read every rating.", 46, Brown);
     d._OkBackBtn =
         WideButton(thank, Centre("_OkBackBtn", {420, 160}, {0, -180}), Blue, "OK", 60).node->Handle();
+    WithShortcut(thank.GetScene(), d._OkBackBtn, BackShortcut);
     d.PopupThank = thank.Handle();
     thank.SetActive(false);
     main.SetActive(false);

@@ -22,7 +22,7 @@ constexpr Color Frame = Color::FromRgba8(169, 241, 108);
 constexpr Color Body = Color::FromRgba8(12, 16, 26, 246);
 constexpr Color Well = Color::FromRgba8(4, 6, 12);
 constexpr Color FieldFace = Color::FromRgba8(22, 28, 42);
-constexpr Color Key = Color::FromRgba8(34, 42, 60);
+constexpr Color KeyTint = Color::FromRgba8(34, 42, 60);
 constexpr Color Ink = Color::FromRgba8(218, 226, 236);
 constexpr Color Dim = Color::FromRgba8(128, 142, 160);
 constexpr Color Dark = Color::FromRgba8(10, 14, 20);
@@ -97,7 +97,7 @@ ConsoleHandles BuildConsole(Scene& scene, const ConsoleDef& def) {
     LabelDef title = Text(FromTop("Title", top, 64, Margin, 240), "> console", 40.0f, Frame);
     title.face = Typeface::Mono;
     CreateLabel(panel, title);
-    ButtonDef close{{{"_back", {1, 1}, {1, 1}, {1, 1}, {200, 64}, {-Margin, -top}}, "", Key},
+    ButtonDef close{{{"_back", {1, 1}, {1, 1}, {1, 1}, {200, 64}, {-Margin, -top}}, "", KeyTint},
                     Text(RectDef::Fill("Text", 6.0f), "Close", 32.0f, Ink, TextAlign::Center)};
     console._back = CreateButton(panel, close).GetNode().Handle();
     top += 64.0f + Gap;
@@ -137,16 +137,16 @@ ConsoleHandles BuildConsole(Scene& scene, const ConsoleDef& def) {
 
     console._excuteCommand =
         RowKey(panel, "_excuteCommand", "Run", top, 0, 3, Frame, Dark).GetNode().Handle();
-    console._fillCommand = RowKey(panel, "_fillCommand", "Fill", top, 1, 3, Key, Ink).GetNode().Handle();
+    console._fillCommand = RowKey(panel, "_fillCommand", "Fill", top, 1, 3, KeyTint, Ink).GetNode().Handle();
     console._backToPreviousCommand =
-        RowKey(panel, "_backToPreviousCommand", "Recall", top, 2, 3, Key, Ink).GetNode().Handle();
+        RowKey(panel, "_backToPreviousCommand", "Recall", top, 2, 3, KeyTint, Ink).GetNode().Handle();
     top += RowHeight + Gap;
     console._spawnCoinFallBtn =
-        RowKey(panel, "_spawnCoinFallBtn", "Coin fall", top, 0, 3, Key, Ink).GetNode().Handle();
+        RowKey(panel, "_spawnCoinFallBtn", "Coin fall", top, 0, 3, KeyTint, Ink).GetNode().Handle();
     console._openCardBtn =
-        RowKey(panel, "_openCardBtn", "Reveal test", top, 1, 3, Key, Ink).GetNode().Handle();
+        RowKey(panel, "_openCardBtn", "Reveal test", top, 1, 3, KeyTint, Ink).GetNode().Handle();
     console._setupCameraBtn =
-        RowKey(panel, "_setupCameraBtn", "Fit camera", top, 2, 3, Key, Ink).GetNode().Handle();
+        RowKey(panel, "_setupCameraBtn", "Fit camera", top, 2, 3, KeyTint, Ink).GetNode().Handle();
     top += RowHeight + Gap;
     CreateLabel(panel, Text(FromTop("Keys", top, 44), "keys  P coin  O 4 5 6 enemy  1 2 3 own  I U interface",
                             26.0f, Dim));

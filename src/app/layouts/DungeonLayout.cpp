@@ -49,6 +49,7 @@ void BuildMain(Node& screen, DungeonUIDef& d) {
     d._exitDungeonPopup =
         WideButton(card, Centre("_exitDungeonPopup", {380, 160}, {-200, -160}), Blue, "Not now", 58)
             .node->Handle();
+    WithShortcut(card.GetScene(), d._exitDungeonPopup, BackShortcut);
     d._battleDungeon =
         WideButton(card, Centre("_battleDungeon", {380, 160}, {200, -160}), Green, "Fight!", 58)
             .node->Handle();
@@ -103,6 +104,7 @@ void BuildResult(Node& screen, DungeonUIDef& d) {
         .SetWrap(true);
     d._backInVictoryBtn =
         WideButton(card, Centre("_backInVictoryBtn", {560, 170}, {0, -260}), Blue, "Back", 64).node->Handle();
+    WithShortcut(card.GetScene(), d._backInVictoryBtn, BackShortcut);
     d._victoryPopup = root.Handle();
     root.SetActive(false);
 }

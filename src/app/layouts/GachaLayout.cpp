@@ -237,6 +237,7 @@ Overlay BuildOverlay(Node& popups) {
         o.slots.push_back(BuildSlot(holder, i));
     Words(root, Centre("Hint", {900, 60}, {0, -420}), "Tap to continue", 44, Color::FromRgba8(222, 228, 246));
     o.exit = CaptionButton(root, Centre("_exitGetRewardGacha", {520, 170}, {0, -560}), Green, "OK", 70);
+    WithShortcut(root.GetScene(), o.exit, BackShortcut);
     return o;
 }
 
@@ -274,6 +275,7 @@ NodeHandle BuildOdds(Node& popups) {
                                  "0.00%", 48, Color::White(), TextAlign::Right);
     }
     d._exit = CaptionButton(panel, Centre("_exit", {440, 150}, {0, -330}), Blue, "Close", 60);
+    WithShortcut(panel.GetScene(), d._exit, BackShortcut);
     root.AddComponent<SummoningRateVisual>(d);
     return root.Handle();
 }
@@ -294,6 +296,7 @@ Boosts BuildBoosts(Node& popups) {
     b.text = CreateLabel(panel, list).GetNode().Handle();
     b.close =
         CaptionButton(panel, Centre("_closeTotalBoostsPopup", {440, 150}, {0, -570}), Blue, "Close", 60);
+    WithShortcut(panel.GetScene(), b.close, BackShortcut);
     b.root = root.Handle();
     return b;
 }
@@ -308,6 +311,7 @@ NodeHandle BuildDetail(Node& popups) {
                                    "battleui/inner_square", {30, 44});
     Art(*exit.face, Centre("Cross", {60, 60}), "cards/cross");
     d._exit = exit.button;
+    WithShortcut(c.GetScene(), d._exit, BackShortcut);
     d._rareVisual = Art(c, Centre("_rareVisual", {300, 400}, {0, 380}), "cards/frame").GetNode().Handle();
     Image& icon = Art(c, Centre("_icon", {250, 250}, {0, 380}), "");
     icon.SetPreserveAspect(true);

@@ -1,8 +1,10 @@
 #include "app/layouts/LayoutKit.h"
 
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyCap.h"
 #include "platform/ui/Label.h"
 #include "presentation/ButtonAnimation.h"
 #include "presentation/CoinCollectAnimation.h"
@@ -52,6 +54,23 @@ Node& PopupDimmer(Node& parent, const char* name, Color color) {
     Node& node = Dimmer(parent, name, color);
     node.AddComponent<PopupSound>();
     return node;
+}
+
+Node& WithShortcut(Node& button, Shortcut shortcut) {
+    if (auto* b = button.GetComponent<Button>()) b->SetShortcut(shortcut);
+    return button;
+}
+
+void WithShortcut(Scene& scene, NodeHandle button, Shortcut shortcut) {
+    if (Node* node = scene.Get(button)) WithShortcut(*node, shortcut);
+}
+
+Node& KeyCapLabel(Node& parent, RectDef rect, NodeHandle button) {
+    Node& cap =
+        Picture(parent, std::move(rect), "battleui/pill", Color::FromRgba8(20, 24, 44, 230)).GetNode();
+    Node& text = Text(cap, RectDef::Fill("Key"), "", 34, Cream).GetNode();
+    text.AddComponent<KeyCap>(button);
+    return cap;
 }
 
 NodeHandle IconBurst(Scene& scene, const char* canvasName, int sortingOrder, RectDef rect, const char* sprite,

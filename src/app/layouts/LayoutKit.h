@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/DefFields.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiFactory.h"
 
 #include <string>
@@ -83,6 +84,13 @@ Node& PictureButton(Node& parent, RectDef rect, const char* sprite, Color color)
 Node& Dimmer(Node& parent, const char* name, Color color = Dim);
 /// A popup's root: a Dimmer that sounds as the popup comes up and goes (PopupSound).
 Node& PopupDimmer(Node& parent, const char* name, Color color = Dim);
+
+/// Gives the Button on `button` its keyboard and gamepad shortcut; returns the node.
+Node& WithShortcut(Node& button, Shortcut shortcut);
+/// The same by handle; nothing when the node is gone or has no Button.
+void WithShortcut(Scene& scene, NodeHandle button, Shortcut shortcut);
+/// A small dark cap at `rect` in `parent` naming the shortcut of the Button on `button` (KeyCap).
+Node& KeyCapLabel(Node& parent, RectDef rect, NodeHandle button);
 
 /// Ten `sprite` icons (`iconSize` square) that a CoinCollectAnimation springs out of `rect` and flies to
 /// `target`, on a screen-space canvas of their own drawn at `sortingOrder`; built inactive.

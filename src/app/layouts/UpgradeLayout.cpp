@@ -349,6 +349,7 @@ void BuildOverlay(Node& screen, UpgradeUIDef& d) {
     d._exitDetailAge =
         WideButton(sheet, At("_exitDetailAge", {0.5f, 0.0f}, {460, 170}, {0, 130}), Blue, "Close", 60)
             .node->Handle();
+    WithShortcut(sheet.GetScene(), d._exitDetailAge, BackShortcut);
     // Over everything of the overlay while an evolve plays.
     Node& blocker = Dimmer(overlay, "_disableInteractScrollViewDetailAge", Color::Clear());
     blocker.SetActive(false);

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiSystem.h"
 #include "save/DataManager.h"
 
@@ -35,11 +36,12 @@ namespace {
 
 /// One input a frame line carries.
 struct Stimulus {
-    enum class Kind { Click, Tap, Key, Focus };
+    enum class Kind { Click, Tap, Key, Focus, Pad, Stick };
     Kind kind = Kind::Click;
     bool focused = true; // Focus
+    bool shift = false;  // Key: Shift held around it
     std::string path;    // Click
-    Vec2 point;          // Tap, in canvas units
+    Vec2 point;          // Tap, in canvas units; Stick: where it stands
     lb::Key key = lb::Key::None;
     std::string text; // as written, for messages
 };
@@ -85,7 +87,22 @@ struct NamedKey {
     std::string_view name;
     Key key;
 };
-constexpr std::array<NamedKey, 16> KeyNames{{
+constexpr std::array<NamedKey, 12> PadNames{{
+    {"a", Key::PadA},
+    {"b", Key::PadB},
+    {"x", Key::PadX},
+    {"y", Key::PadY},
+    {"back", Key::PadBack},
+    {"start", Key::PadStart},
+    {"lb", Key::PadLeftShoulder},
+    {"rb", Key::PadRightShoulder},
+    {"dpad-up", Key::PadUp},
+    {"dpad-down", Key::PadDown},
+    {"dpad-left", Key::PadLeft},
+    {"dpad-right", Key::PadRight},
+}};
+
+constexpr std::array<NamedKey, 17> KeyNames{{
     {"Backspace", Key::Backspace},
     {"Tab", Key::Tab},
     {"Return", Key::Return},
@@ -101,6 +118,7 @@ constexpr std::array<NamedKey, 16> KeyNames{{
     {"End", Key::End},
     {"F11", Key::F11},
     {"Alt", Key::Alt},
+    {"Shift", Key::Shift},
     {"Backquote", KeyOf('`')},
 }};
 
@@ -111,6 +129,18 @@ Key ScriptRunner::KeyFromName(std::string_view name) {
     for (const NamedKey& k : KeyNames)
         if (k.name == name) return k.key;
     return Key::None;
+}
+
+Key ScriptRunner::PadFromName(std::string_view name) {
+    for (const NamedKey& k : PadNames)
+        if (k.name == name) return k.key;
+    return Key::None;
+}
+
+std::string ScriptRunner::PadName(Key button) {
+    for (const NamedKey& k : PadNames)
+        if (k.key == button) return std::string(k.name);
+    return {};
 }
 
 std::string ScriptRunner::KeyName(Key key) {
@@ -150,8 +180,29 @@ std::string ParseStimulus(std::string_view text, Stimulus& out) {
     if (verb == "key") {
         if (rest.empty()) return "key needs a key";
         out.kind = Kind::Key;
-        out.key = ScriptRunner::KeyFromName(rest);
+        std::string_view name = rest;
+        out.shift = name.size() > 6 && name.starts_with("Shift+");
+        if (out.shift) name.remove_prefix(6);
+        out.key = ScriptRunner::KeyFromName(name);
         if (out.key == Key::None) return fmt::format("key does not know the key \"{}\"", rest);
+        return {};
+    }
+    if (verb == "pad") {
+        out.kind = Kind::Pad;
+        out.key = ScriptRunner::PadFromName(rest);
+        if (out.key == Key::None)
+            return fmt::format("pad does not know the button \"{}\" (a, b, x, y, back, start, lb, rb, "
+                               "dpad-up, dpad-down, dpad-left, dpad-right)",
+                               rest);
+        return {};
+    }
+    if (verb == "stick") {
+        const auto [xText, yText] = SplitVerb(rest);
+        const auto x = Number(xText), y = Number(yText);
+        if (!x || !y || std::fabs(*x) > 1 || std::fabs(*y) > 1)
+            return fmt::format("stick needs X Y, each -1 to 1, not \"{}\"", rest);
+        out.kind = Kind::Stick;
+        out.point = {*x, *y};
         return {};
     }
     if (verb == "tap") {
@@ -170,7 +221,7 @@ std::string ParseStimulus(std::string_view text, Stimulus& out) {
         out.focused = rest == "on";
         return {};
     }
-    return fmt::format("unknown input \"{}\" (click, tap, key, focus)", verb);
+    return fmt::format("unknown input \"{}\" (click, tap, key, pad, stick, focus)", verb);
 }
 
 // Fills `out` from one line; "" or a message saying what is wrong with the line.
@@ -196,7 +247,8 @@ std::string ParseLine(std::string_view text, Command& out) {
         }
         return {};
     }
-    if (verb == "click" || verb == "tap" || verb == "key" || verb == "focus") {
+    if (verb == "click" || verb == "tap" || verb == "key" || verb == "pad" || verb == "stick" ||
+        verb == "focus") {
         out.kind = Kind::Frame;
         out.seconds = ScriptRunner::FrameSeconds;
         out.stimuli.emplace_back();
@@ -235,7 +287,8 @@ std::string ParseLine(std::string_view text, Command& out) {
         return {};
     }
     return fmt::format(
-        "unknown command \"{}\" (frames, seconds, frame, click, tap, key, console, screenshot, dump, memory)",
+        "unknown command \"{}\" (frames, seconds, frame, click, tap, key, pad, stick, console, screenshot, "
+        "dump, memory)",
         verb);
 }
 
@@ -263,7 +316,7 @@ std::string ClickCheck(Scene& scene, const std::string& path, Vec2& point) {
     return {};
 }
 
-std::string Push(Scene& scene, Input& input, const Stimulus& stimulus) {
+std::string Push(Scene& scene, Input& input, VirtualController* controller, const Stimulus& stimulus) {
     switch (stimulus.kind) {
     case Stimulus::Kind::Click: {
         Vec2 point;
@@ -276,8 +329,29 @@ std::string Push(Scene& scene, Input& input, const Stimulus& stimulus) {
         input.PushTap(stimulus.point);
         return {};
     case Stimulus::Kind::Key:
+        if (stimulus.shift) input.PushKeyDown(Key::Shift);
         input.PushKeyDown(stimulus.key);
         input.PushKeyUp(stimulus.key);
+        if (stimulus.shift) input.PushKeyUp(Key::Shift);
+        return {};
+    case Stimulus::Kind::Pad:
+        if (!controller) {
+            input.PushKeyDown(stimulus.key);
+            input.PushKeyUp(stimulus.key);
+            return {};
+        }
+        if (std::string problem = controller->Press(stimulus.key, true); !problem.empty())
+            return fmt::format("{}: {}", stimulus.text, problem);
+        if (std::string problem = controller->Press(stimulus.key, false); !problem.empty())
+            return fmt::format("{}: {}", stimulus.text, problem);
+        return {};
+    case Stimulus::Kind::Stick:
+        if (!controller) {
+            input.PushStick(stimulus.point);
+            return {};
+        }
+        if (std::string problem = controller->Tilt(stimulus.point); !problem.empty())
+            return fmt::format("{}: {}", stimulus.text, problem);
         return {};
     case Stimulus::Kind::Focus:
         input.PushFocus(stimulus.focused);
@@ -384,6 +458,13 @@ nlohmann::ordered_json ScriptRunner::Dump() const {
     dump["console"] = nullptr;
     if (const auto* console = FindComponentInScene<CheatingConsole>(_scene))
         dump["console"] = {{"open", console->IsPanelShown()}, {"log", console->CurrentLogPost()}};
+    dump["focus"] = nullptr;
+    if (const auto* focus = _scene.GetSystem<UiFocus>()) {
+        const Node* focused = focus->Focused(_scene);
+        dump["focus"] = {
+            {"shown", focus->RingShown()},
+            {"node", focused ? nlohmann::ordered_json(focused->Path()) : nlohmann::ordered_json()}};
+    }
 
     const auto* render = _scene.GetSystem<RenderSystem>();
     const Letterbox box =
@@ -472,7 +553,7 @@ ScriptResult ScriptRunner::Run(std::string_view text, std::string_view source) {
             break;
         case Kind::Frame:
             for (const Stimulus& stimulus : c.stimuli)
-                if (problem = Push(_scene, _input, stimulus); !problem.empty()) break;
+                if (problem = Push(_scene, _input, _def.controller, stimulus); !problem.empty()) break;
             if (problem.empty()) RunOneFrame(c.seconds);
             break;
         case Kind::Screenshot:

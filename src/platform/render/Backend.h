@@ -11,6 +11,18 @@ namespace lb {
 
 class Input;
 class WindowControl;
+enum class Key : int32_t;
+
+/// A stand-in gamepad that scripts and tests press. The backend reads it through the same path as a
+/// plugged-in controller, so what it presses arrives as a real one's would.
+class VirtualController {
+public:
+    virtual ~VirtualController() = default;
+    /// Presses (true) or lets go of `button`, one of PadButtons; "" or one line saying why not.
+    virtual std::string Press(Key button, bool down) = 0;
+    /// Puts the left stick at `stick` (-1..1 each way, y up); "" or one line saying why not.
+    virtual std::string Tilt(Vec2 stick) = 0;
+};
 
 class Backend {
 public:
@@ -25,6 +37,9 @@ public:
     virtual std::string RendererName() const { return "none"; }
     /// The window, for a backend that has one; owned by the backend.
     virtual WindowControl* Window() { return nullptr; }
+    /// The stand-in gamepad, plugged in on first call; owned by the backend. nullptr where the backend
+    /// reads no gamepads (headless).
+    virtual VirtualController* Controller() { return nullptr; }
     /// Writes the last drawn frame to a PNG file; an empty string, or one line saying what failed.
     virtual std::string SaveScreenshot(const std::string& path) {
         return "this run has no picture to save (" + path + "): it draws nothing";

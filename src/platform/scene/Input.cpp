@@ -20,6 +20,10 @@ void Input::PushFocus(bool focused) {
     _queuedFocus.push_back(focused);
 }
 
+void Input::PushStick(Vec2 stick) {
+    _queuedStick.push_back(stick);
+}
+
 void Input::PushTap(Vec2 canvasPoint) {
     PushPointer(PointerAction::Down, canvasPoint);
     PushPointer(PointerAction::Up, canvasPoint);
@@ -31,7 +35,10 @@ void Input::OnInput(Scene&) {
     for (const PointerEvent& e : _frameEvents) {
         if (e.action == PointerAction::Wheel) continue;
         _pointer = e.position;
-        if (e.action == PointerAction::Down) _pointerHeld = true;
+        if (e.action == PointerAction::Down) {
+            _pointerHeld = true;
+            _padUsedLast = false;
+        }
         if (e.action == PointerAction::Up) _pointerHeld = false;
     }
     _downThisFrame.clear();
@@ -39,6 +46,7 @@ void Input::OnInput(Scene&) {
     for (const KeyEvent& k : _queuedKeys) {
         // A press and release inside one frame still counts as a press of that frame.
         if (k.down) {
+            _padUsedLast = IsPadKey(k.key);
             if (!_held.count(k.key)) _downThisFrame.insert(k.key);
             _held.insert(k.key);
         } else {
@@ -56,6 +64,10 @@ void Input::OnInput(Scene&) {
         _focused = focused;
     }
     _queuedFocus.clear();
+    _stickMoved = !_queuedStick.empty();
+    if (_stickMoved) _stick = _queuedStick.back();
+    if (_stickMoved && _stick != Vec2{}) _padUsedLast = true;
+    _queuedStick.clear();
 }
 
 } // namespace lb

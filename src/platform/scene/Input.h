@@ -1,6 +1,7 @@
 #pragma once
 // Player input as the frame sees it: one pointer (mouse or the first finger) in reference-canvas
-// coordinates (origin bottom-left, y up, 1080 x 1920), the keys and the typed text.
+// coordinates (origin bottom-left, y up, 1080 x 1920), the keys, the gamepad that drives and the typed
+// text. The gamepad's buttons are keys of their own (Key::PadA ...); its left stick is a direction.
 //
 // Backends and test harnesses push raw events at any time between frames; OnInput (phase 1 of the
 // frame) turns everything pushed since the previous frame into this frame's state. Systems added after
@@ -17,7 +18,8 @@
 
 namespace lb {
 
-/// Keys by code: printable keys are their lower-case ASCII character ('a', '1', ' ', '`').
+/// Keys by code: printable keys are their lower-case ASCII character ('a', '1', ' ', '`'); the gamepad's
+/// buttons follow PadA, in the order of PadButtons.
 enum class Key : int32_t {
     None = 0,
     Backspace = 8,
@@ -33,8 +35,37 @@ enum class Key : int32_t {
     Home,
     End,
     F11,
-    Alt, // either Alt key
+    Alt,   // either Alt key
+    Shift, // either Shift key
+    PadA = 0x2000,
+    PadB,
+    PadX,
+    PadY,
+    PadBack,
+    PadStart,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadUp, // the d-pad
+    PadDown,
+    PadLeft,
+    PadRight,
 };
+/// Every gamepad button the game reads, in code order.
+inline constexpr Key PadButtons[] = {Key::PadA,
+                                     Key::PadB,
+                                     Key::PadX,
+                                     Key::PadY,
+                                     Key::PadBack,
+                                     Key::PadStart,
+                                     Key::PadLeftShoulder,
+                                     Key::PadRightShoulder,
+                                     Key::PadUp,
+                                     Key::PadDown,
+                                     Key::PadLeft,
+                                     Key::PadRight};
+constexpr bool IsPadKey(Key key) {
+    return key >= Key::PadA && key <= Key::PadRight;
+}
 constexpr Key KeyOf(char c) {
     return static_cast<Key>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
@@ -60,6 +91,8 @@ public:
     void PushTap(Vec2 canvasPoint);
     /// Queues the window gaining (true) or losing (false) the keyboard focus.
     void PushFocus(bool focused);
+    /// Queues where the driving gamepad's left stick stands: -1..1 on each axis, y up.
+    void PushStick(Vec2 stick);
 
     // --- reading (during a frame)
     /// Every pointer event of this frame, in the order they happened.
@@ -72,6 +105,13 @@ public:
     bool GetKeyDown(Key key) const { return _downThisFrame.count(key) != 0; }
     bool GetKeyUp(Key key) const { return _upThisFrame.count(key) != 0; }
     const std::string& TypedText() const { return _frameText; }
+    /// The driving gamepad's left stick at the end of this frame (zero without one).
+    Vec2 Stick() const { return _stick; }
+    /// Whether the gamepad was what the player used last (a press or the stick), rather than a key or
+    /// the pointer: what key caps show.
+    bool PadUsedLast() const { return _padUsedLast; }
+    /// Whether the stick moved during this frame (a recorder's view).
+    bool StickMovedThisFrame() const { return _stickMoved; }
     /// Marks this frame's press of `key` as used up (a text field ending its editing on Escape), so
     /// that GetKeyDown no longer reports it to anything after the caller.
     void Take(Key key) { _downThisFrame.erase(key); }
@@ -105,6 +145,10 @@ private:
     std::vector<bool> _queuedFocus;
     bool _focused = true;
     bool _focusLost = false;
+    std::vector<Vec2> _queuedStick;
+    Vec2 _stick;
+    bool _stickMoved = false;
+    bool _padUsedLast = false;
 };
 
 } // namespace lb

@@ -4,6 +4,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/render/PngFile.h"
 #include "platform/scene/Input.h"
+#include "platform/sdl/SdlControllers.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/system/WindowControl.h"
@@ -86,9 +87,16 @@ public:
         if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
         if (_surface) SDL_FreeSurface(_surface);
     }
-    bool PollEvents(Input&) override { return true; }
+    bool PollEvents(Input& input) override {
+        // Only the virtual controller, once a script presses it: nothing else reaches an offscreen run.
+        SDL_Event e;
+        while (_controllers.Started() && SDL_PollEvent(&e))
+            _controllers.Handle(e, input);
+        return true;
+    }
     float FrameSeconds() override { return 1.0f / 60.0f; }
     Renderer& GetRenderer() override { return *_renderer; }
+    VirtualController* Controller() override { return &_controllers; }
     std::string VideoDriver() const override { return "none (offscreen)"; }
     std::string RendererName() const override { return RendererNameOf(_sdlRenderer); }
     std::string SaveScreenshot(const std::string& path) override {
@@ -107,6 +115,7 @@ public:
 
 private:
     SdlLibraries _libraries;
+    SdlControllers _controllers{false};
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
@@ -116,9 +125,10 @@ private:
 
 // The keys without an ASCII code that the game reads.
 constexpr std::pair<SDL_Keycode, Key> NamedKeys[] = {
-    {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right},     {SDLK_UP, Key::Up},   {SDLK_DOWN, Key::Down},
-    {SDLK_HOME, Key::Home}, {SDLK_END, Key::End},         {SDLK_F11, Key::F11}, {SDLK_LALT, Key::Alt},
-    {SDLK_RALT, Key::Alt},  {SDLK_KP_ENTER, Key::Return},
+    {SDLK_LEFT, Key::Left},       {SDLK_RIGHT, Key::Right},  {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},       {SDLK_HOME, Key::Home},    {SDLK_END, Key::End},
+    {SDLK_F11, Key::F11},         {SDLK_LALT, Key::Alt},     {SDLK_RALT, Key::Alt},
+    {SDLK_KP_ENTER, Key::Return}, {SDLK_LSHIFT, Key::Shift}, {SDLK_RSHIFT, Key::Shift},
 };
 
 Key KeyOf(SDL_Keycode code) {
@@ -223,7 +233,10 @@ public:
     }
 
     bool PollEvents(Input& input) override {
-        if (_polls < 2 && ++_polls == 2) SetIcon(_iconPath); // once the first frame is on screen
+        if (_polls < 2 && ++_polls == 2) { // once the first frame is on screen
+            SetIcon(_iconPath);
+            _controllers.Start();
+        }
         SDL_Event e;
         bool open = true;
         while (SDL_PollEvent(&e)) {
@@ -268,6 +281,7 @@ public:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.PushFocus(false);
                 break;
             default:
+                _controllers.Handle(e, input);
                 break;
             }
         }
@@ -300,6 +314,9 @@ public:
     }
     WindowControl* Window() override {
         return this;
+    }
+    VirtualController* Controller() override {
+        return &_controllers;
     }
 
     bool SetFullscreen(bool fullscreen) override {
@@ -383,6 +400,7 @@ private:
     }
 
     SdlLibraries _libraries;
+    SdlControllers _controllers{true};
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;

@@ -3,6 +3,7 @@
 // routes the pointer to them (see UiSystem.h).
 
 #include "platform/core/Event.h"
+#include "platform/scene/Input.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
 
@@ -21,6 +22,15 @@ public:
     virtual void Click() = 0;
 };
 
+/// A key and a gamepad button that press a button while it answers, as a tap on it would (UiFocus).
+struct Shortcut {
+    Key key = Key::None;
+    Key pad = Key::None; // one of PadButtons
+    bool operator==(const Shortcut&) const = default;
+};
+/// A popup's way back (its close or cancel button): Escape, or B on a gamepad.
+inline constexpr Shortcut BackShortcut{Key::Escape, Key::PadB};
+
 class Button : public Component, public Clickable {
 public:
     /// Raised once per tap, during the input phase of the frame.
@@ -28,10 +38,14 @@ public:
     bool Interactable() const override { return _interactable; }
     void SetInteractable(bool on) { _interactable = on; }
     void Click() override { _onClick.Raise(); }
+    /// Set by the layout; Escape and PadB make a popup's way back.
+    void SetShortcut(Shortcut shortcut) { _shortcut = shortcut; }
+    const Shortcut& GetShortcut() const { return _shortcut; }
 
 private:
     Event<> _onClick;
     bool _interactable = true;
+    Shortcut _shortcut;
 };
 
 /// A viewport that clips a larger content child (its first child with a rect transform, or SetContent)

@@ -93,6 +93,13 @@ Vec2 UiSystem::TapPoint(Node& node) {
     return CanvasPointOf(node);
 }
 
+Clickable* UiSystem::TapTarget(const Scene& scene, Node& node) {
+    if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return nullptr;
+    Clickable* target = nullptr;
+    Node* owner = ClickTarget(HitTest(scene, TapPoint(node)), target);
+    return owner == &node ? target : nullptr;
+}
+
 InputField* UiSystem::Focused(const Scene& scene) const {
     Node* n = scene.Get(_focused);
     auto* field = n ? n->GetComponent<InputField>() : nullptr;

@@ -16,6 +16,7 @@
 namespace lb {
 
 class Canvas;
+class Clickable;
 class InputField;
 class Scene;
 
@@ -30,6 +31,10 @@ public:
     static Node* HitTest(const Scene& scene, Vec2 canvasPoint);
     /// The canvas point at the centre of `node`'s rectangle, as a tap would aim at it.
     static Vec2 TapPoint(Node& node);
+    /// What a tap at the centre of `node` would click when that is `node`'s own Clickable and it answers
+    /// (active, interactable, not covered); else nullptr. The keyboard's and gamepad's presses go
+    /// through it, so they meet exactly what a tap would.
+    static Clickable* TapTarget(const Scene& scene, Node& node);
     /// The text field being edited, or nullptr.
     InputField* Focused(const Scene& scene) const;
 

@@ -9,9 +9,11 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiSystem.h"
 #include "save/DataManager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,6 +37,7 @@ protected:
     Script() {
         input = &scene.AddSystem<Input>();
         scene.AddSystem<UiSystem>();
+        scene.AddSystem<UiFocus>();
         scene.AddSystem<RenderSystem>(renderer, catalog);
         Node& canvas = CreateCanvas(scene, "Canvas").GetNode();
         Node& screen = CreateRect(canvas, RectDef::Fill("BattleUI"));
@@ -134,7 +137,10 @@ TEST_F(Script, BadLinesFailBeforeAnythingRuns) {
         {"tap nan 10", "tap needs a canvas point X Y"},
         {"frame", "frame needs a frame length in seconds (0 to 1), not \"\""},
         {"frame -0.1", "frame needs a frame length in seconds (0 to 1)"},
-        {"frame 0.02 jump 3", "unknown input \"jump\" (click, tap, key, focus)"},
+        {"frame 0.02 jump 3", "unknown input \"jump\" (click, tap, key, pad, stick, focus)"},
+        {"pad z", "pad does not know the button \"z\""},
+        {"stick 2 0", "stick needs X Y, each -1 to 1, not \"2 0\""},
+        {"key Shift+Hyper", "key does not know the key \"Shift+Hyper\""},
         {"focus away", "focus needs on or off, not \"away\""},
         {"frame 0.02 key a;; key b", "frame has an empty input between semicolons"},
         // Beyond a day of game time, or no number at all: never a run that does not end or runs nothing.
@@ -252,6 +258,44 @@ TEST_F(Script, ScreenshotsGoToTheHookAndFailWithoutOne) {
               "s.txt:1: screenshot a.png: this run draws nothing");
 }
 
+// Records what a script pressed on the backend's stand-in gamepad, and passes it on as the backend would.
+struct PadRecorder : VirtualController {
+    explicit PadRecorder(Input& in) : input(in) {}
+    std::string Press(Key button, bool down) override {
+        pressed.push_back(ScriptRunner::PadName(button) + (down ? " down" : " up"));
+        down ? input.PushKeyDown(button) : input.PushKeyUp(button);
+        return {};
+    }
+    std::string Tilt(Vec2 stick) override {
+        pressed.push_back(fmt::format("stick {} {}", stick.x, stick.y));
+        input.PushStick(stick);
+        return {};
+    }
+    Input& input;
+    std::vector<std::string> pressed;
+};
+
+TEST_F(Script, GamepadLinesPressTheControllerAndTheDumpTellsTheFocus) {
+    PadRecorder pad(*input);
+    ScriptRunner runner = Runner({.controller = &pad});
+    const std::string path = TempFile("focus.json");
+    // The first press shows the ring on the one button that answers (the other is covered), A presses it.
+    const ScriptResult result = runner.Run("pad dpad-down\nstick 0 0.2\npad a\ndump " + path, "s.txt");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(pad.pressed, (std::vector<std::string>{"dpad-down down", "dpad-down up", "stick 0 0.2", "a down",
+                                                     "a up"}));
+    EXPECT_EQ(playClicks, 1);
+    EXPECT_EQ(shopClicks, 0);
+    const auto dump = nlohmann::ordered_json::parse(ReadWholeFile(path).value_or("{}"));
+    std::filesystem::remove(path);
+    EXPECT_EQ(dump["focus"], (nlohmann::ordered_json{{"shown", true}, {"node", "Canvas/BattleUI/_playBtn"}}));
+    // Without a controller the same lines go straight into the input; a tap hides the ring.
+    ScriptRunner headless = Runner();
+    ASSERT_TRUE(headless.Run("pad a\nclick Canvas/BattleUI/_playBtn", "s.txt").ok);
+    EXPECT_EQ(playClicks, 3);
+    EXPECT_FALSE(headless.Dump()["focus"]["shown"]);
+}
+
 TEST_F(Script, DumpHoldsTheSessionState) {
     ScriptRunner runner = Runner({.currentScreen = [] { return std::string("BattleUI"); },
                                   .battle =
@@ -273,7 +317,8 @@ TEST_F(Script, DumpHoldsTheSessionState) {
     for (const auto& [key, _] : dump.items())
         members.push_back(key);
     EXPECT_EQ(members, (std::vector<std::string>{"screen", "data", "prefs", "timeScale", "battle", "console",
-                                                 "nodes"}));
+                                                 "focus", "nodes"}));
+    EXPECT_EQ(dump["focus"], (nlohmann::ordered_json{{"shown", false}, {"node", nullptr}}));
     EXPECT_EQ(dump["screen"], "BattleUI");
     EXPECT_EQ(dump["data"]["Coin"], 12.5);
     EXPECT_EQ(dump["data"].size(), 23u);

@@ -148,21 +148,29 @@ bool SdlControllers::Handle(const SDL_Event& e, Input& input) {
     }
 }
 
-std::string SdlControllers::AttachVirtual() {
-    if (_virtual) return {};
-    if (!Start()) return fmt::format("no gamepads here: {}", SDL_GetError());
+int SdlControllers::AttachVirtualPad(const char* name) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = VirtualAxes;
     desc.nbuttons = VirtualButtons;
-    desc.name = "Lanekeep virtual controller";
+    desc.name = name;
     const int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index < 0) return fmt::format("cannot plug in the virtual controller: {}", SDL_GetError());
+    if (index < 0) return -1;
     char guid[64] = {};
     SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
-    if (SDL_GameControllerAddMapping(fmt::format("{},{},{}", guid, desc.name, VirtualMapping).c_str()) < 0)
-        return fmt::format("cannot map the virtual controller: {}", SDL_GetError());
+    if (SDL_GameControllerAddMapping(fmt::format("{},{},{}", guid, name, VirtualMapping).c_str()) < 0) {
+        SDL_JoystickDetachVirtual(index);
+        return -1;
+    }
+    return index;
+}
+
+std::string SdlControllers::AttachVirtual() {
+    if (_virtual) return {};
+    if (!Start()) return fmt::format("no gamepads here: {}", SDL_GetError());
+    const int index = AttachVirtualPad("Lanekeep virtual controller");
+    if (index < 0) return fmt::format("cannot plug in the virtual controller: {}", SDL_GetError());
     _virtual = SDL_JoystickOpen(index);
     _virtualId = SDL_JoystickGetDeviceInstanceID(index);
     if (!_virtual) return fmt::format("cannot open the virtual controller: {}", SDL_GetError());

@@ -36,6 +36,10 @@ public:
     /// The instance id of the controller that drives, or -1.
     SDL_JoystickID Driver() const { return _driver; }
 
+    /// Plugs in a virtual gamepad named `name`, with the mapping SDL needs to read it as a controller;
+    /// its device index, or -1 (SDL_GetError says why). Needs Start; tests plug in several.
+    static int AttachVirtualPad(const char* name);
+
     std::string Press(Key button, bool down) override;
     std::string Tilt(Vec2 stick) override;
 

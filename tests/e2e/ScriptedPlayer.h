@@ -34,17 +34,18 @@ protected:
     std::string Dump(const std::string& name) const { return "dump " + (_dir / (name + ".json")).string(); }
     json Read(const std::string& name) const { return json::parse(std::ifstream(_dir / (name + ".json"))); }
 
-    /// Runs the lines as one session; returns the exit code and keeps the output for messages.
-    int Run(const std::vector<std::string>& lines) {
+    /// Runs the lines as one session; returns the exit code and keeps the output for messages. Not
+    /// `headless`: on the SDL offscreen target, whose virtual controller the `pad` lines press.
+    int Run(const std::vector<std::string>& lines, bool headless = true) {
         std::ofstream script(_dir / "session.txt");
         for (const std::string& line : lines)
             script << line << "\n";
         script.close();
         const char* exe = std::getenv("LB_GAME_EXE");
-        const std::string command = std::string(exe ? exe : "lanekeep") +
-                                    " --headless --seed 1 --data-dir '" + (_dir / "data").string() +
-                                    "' --script '" + (_dir / "session.txt").string() + "' > '" +
-                                    (_dir / "out.txt").string() + "' 2>&1";
+        const std::string command = std::string(exe ? exe : "lanekeep") + (headless ? " --headless" : "") +
+                                    " --seed 1 --data-dir '" + (_dir / "data").string() + "' --script '" +
+                                    (_dir / "session.txt").string() + "' > '" + (_dir / "out.txt").string() +
+                                    "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream out(_dir / "out.txt");
         _output.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());

@@ -64,8 +64,8 @@ TEST(NearestInDirection, PicksTheBoxAPlayerExpects) {
 
 TEST(ReadingOrder, RowsFromTheTopEachFromTheLeft) {
     // A header of two, a row of three cards slightly out of line, a bar at the bottom.
-    const std::vector<FocusBox> boxes{Box(300, 300), Box(900, 1800), Box(180, 1800), Box(540, 1000),
-                                      Box(900, 1010), Box(180, 990), Box(540, 100, 1000, 80)};
+    const std::vector<FocusBox> boxes{Box(300, 300),  Box(900, 1800), Box(180, 1800),         Box(540, 1000),
+                                      Box(900, 1010), Box(180, 990),  Box(540, 100, 1000, 80)};
     EXPECT_EQ(ReadingOrder(boxes), (std::vector<size_t>{2, 1, 5, 3, 4, 0, 6}));
 }
 
@@ -178,8 +178,10 @@ TEST(UiFocus, APopupTakesTheFocusAndGivesItBackWhenItCloses) {
     ASSERT_EQ(s.Focused(), "second");
     Node& popup = CreateCanvas(s.scene, "Popup", CanvasMode::ScreenSpace, 10).GetNode();
     CreateImage(popup, {RectDef::Fill("dimmer"), "", Color::Black(), 1.0f, true});
-    Button& close = CreateButton(popup, {{{"close", {0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 100}, {540, 900}}}, {}});
-    close.SetShortcut(BackShortcut);
+    CreateButton(popup, {{{"rate", {0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 100}, {540, 1200}}}, {}});
+    Button& close =
+        CreateButton(popup, {{{"close", {0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 100}, {540, 900}}}, {}});
+    close.SetShortcut(BackShortcut); // the safe choice, so the focus lands there
     close.OnClick().Add([&popup] { popup.SetActive(false); });
     s.Frames(1);
     EXPECT_EQ(s.Focused(), "close");

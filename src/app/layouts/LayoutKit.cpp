@@ -65,6 +65,10 @@ void WithShortcut(Scene& scene, NodeHandle button, Shortcut shortcut) {
     if (Node* node = scene.Get(button)) WithShortcut(*node, shortcut);
 }
 
+void WithFocusFirst(Scene& scene, NodeHandle button) {
+    if (auto* b = scene.GetComponent<Button>(button)) b->SetFocusFirst(true);
+}
+
 Node& KeyCapLabel(Node& parent, RectDef rect, NodeHandle button) {
     Node& cap =
         Picture(parent, std::move(rect), "battleui/pill", Color::FromRgba8(20, 24, 44, 230)).GetNode();

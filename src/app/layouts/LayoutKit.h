@@ -89,6 +89,8 @@ Node& PopupDimmer(Node& parent, const char* name, Color color = Dim);
 Node& WithShortcut(Node& button, Shortcut shortcut);
 /// The same by handle; nothing when the node is gone or has no Button.
 void WithShortcut(Scene& scene, NodeHandle button, Shortcut shortcut);
+/// Marks the Button on `button` as where the keyboard's focus lands when its popup comes up.
+void WithFocusFirst(Scene& scene, NodeHandle button);
 /// A small dark cap at `rect` in `parent` naming the shortcut of the Button on `button` (KeyCap).
 Node& KeyCapLabel(Node& parent, RectDef rect, NodeHandle button);
 

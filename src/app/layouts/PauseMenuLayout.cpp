@@ -29,6 +29,8 @@ PauseMenuHandles BuildPauseMenu(Scene& scene) {
         Picture(menu, Centre("Panel", {880, 1000}), "battleui/dialog", Color::White(), true).GetNode();
     Keep<&D::_textTitle>(d, Text(card, Centre({}, {760, 120}, {0, 360}), "Paused", 96, Ink).GetNode());
     Keep<&D::_resumeBtn>(d, *WideButton(card, Centre({}, {600, 170}, {0, 160}), Green, "Resume", 64).node);
+    // The menu backs out of its levels on Escape itself; the focus lands on the way back.
+    WithFocusFirst(scene, d._resumeBtn);
     Keep<&D::_settingsBtn>(d, *WideButton(card, Centre({}, {600, 170}, {0, -40}), Blue, "Settings", 64).node);
     Keep<&D::_quitBtn>(d, *WideButton(card, Centre({}, {600, 170}, {0, -240}), Red, "Quit", 64).node);
     Text(card, Centre("Hint", {760, 60}, {0, -390}), "Esc resumes", 40, Brown);
@@ -42,6 +44,7 @@ PauseMenuHandles BuildPauseMenu(Scene& scene) {
     Text(dialog, Centre("Note", {760, 60}, {0, 20}), "Everything saved before it is kept.", 40, Brown);
     Keep<&D::_cancelQuitBtn>(
         d, *WideButton(dialog, Centre({}, {380, 160}, {-200, -160}), Green, "Keep playing", 50).node);
+    WithFocusFirst(scene, d._cancelQuitBtn);
     Keep<&D::_confirmQuitBtn>(d,
                               *WideButton(dialog, Centre({}, {380, 160}, {200, -160}), Red, "Quit", 58).node);
 

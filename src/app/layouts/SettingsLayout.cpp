@@ -72,6 +72,7 @@ NodeHandle BuildSettingsPage(Node& parent) {
     d._fullscreen = BuildSwitchRow(card, "_fullscreen", "Fullscreen (F11)", -390);
     d._language = BuildSwitchRow(card, "_language", "Language", -520, 400);
     d._backBtn = WideButton(card, Centre("_backBtn", {520, 160}, {0, -680}), Blue, "Back", 60).node->Handle();
+    WithFocusFirst(card.GetScene(), d._backBtn);
     page.SetActive(false);
     holder.AddComponent<SettingsPanel>(d);
     return holder.Handle();

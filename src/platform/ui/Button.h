@@ -41,11 +41,16 @@ public:
     /// Set by the layout; Escape and PadB make a popup's way back.
     void SetShortcut(Shortcut shortcut) { _shortcut = shortcut; }
     const Shortcut& GetShortcut() const { return _shortcut; }
+    /// Set by the layout on a popup's safe choice, where the keyboard's focus lands when the popup comes
+    /// up; a button with the back shortcut is one already.
+    void SetFocusFirst(bool first) { _focusFirst = first; }
+    bool FocusFirst() const { return _focusFirst || _shortcut == BackShortcut; }
 
 private:
     Event<> _onClick;
     bool _interactable = true;
     Shortcut _shortcut;
+    bool _focusFirst = false;
 };
 
 /// A viewport that clips a larger content child (its first child with a rect transform, or SetContent)

@@ -155,7 +155,8 @@ const UiFocus::Candidate* UiFocus::Current(const std::vector<Candidate>& candida
 }
 
 // Where the focus lands when it has nowhere to stand: where the tutorial points, the button focused
-// last that answers again (a popup closed), the one nearest to where it stood, the first in reading order.
+// last that answers again (a popup closed), a popup's safe choice (it just came up), the one nearest to
+// where it stood (it went), the first in reading order.
 const UiFocus::Candidate* UiFocus::Default(const std::vector<Candidate>& candidates) const {
     if (candidates.empty()) return nullptr;
     if (_suggested)
@@ -164,6 +165,8 @@ const UiFocus::Candidate* UiFocus::Default(const std::vector<Candidate>& candida
     for (NodeHandle h : _history)
         for (const Candidate& c : candidates)
             if (c.node->Handle() == h) return &c;
+    for (const Candidate& c : candidates)
+        if (c.button->FocusFirst()) return &c;
     if (_lastBox) {
         const Candidate* best = nullptr;
         float nearest = INFINITY;

@@ -84,7 +84,8 @@ const std::vector<OptionEntry>& Options() {
         {"--dungeon", "", "with --battle: a dungeon battle",
          [](GameOptions& o, const std::string&) { return o.dungeon = true; }},
         {"--script", "FILE",
-         "run the scripted session FILE (frames, seconds, click, key, screenshot, dump), then exit",
+         "run the scripted session FILE (frames, seconds, click, key, pad, stick, screenshot, dump), then "
+         "exit",
          [](GameOptions& o, const std::string& v) {
              o.script = v;
              return !v.empty();

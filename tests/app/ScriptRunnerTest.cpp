@@ -282,8 +282,8 @@ TEST_F(Script, GamepadLinesPressTheControllerAndTheDumpTellsTheFocus) {
     // The first press shows the ring on the one button that answers (the other is covered), A presses it.
     const ScriptResult result = runner.Run("pad dpad-down\nstick 0 0.2\npad a\ndump " + path, "s.txt");
     ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(pad.pressed, (std::vector<std::string>{"dpad-down down", "dpad-down up", "stick 0 0.2", "a down",
-                                                     "a up"}));
+    EXPECT_EQ(pad.pressed,
+              (std::vector<std::string>{"dpad-down down", "dpad-down up", "stick 0 0.2", "a down", "a up"}));
     EXPECT_EQ(playClicks, 1);
     EXPECT_EQ(shopClicks, 0);
     const auto dump = nlohmann::ordered_json::parse(ReadWholeFile(path).value_or("{}"));

@@ -87,6 +87,26 @@ TEST_F(Replay, AHeadlessSessionWithTapsKeysAndABattleReplaysToTheSameRecord) {
     EXPECT_FALSE(fs::exists(_dir / "data"));
 }
 
+TEST_F(Replay, GamepadButtonsTheStickAndShiftTabAreRecordedAsTheyWerePressed) {
+    std::ofstream(_dir / "play.txt") << "seconds 7.5\nkey Shift+Tab\npad a\nseconds 20\npad dpad-right\n"
+                                        "stick 0 -1\nframes 2\nstick 0 0\npad x\nseconds 2\n";
+    const GameRun recorded =
+        RunGame("--headless --seed 7 --data-dir " + Quoted(_dir / "data") + " --script " +
+                Quoted(_dir / "play.txt") + " --record " + Quoted(_dir / "session.txt"));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    std::ifstream scriptFile(_dir / "session.txt");
+    const std::string script((std::istreambuf_iterator<char>(scriptFile)), std::istreambuf_iterator<char>());
+    for (const char* line : {"\nkey Shift+Tab\n", "\npad dpad-right\n", "\nstick 0 -1\n", "\nstick 0 0\n",
+                             "\npad a\n", "\npad x\n"})
+        EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
+    EXPECT_EQ(script.find("key Shift\n"), std::string::npos) << "Shift goes with the Tab it changes";
+    const json end = json::parse(std::ifstream(_dir / "session.txt.end.json"));
+    EXPECT_EQ(end["prefs"]["ClickBattle"], 1) << "A started the battle";
+    fs::remove_all(_dir / "data");
+    const GameRun replayed = RunGame("--replay " + Quoted(_dir / "session.txt") + " --verify");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+}
+
 TEST_F(Replay, AReplayWhoseContentChangedNamesTheFirstDifference) {
     ASSERT_EQ(RecordFirstBattle().exitCode, 0);
 

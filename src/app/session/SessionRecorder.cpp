@@ -143,10 +143,17 @@ void SessionRecorder::OnInput(Scene& scene) {
                     inputs.push_back(fmt::format("tap {} {}", e.position.x, e.position.y));
             }
         }
-        for (const Input::KeyEvent& k : input->KeyEvents())
-            if (k.down)
-                if (const std::string name = ScriptRunner::KeyName(k.key); !name.empty())
-                    inputs.push_back("key " + name);
+        for (const Input::KeyEvent& k : input->KeyEvents()) {
+            // Shift matters only around Tab, and is written with it.
+            if (!k.down || k.key == Key::Shift) continue;
+            if (const std::string pad = ScriptRunner::PadName(k.key); !pad.empty())
+                inputs.push_back("pad " + pad);
+            else if (const std::string name = ScriptRunner::KeyName(k.key); !name.empty())
+                inputs.push_back((k.key == Key::Tab && input->GetKey(Key::Shift) ? "key Shift+" : "key ") +
+                                 name);
+        }
+        if (input->StickMovedThisFrame())
+            inputs.push_back(fmt::format("stick {} {}", input->Stick().x, input->Stick().y));
         // The window losing the focus pauses a battle: the replay must lose it at the same frame.
         if (input->FocusLostThisFrame()) inputs.push_back("focus off");
         if (input->Focused() && (input->FocusLostThisFrame() || !_focused)) inputs.push_back("focus on");

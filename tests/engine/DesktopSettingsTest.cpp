@@ -1,12 +1,18 @@
 #include "platform/system/DesktopSettings.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteCatalog.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
+#include "platform/system/FramePacer.h"
 #include "platform/system/WindowControl.h"
+#include "platform/tween/TweenSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fmt/format.h>
 
 namespace lb {
 namespace {
@@ -25,8 +31,10 @@ public:
     std::optional<WindowPlacement> Placement() const override {
         return _fullscreen ? std::nullopt : std::optional(placement);
     }
+    void SetFrameCap(int framesPerSecond) override { cap = framesPerSecond; }
     WindowPlacement placement{10, 20, 540, 960};
     bool refuse = false;
+    int cap = -1; // never told
 
 private:
     bool _fullscreen = false;
@@ -49,6 +57,8 @@ protected:
         input = &_scene->AddSystem<Input>();
         settings = &_scene->AddSystem<DesktopSettings>(SettingsFile::Open(_path), &window);
         audio = &_scene->AddSystem<AudioPlayer>(SoundBank{});
+        render = &_scene->AddSystem<RenderSystem>(renderer, catalog);
+        tweens = &TweenSystem::Of(*_scene);
     }
     void Restart() {
         _scene.reset();
@@ -64,6 +74,10 @@ protected:
     Input* input = nullptr;
     DesktopSettings* settings = nullptr;
     AudioPlayer* audio = nullptr;
+    NullRenderer renderer;
+    SpriteCatalog catalog;
+    RenderSystem* render = nullptr;
+    TweenSystem* tweens = nullptr;
 
 private:
     std::string _path;
@@ -129,6 +143,54 @@ TEST_F(Desktop, TheWindowsPlaceIsStoredOnceItSettlesAndAtTheEnd) {
     Frames(2);
     Restart(); // the game closed right after a resize
     EXPECT_EQ(Stored().window->width, 700);
+}
+
+TEST_F(Desktop, TheTextScaleReducedMotionAndFrameCapApplyAtOnceAndAtTheNextStart) {
+    Frames(1);
+    EXPECT_EQ(window.cap, 0) << "the display's pace from the start";
+    EXPECT_EQ(render->TextScale(), 1.0f);
+    EXPECT_FALSE(tweens->ReducedMotion());
+    Settings s = settings->Get();
+    s.interfaceScale = 130;
+    s.reducedMotion = true;
+    s.frameCap = 30;
+    settings->Change(s);
+    EXPECT_EQ(window.cap, 30);
+    Frames(1);
+    EXPECT_EQ(render->TextScale(), 1.3f);
+    EXPECT_TRUE(tweens->ReducedMotion());
+
+    window.cap = -1;
+    Restart();
+    EXPECT_EQ(window.cap, 30);
+    Frames(1);
+    EXPECT_EQ(render->TextScale(), 1.3f);
+    EXPECT_TRUE(tweens->ReducedMotion());
+}
+
+// The window's loop as it runs: each frame does its work, then waits as the pacer says. The frame time
+// that comes out follows the cap, whatever the work took (up to the cap's frame).
+TEST(FramePacer, TheWindowsFrameTimeFollowsTheCap) {
+    struct Case {
+        int cap;
+        bool displayWaits;
+        double work, frame;
+    };
+    for (const Case& c : {Case{30, false, 0.005, 1.0 / 30}, Case{60, false, 0.005, 1.0 / 60},
+                          Case{120, false, 0.005, 1.0 / 120}, Case{120, false, 0.02, 0.02},
+                          Case{0, false, 0.005, 1.0 / 60}, Case{0, true, 0.005, 0.005}}) {
+        SCOPED_TRACE(fmt::format("cap {}, display waits {}, work {}", c.cap, c.displayWaits, c.work));
+        FramePacer pacer;
+        pacer.SetCap(c.cap);
+        EXPECT_EQ(pacer.WantsVsync(), c.cap == 0);
+        double now = 0.0, last = 0.0;
+        for (int frame = 0; frame < 10; ++frame) {
+            now += c.work;
+            now += pacer.WaitSeconds(now - last, c.displayWaits);
+            EXPECT_NEAR(now - last, c.frame, 1e-9);
+            last = now;
+        }
+    }
 }
 
 } // namespace

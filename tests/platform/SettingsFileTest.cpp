@@ -42,6 +42,9 @@ TEST_F(SettingsOnDisk, EverySettingSurvivesARestart) {
     changed.mute = true;
     changed.muteWhenUnfocused = true;
     changed.fullscreen = true;
+    changed.interfaceScale = 130;
+    changed.reducedMotion = true;
+    changed.frameCap = 30;
     changed.window = WindowPlacement{-40, 30, 600, 1000};
     changed.language = "pt_BR";
     SettingsFile::Open(_path).Set(changed);
@@ -49,11 +52,17 @@ TEST_F(SettingsOnDisk, EverySettingSurvivesARestart) {
 }
 
 TEST_F(SettingsOnDisk, AFileOfAnOlderVersionKeepsTheDefaultsForWhatItLacks) {
-    Write(R"({"version": 1, "mute": true, "futureSetting": 3})");
+    // As the game wrote it before the text scale, reduced motion and the frame cap.
+    Write(R"({"version": 1, "masterVolume": 0.7, "musicVolume": 1.0, "soundVolume": 1.0, "mute": true,
+              "muteWhenUnfocused": false, "fullscreen": false, "futureSetting": 3})");
     Settings expected;
+    expected.masterVolume = 0.7f;
     expected.mute = true;
     const SettingsFile file = SettingsFile::Open(_path);
     EXPECT_EQ(file.Get(), expected);
+    EXPECT_EQ(file.Get().interfaceScale, 100);
+    EXPECT_FALSE(file.Get().reducedMotion);
+    EXPECT_EQ(file.Get().frameCap, 0) << "the display's pace, as before";
     EXPECT_EQ(file.MovedAsidePath(), "");
 }
 
@@ -70,6 +79,10 @@ TEST_F(SettingsOnDisk, AnUnreadableFileIsKeptAsideAndTheDefaultsAreUsed) {
           Case{R"({"version": 1, "musicVolume": 1.5})", "\"musicVolume\" is not a number from 0 to 1"},
           Case{R"({"version": 1, "fullscreen": "yes"})", "\"fullscreen\" is not true or false"},
           Case{R"({"version": 1, "language": "tlh"})", "\"language\" is not one of the game's languages"},
+          Case{R"({"version": 1, "interfaceScale": 1.3})",
+               "\"interfaceScale\" is not a whole number from 50"},
+          Case{R"({"version": 1, "frameCap": 5})", "\"frameCap\" is not 0 or a whole number from 20"},
+          Case{R"({"version": 1, "reducedMotion": 1})", "\"reducedMotion\" is not true or false"},
           Case{R"({"version": 1, "window": {"x": 0, "y": 0, "width": 0, "height": 900}})",
                "\"window.width\""}}) {
         SCOPED_TRACE(c.text);

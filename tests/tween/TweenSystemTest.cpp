@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace lb {
@@ -221,6 +222,72 @@ TEST_F(Tweens, JumpHopsAboveTheLineAndLandsExactlyOnTarget) {
     EXPECT_NEAR(at[7].y, 0.0f, 1e-3f);
     EXPECT_NEAR(at[11].y, 15.0f, 1e-3f);
     EXPECT_NEAR(at[7].x, 30.0f, 1e-3f);
+}
+
+// Under reduced motion a node never leaves the straight way from its start to its end: a punch holds it
+// at rest, a jump goes along the line, an overshooting ease stops at its end; each completes when it
+// would have.
+TEST_F(Tweens, ReducedMotionHoldsPunchesStillAndTakesTheOvershootOut) {
+    struct Case {
+        const char* name;
+        std::function<void(TweenDef)> make;
+        Vec2 (Node::*read)() const;
+        Vec2 start, end;
+    };
+    const NodeHandle h = node.Handle();
+    const Case cases[] = {
+        {"shake",
+         [&](TweenDef d) {
+             tweens.PunchLocalPosition(h, {22, 0}, 6, 1.0f, std::move(d));
+         },
+         &Node::LocalPosition,
+         {0, 0},
+         {0, 0}},
+        {"pop",
+         [&](TweenDef d) {
+             tweens.PunchScale(h, {0.3f, 0.3f}, 1, 0.6f, std::move(d));
+         },
+         &Node::LocalScale,
+         {1, 1},
+         {1, 1}},
+        {"jump",
+         [&](TweenDef d) {
+             tweens.LocalJump(h, {60, 0}, 15.0f, 2, std::move(d));
+         },
+         &Node::LocalPosition,
+         {0, 0},
+         {60, 0}},
+        {"spring",
+         [&](TweenDef d) {
+             d.ease = Ease::OutBack;
+             tweens.LocalMove(h, {60, 0}, std::move(d));
+         },
+         &Node::LocalPosition,
+         {0, 0},
+         {60, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int frames[2] = {0, 0};
+        bool strayed[2] = {false, false};
+        for (const bool reduced : {false, true}) {
+            tweens.SetReducedMotion(reduced);
+            node.SetLocalPosition({0, 0});
+            node.SetLocalScale({1, 1});
+            bool done = false;
+            c.make({.duration = 0.5f, .ease = Ease::Linear, .onComplete = [&] { done = true; }});
+            while (!done && frames[reduced] < 100) {
+                scene.RunFrame(Fine);
+                ++frames[reduced];
+                const Vec2 at = (node.*c.read)();
+                strayed[reduced] |= at.y != c.start.y || at.x < c.start.x || at.x > c.end.x;
+            }
+            EXPECT_EQ((node.*c.read)(), c.end);
+        }
+        EXPECT_TRUE(strayed[false]) << "the motion itself leaves the way";
+        EXPECT_FALSE(strayed[true]);
+        EXPECT_EQ(frames[true], frames[false]) << "completes on the frame it would have";
+    }
 }
 
 TEST_F(Tweens, PathPassesThroughItsPointsAndEndsOnTheLast) {

@@ -32,6 +32,17 @@ constexpr SwitchField SwitchFields[] = {
     {"mute", &Settings::mute},
     {"muteWhenUnfocused", &Settings::muteWhenUnfocused},
     {"fullscreen", &Settings::fullscreen},
+    {"reducedMotion", &Settings::reducedMotion},
+};
+struct WholeField {
+    const char* name;
+    int Settings::*member;
+    int low, high;
+    int also; // below `low`: one more value of its own meaning (the frame cap's 0: the display's pace)
+};
+constexpr WholeField WholeFields[] = {
+    {"interfaceScale", &Settings::interfaceScale, 50, 200, 100},
+    {"frameCap", &Settings::frameCap, 20, 1000, 0},
 };
 struct PlacementField {
     const char* name;
@@ -70,6 +81,15 @@ std::string Parse(const std::string& text, Settings& out) {
             return "\"language\" is not one of the game's languages";
         out.language = v.get<std::string>();
     }
+    for (const WholeField& f : WholeFields) {
+        if (!doc.contains(f.name)) continue;
+        const ordered_json& v = doc[f.name];
+        if (!v.is_number_integer() ||
+            ((v.get<int64_t>() < f.low || v.get<int64_t>() > f.high) && v.get<int64_t>() != f.also))
+            return fmt::format("\"{}\" is not {}a whole number from {} to {}", f.name,
+                               f.also < f.low ? fmt::format("{} or ", f.also) : "", f.low, f.high);
+        out.*f.member = v.get<int>();
+    }
     if (doc.contains("window") && !doc["window"].is_null()) {
         const ordered_json& w = doc["window"];
         if (!w.is_object()) return "\"window\" is not an object";
@@ -96,6 +116,8 @@ std::string Text(const Settings& s) {
     for (const SwitchField& f : SwitchFields)
         doc[f.name] = s.*f.member;
     if (!s.language.empty()) doc["language"] = s.language;
+    for (const WholeField& f : WholeFields)
+        doc[f.name] = s.*f.member;
     if (s.window) {
         ordered_json w;
         for (const PlacementField& f : PlacementFields)

@@ -1,5 +1,6 @@
 #pragma once
-// The player's desktop settings (volumes, mute, fullscreen, where the window was), kept apart from the
+// The player's desktop settings (volumes, mute, fullscreen, where the window was, the text scale,
+// reduced motion, the frame cap), kept apart from the
 // player record in one JSON file of the data folder. Saved atomically like the preferences; a file that
 // cannot be read is moved aside (never overwritten) and the defaults are used, saying so in the log.
 
@@ -24,6 +25,12 @@ struct Settings {
     bool mute = false;
     bool muteWhenUnfocused = false;
     bool fullscreen = false;
+    /// Text drawn at this share of its size, in percent, where its box has room (see Label).
+    int interfaceScale = 100;
+    /// No punches, shakes or overshooting eases (see TweenSystem::SetReducedMotion).
+    bool reducedMotion = false;
+    /// Frames a second the window keeps to; 0: the display's pace (vsync).
+    int frameCap = 0;
     /// Empty until a window was placed: the first start uses the default size, centred.
     std::optional<WindowPlacement> window;
     /// A code of Languages(); empty until the player picks one, the system's language meanwhile.

@@ -60,6 +60,7 @@ struct DrawContext {
     std::optional<PixelRect> clip;  // nullopt: the whole target
     float alpha = 1.0f;             // multiplied into every colour (canvas groups)
     DrawWatcher* watcher = nullptr; // told of what the canvases draw
+    float textScale = 1.0f;         // the player's text scale (labels grow as far as their box allows)
 
     /// The pixel quad of the local rectangle [min, max] of `node` (y up: min is bottom-left).
     Quad NodeQuad(const Node& node, Vec2 min, Vec2 max) const;

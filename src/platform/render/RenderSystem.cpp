@@ -150,6 +150,7 @@ void RenderSystem::Draw(Scene& scene) {
         const Quad band{{topLeft, {bottomRight.x, topLeft.y}, bottomRight, {topLeft.x, bottomRight.y}}};
         DrawContext context{_renderer, _textures, camera->ToPixels(box), canvasRect.Intersect(band.Bounds()),
                             1.0f,      _watcher};
+        context.textScale = _textScale;
         _maskRects.clear();
         for (const SpriteMask* m : _masks) {
             const Vec2 half = m->Size() * 0.5f;
@@ -160,6 +161,7 @@ void RenderSystem::Draw(Scene& scene) {
 
     for (size_t i = firstLayer; i < _screenLayers.size(); ++i) {
         DrawContext context{_renderer, _textures, canvas, canvasRect, 1.0f, _watcher};
+        context.textScale = _textScale;
         if (context.ApplyClip()) _screenLayers[i]->DrawLayer(context);
     }
     _renderer.SetClip(std::nullopt);

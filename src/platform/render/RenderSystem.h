@@ -38,6 +38,9 @@ public:
     /// Tells `watcher` of each piece the canvases draw from the next frame on (nullptr: none). The
     /// caller keeps it alive while it is set.
     void SetWatcher(DrawWatcher* watcher) { _watcher = watcher; }
+    /// The player's text scale (1: as laid out), from the next draw on; see Label.
+    void SetTextScale(float scale) { _textScale = scale; }
+    float TextScale() const { return _textScale; }
 
     Renderer& GetRenderer() { return _renderer; }
     TextureCache& Textures() { return _textures; }
@@ -50,6 +53,7 @@ public:
 private:
     bool _drawEveryFrame = true;
     DrawWatcher* _watcher = nullptr;
+    float _textScale = 1.0f;
     struct Item {
         int order = 0;
         Component* component = nullptr; // a Drawable, a CanvasLayer, or nullptr for a group

@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlControllers.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/system/FramePacer.h"
 #include "platform/system/WindowControl.h"
 
 #include <SDL.h>
@@ -212,6 +213,7 @@ public:
         _vsync = true;
 #else
         _vsync = !_software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        _vsyncAble = _vsync;
 #endif
         // After the renderer, which may have made the window anew.
         SDL_SetWindowMinimumSize(_window, def.minWidth, def.minHeight);
@@ -289,11 +291,14 @@ public:
     }
 
     float FrameSeconds() override {
-        if (!_vsync) {
-            // Without a display to wait for, keep to about 60 frames a second.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _last) /
-                                 static_cast<double>(SDL_GetPerformanceFrequency());
-            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _last) / frequency;
+        if (const double wait = _pacer.WaitSeconds(spent, _vsync); wait > 0.0) {
+            // SDL_Delay sleeps whole milliseconds and may oversleep by one: the rest is waited out here.
+            const Uint64 until = _last + static_cast<Uint64>((spent + wait) * frequency);
+            if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
+            while (SDL_GetPerformanceCounter() < until) {
+            }
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double seconds =
@@ -327,6 +332,16 @@ public:
     }
     bool Fullscreen() const override {
         return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+    void SetFrameCap(int framesPerSecond) override {
+#ifndef __EMSCRIPTEN__ // the browser calls each frame at its own pace
+        _pacer.SetCap(framesPerSecond);
+        // A cap above the display's rate cannot be reached through a present that waits for it.
+        if (_vsyncAble && SDL_RenderSetVSync(_sdlRenderer, _pacer.WantsVsync() ? 1 : 0) == 0)
+            _vsync = _pacer.WantsVsync();
+#else
+        (void)framesPerSecond;
+#endif
     }
     std::optional<WindowPlacement> Placement() const override {
         if (SDL_GetWindowFlags(_window) &
@@ -408,7 +423,9 @@ private:
     Vec2 _mouse;
     SDL_FingerID _finger = 0;
     bool _fingerDown = false;
-    bool _vsync = false;
+    bool _vsync = false;     // the present waits for the display
+    bool _vsyncAble = false; // and can be told not to
+    FramePacer _pacer;
     bool _software = false; // SDL's software renderer draws the window
     std::string _iconPath;
     int _polls = 0;

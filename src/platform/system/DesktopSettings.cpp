@@ -2,9 +2,11 @@
 
 #include "platform/audio/AudioPlayer.h"
 #include "platform/files/Catalogue.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/WindowControl.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace lb {
 namespace {
@@ -23,6 +25,7 @@ DesktopSettings::DesktopSettings(SettingsFile file, WindowControl* window)
         s.fullscreen = _window->Fullscreen();
         _file.Set(s);
     }
+    if (_window) _window->SetFrameCap(Get().frameCap);
 }
 
 DesktopSettings::~DesktopSettings() {
@@ -37,6 +40,7 @@ void DesktopSettings::Change(Settings settings) {
         settings.fullscreen = Get().fullscreen;
     if (settings.language != Get().language)
         SetLanguage(settings.language.empty() ? SystemLanguage().code : std::string_view(settings.language));
+    if (settings.frameCap != Get().frameCap && _window) _window->SetFrameCap(settings.frameCap);
     _file.Set(settings);
 }
 
@@ -58,6 +62,7 @@ void DesktopSettings::OnInput(Scene& scene) {
         _focused = input->Focused();
     }
     ApplySound(scene);
+    ApplyLook(scene);
     TrackPlacement();
 }
 
@@ -68,6 +73,14 @@ void DesktopSettings::ApplySound(Scene& scene) {
                            s.mute || (s.muteWhenUnfocused && !_focused)};
         if (!(mix == audio->Mix())) audio->SetMix(mix);
     }
+}
+
+void DesktopSettings::ApplyLook(Scene& scene) {
+    const Settings& s = Get();
+    if (RenderSystem* render = scene.GetSystem<RenderSystem>())
+        render->SetTextScale(static_cast<float>(s.interfaceScale) / 100.0f);
+    // A tween system made later in a frame writes its first step at rest: the next input is in time.
+    if (TweenSystem* tweens = scene.GetSystem<TweenSystem>()) tweens->SetReducedMotion(s.reducedMotion);
 }
 
 void DesktopSettings::TrackPlacement() {

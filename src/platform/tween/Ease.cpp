@@ -128,6 +128,14 @@ constexpr std::array<EaseEntry, 35> Table{{
     {Ease::InOutFlash, "InOutFlash", [](float t) { return FlashOf(InOutPow(t, 2)); }},
 }};
 
+constexpr std::pair<Ease, Ease> Overshooting[] = {
+    {Ease::InBack, Ease::InCubic},        {Ease::OutBack, Ease::OutCubic},
+    {Ease::InOutBack, Ease::InOutCubic},  {Ease::InElastic, Ease::InCubic},
+    {Ease::OutElastic, Ease::OutCubic},   {Ease::InOutElastic, Ease::InOutCubic},
+    {Ease::InBounce, Ease::InQuad},       {Ease::OutBounce, Ease::OutQuad},
+    {Ease::InOutBounce, Ease::InOutQuad},
+};
+
 constexpr std::array<Ease, Table.size()> AllEaseValues = [] {
     std::array<Ease, Table.size()> all{};
     for (size_t i = 0; i < Table.size(); ++i)
@@ -161,6 +169,12 @@ std::string_view EaseName(Ease ease) {
 
 std::span<const Ease> AllEases() {
     return AllEaseValues;
+}
+
+Ease WithoutOvershoot(Ease ease) {
+    for (const auto& [wild, calm] : Overshooting)
+        if (wild == ease) return calm;
+    return ease;
 }
 
 } // namespace lb

@@ -57,6 +57,9 @@ float Evaluate(Ease ease, float t);
 /// The easing named `name` ("Linear", "InOutSine", "OutBack", ...); nothing for an unknown name.
 std::optional<Ease> EaseFromName(std::string_view name);
 std::string_view EaseName(Ease ease);
+/// The easing that goes the same way without swinging past its end or bouncing (InBack: InCubic,
+/// OutBounce: OutQuad); any other is itself.
+Ease WithoutOvershoot(Ease ease);
 /// Every easing, in declaration order (for tools and tests).
 std::span<const Ease> AllEases();
 

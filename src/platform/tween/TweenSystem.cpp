@@ -394,7 +394,8 @@ void TweenSystem::Step(Tween& t, const Time& time) {
     const bool backward = t.def.loopType == LoopType::Yoyo && std::fmod(loops, 2.0) == 1.0;
     const float fraction = static_cast<float>((t.elapsed - loops * d) / d);
     const float time01 = backward ? 1.0f - fraction : fraction;
-    Write(t, node, t.def.curve ? t.def.curve(time01) : Evaluate(t.def.ease, time01));
+    const Ease ease = _reducedMotion ? WithoutOvershoot(t.def.ease) : t.def.ease;
+    Write(t, node, t.def.curve ? t.def.curve(time01) : Evaluate(ease, time01));
     if (t.def.onUpdate) t.def.onUpdate();
 }
 
@@ -423,7 +424,7 @@ void TweenSystem::Write(Tween& t, Node* node, float eased) const {
             v[c] = math::Lerp(t.from[c], t.to[c], eased);
         break;
     case Shape::Punch: {
-        const float k = PunchCurve(eased, t.vibrato, t.elasticity);
+        const float k = _reducedMotion ? 0.0f : PunchCurve(eased, t.vibrato, t.elasticity);
         for (int c = t.firstChannel; c < end; ++c)
             v[c] = t.from[c] + t.to[c] * k;
         break;
@@ -431,7 +432,8 @@ void TweenSystem::Write(Tween& t, Node* node, float eased) const {
     case Shape::Jump:
         for (int c = t.firstChannel; c < end; ++c)
             v[c] = math::Lerp(t.from[c], t.to[c], eased);
-        v[1] += t.height * std::fabs(std::sin(math::Pi * static_cast<float>(t.hops) * eased));
+        if (!_reducedMotion)
+            v[1] += t.height * std::fabs(std::sin(math::Pi * static_cast<float>(t.hops) * eased));
         break;
     case Shape::Path: {
         const Vec2 p = t.path->Evaluate(math::Clamp01(eased));

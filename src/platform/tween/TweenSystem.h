@@ -20,6 +20,10 @@
 // Targets. A tween is keyed by its target node's handle, never a pointer: when the node is destroyed
 // the tween is dropped without its completion, and KillTarget stops every tween of one node. Tweens
 // keep running on inactive nodes; a screen that hides a node kills its tweens when it must.
+//
+// Reduced motion (the player's setting) is read here and nowhere else: punches and shakes hold their
+// node at rest, jumps go straight, and overshooting eases (back, elastic, bounce) run without the
+// overshoot. Every tween keeps its timing and callbacks, so what waits on one is not hurried.
 
 #include "platform/core/Math.h"
 #include "platform/scene/Node.h"
@@ -156,6 +160,10 @@ public:
     int KillTarget(NodeHandle target, bool complete = false);
     void KillAll();
 
+    /// The player's reduced motion; takes effect from the next frame's step, also for running tweens.
+    void SetReducedMotion(bool reduced) { _reducedMotion = reduced; }
+    bool ReducedMotion() const { return _reducedMotion; }
+
     /// Waiting for its delay or running.
     bool IsPlaying(TweenHandle handle) const;
     /// Share of the playing time gone by, delay excluded (for endless loops: of the current loop);
@@ -201,6 +209,7 @@ private:
     std::vector<std::unique_ptr<Tween>> _tweens; // in creation order, so ids ascend
     uint64_t _nextId = 0;
     bool _updating = false;
+    bool _reducedMotion = false;
 };
 
 } // namespace lb

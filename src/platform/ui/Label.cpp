@@ -48,19 +48,32 @@ private:
 } // namespace
 
 const TextLayout& Label::Layout(const TextMetrics& metrics, const SpriteCatalog* catalog, Vec2 boxSize,
-                                float pixelsPerUnit) {
+                                float pixelsPerUnit, float textScale) {
     if ((_runs.empty() && !_text.empty()) || _readAt != LanguageGeneration()) ReadText();
-    if (_dirty || _laidWith != &metrics || _laidAt != pixelsPerUnit || _def.width != boxSize.x ||
-        _def.height != boxSize.y) {
+    if (_dirty || _laidWith != &metrics || _laidAt != pixelsPerUnit || _laidScale != textScale ||
+        _def.width != boxSize.x || _def.height != boxSize.y) {
         _def.width = boxSize.x;
         _def.height = boxSize.y;
         const DrawnMetrics drawn(metrics, pixelsPerUnit);
         const TextMetrics& measure = pixelsPerUnit > 0.0f ? static_cast<const TextMetrics&>(drawn) : metrics;
-        _laidAt = pixelsPerUnit;
-        _layout = LayoutRichText(_runs, _def, measure, [catalog](std::string_view name) {
+        const auto iconAspect = [catalog](std::string_view name) {
             const SpriteInfo* info = catalog ? catalog->Find(name) : nullptr;
             return info && info->naturalSize.y > 0 ? info->naturalSize.x / info->naturalSize.y : 1.0f;
-        });
+        };
+        // A grown text gives back its growth in steps until it fits its box: the layout was made for the
+        // text's own size, so that one is kept even when it does not fit.
+        constexpr int Steps = 4;
+        const bool grows = textScale > 1.0f;
+        for (int step = 0; step <= (grows ? Steps : 0); ++step) {
+            TextLayoutDef def = _def;
+            const float scale = textScale + (1.0f - textScale) * static_cast<float>(step) / Steps;
+            def.fontSize = _def.fontSize * scale;
+            _layout = LayoutRichText(_runs, def, measure, iconAspect);
+            _laidSize = def.fontSize;
+            if (!grows || (_layout.width <= boxSize.x && _layout.height <= boxSize.y)) break;
+        }
+        _laidAt = pixelsPerUnit;
+        _laidScale = textScale;
         _laidWith = &metrics;
         _dirty = false;
     }
@@ -73,15 +86,15 @@ void Label::DrawGraphic(DrawContext& context, const RectTransform& rect) {
     const Vec2 lo = rect.RectMin(), hi = rect.RectMax();
     const Node& node = GetNode();
     const float scale = std::fabs(node.LossyScale().y) * context.projection.Scale();
-    const TextLayout& layout =
-        Layout(context.renderer.Metrics(_face), &context.textures.Catalog(), hi - lo, scale);
+    const TextLayout& layout = Layout(context.renderer.Metrics(_face), &context.textures.Catalog(), hi - lo,
+                                      scale, context.textScale);
     const Vec2 topLeft{lo.x, hi.y};
     for (const PlacedRun& run : layout.runs) {
         const Color color =
             run.color ? context.Tint(run.color->WithAlpha(run.color->a * GetColor().a)) : base;
         const Vec2 a = context.projection.Apply(node.TransformPoint(topLeft + Vec2{run.x, -run.y}));
         if (run.kind == RichRun::Kind::Text) {
-            context.renderer.DrawText(run.text, _def.fontSize * scale, a, color, _face);
+            context.renderer.DrawText(run.text, _laidSize * scale, a, color, _face);
             if (context.watcher) Tell(context, rect, run, a, scale, color);
             continue;
         }
@@ -99,7 +112,7 @@ void Label::Tell(DrawContext& context, const RectTransform& rect, const PlacedRu
                  float scale, Color color) const {
     // The renderer draws at a whole pixel size from a whole pixel, and a small size's hinting makes a
     // text wider than its canvas size scaled down: measured as drawn, not as laid out.
-    const float size = std::round(_def.fontSize * scale);
+    const float size = std::round(_laidSize * scale);
     const TextMetrics& metrics = context.renderer.Metrics(_face);
     const float left = std::round(topLeft.x), top = std::round(topLeft.y);
     const float lineHeight = metrics.LineHeight(size);

@@ -42,9 +42,13 @@ public:
     }
 
     /// The layout for the current text and rectangle, measured with `metrics`: as drawn `pixelsPerUnit`
-    /// output pixels to a canvas unit, or at the canvas size when it is 0.
+    /// output pixels to a canvas unit, or at the canvas size when it is 0. With a `textScale` the text is
+    /// laid out that much larger where it still fits the rectangle, else as large as fits, never smaller
+    /// than its own size; a scale below 1 always applies.
     const TextLayout& Layout(const TextMetrics& metrics, const SpriteCatalog* catalog, Vec2 boxSize,
-                             float pixelsPerUnit = 0.0f);
+                             float pixelsPerUnit = 0.0f, float textScale = 1.0f);
+    /// The font size of the last layout, in canvas units (FontSize() scaled by the player's text scale).
+    float LaidFontSize() const { return _laidSize; }
     void DrawGraphic(DrawContext& context, const RectTransform& rect) override;
 
 private:
@@ -60,6 +64,8 @@ private:
     const TextMetrics* _laidWith = nullptr;
     float _laidAt = 0.0f; // pixels per unit of the last layout
     uint32_t _readAt = 0; // the language generation `_runs` were read in
+    float _laidScale = 1.0f;
+    float _laidSize = 0.0f;
     bool _dirty = true;
 };
 

@@ -9,15 +9,38 @@
 #include "presentation/ButtonAnimation.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
+#include <span>
+#include <string>
 
 namespace lb {
 namespace {
 
 constexpr float Settings::*VolumeOf[] = {&Settings::masterVolume, &Settings::musicVolume,
                                          &Settings::soundVolume};
-constexpr bool Settings::*SwitchOf[] = {&Settings::mute, &Settings::muteWhenUnfocused, &Settings::fullscreen};
+constexpr bool Settings::*SwitchOf[] = {&Settings::mute, &Settings::muteWhenUnfocused, &Settings::fullscreen,
+                                        &Settings::reducedMotion};
+
+// The rows of a few choices: the setting, what is offered in order, and how a choice reads.
+struct Choice {
+    int Settings::*member;
+    std::span<const int> offered;
+    std::string (*text)(int value);
+};
+const Choice Choices[] = {
+    {&Settings::interfaceScale, SettingsPanel::InterfaceScales,
+     [](int percent) { return fmt::format("{}%", percent); }},
+    {&Settings::frameCap, SettingsPanel::FrameCaps,
+     [](int cap) { return cap == 0 ? std::string(N_("Vsync")) : fmt::format("{}", cap); }},
+};
+
+// The order of the offered values; the frame cap's 0 is unlimited, above every number.
+int64_t Rank(int value, const Choice& choice) {
+    return choice.member == &Settings::frameCap && value == 0 ? INT64_MAX : value;
+}
 
 const Color On = Color::FromRgba8(50, 150, 62);
 const Color Off = Color::FromRgba8(92, 98, 124);
@@ -34,10 +57,16 @@ void SettingsPanel::Awake() {
         WireButton(
             scene, volumes[i]->up, false, [this, i] { StepVolume(i, +1); }, InterfaceSound::None);
     }
-    const SwitchRow* switches[] = {&_def._mute, &_def._muteWhenUnfocused, &_def._fullscreen};
-    for (int i = 0; i < 3; ++i)
+    const SwitchRow* switches[] = {&_def._mute, &_def._muteWhenUnfocused, &_def._fullscreen,
+                                   &_def._reducedMotion};
+    for (int i = 0; i < 4; ++i)
         WireButton(scene, switches[i]->button, false, [this, i] { Flip(i); });
     WireButton(scene, _def._language.button, false, [this] { NextLanguage(); });
+    const ChoiceRow* choices[] = {&_def._interfaceScale, &_def._frameCap};
+    for (int i = 0; i < 2; ++i) {
+        WireButton(scene, choices[i]->down, false, [this, i] { StepChoice(i, -1); });
+        WireButton(scene, choices[i]->up, false, [this, i] { StepChoice(i, +1); });
+    }
     WireButton(scene, _def._backBtn, true, [this] { Hide(); });
 }
 
@@ -80,6 +109,34 @@ void SettingsPanel::Flip(int row) {
     lb::Settings s = settings->Get();
     s.*SwitchOf[row] = !(s.*SwitchOf[row]);
     settings->Change(s);
+    settings->ApplyLook(GetScene());
+    Refresh();
+}
+
+void SettingsPanel::StepChoice(int row, int direction) {
+    DesktopSettings* settings = Settings();
+    if (!settings) return;
+    lb::Settings s = settings->Get();
+    const Choice& choice = Choices[row];
+    // The next offered value past the one in force, which a hand-edited file may have between two.
+    const int64_t now = Rank(s.*choice.member, choice);
+    const std::span<const int> offered = choice.offered;
+    if (direction > 0) {
+        for (int v : offered)
+            if (Rank(v, choice) > now) {
+                s.*choice.member = v;
+                break;
+            }
+    } else {
+        for (auto it = offered.rbegin(); it != offered.rend(); ++it)
+            if (Rank(*it, choice) < now) {
+                s.*choice.member = *it;
+                break;
+            }
+    }
+    settings->Change(s);
+    // Seen at once: the next frame is drawn at the new text size and moved as the player asked.
+    settings->ApplyLook(GetScene());
     Refresh();
 }
 
@@ -113,8 +170,9 @@ void SettingsPanel::Refresh() {
             if (auto* label = text->GetComponent<Label>())
                 label->SetText(fmt::format("{}%", std::lround(level * 100.0f)));
     }
-    const SwitchRow* switches[] = {&_def._mute, &_def._muteWhenUnfocused, &_def._fullscreen};
-    for (int i = 0; i < 3; ++i) {
+    const SwitchRow* switches[] = {&_def._mute, &_def._muteWhenUnfocused, &_def._fullscreen,
+                                   &_def._reducedMotion};
+    for (int i = 0; i < 4; ++i) {
         const bool on = s.*SwitchOf[i];
         if (Node* text = scene.Get(switches[i]->text))
             if (auto* label = text->GetComponent<Label>()) label->SetText(on ? N_("ON") : N_("OFF"));
@@ -124,6 +182,9 @@ void SettingsPanel::Refresh() {
     SetText(scene, _def._language.text, std::string(CurrentLanguage().name));
     if (Node* button = scene.Get(_def._language.button))
         if (auto* image = button->GetComponent<Image>()) image->SetColor(Off);
+    const ChoiceRow* choices[] = {&_def._interfaceScale, &_def._frameCap};
+    for (int i = 0; i < 2; ++i)
+        SetText(scene, choices[i]->text, Choices[i].text(s.*Choices[i].member));
 }
 
 } // namespace lb

@@ -234,7 +234,8 @@ TEST_P(ScreenText, StandsOutFromWhatLiesBehindIt) {
 
 std::string NameOf(const testing::TestParamInfo<ScreenText::ParamType>& info) {
     const WindowSize size = std::get<1>(info.param);
-    return fmt::format("{}_{}x{}", TourStops()[std::get<0>(info.param)].name, size.width, size.height);
+    return fmt::format("{}_{}x{}{}", TourStops()[std::get<0>(info.param)].name, size.width, size.height,
+                       size.textScale == 100 ? "" : fmt::format("_text{}", size.textScale));
 }
 
 std::vector<size_t> StopIndices() {

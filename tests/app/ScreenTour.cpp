@@ -223,7 +223,8 @@ const std::vector<TourStop>& TourStops() {
 
 const TourPicture& Visit(const TourStop& stop, WindowSize size) {
     static std::map<std::string, TourPicture> visited;
-    const std::string key = fmt::format("{}@{}x{}", stop.name, size.width, size.height);
+    const std::string key = fmt::format("{}@{}x{}{}", stop.name, size.width, size.height,
+                                        size.textScale == 100 ? "" : fmt::format("@{}", size.textScale));
     if (const auto it = visited.find(key); it != visited.end()) return it->second;
     TourPicture& picture = visited[key];
 
@@ -250,6 +251,7 @@ const TourPicture& Visit(const TourStop& stop, WindowSize size) {
     scene.AddSystem<UiSystem>();
     RenderSystem& render = scene.AddSystem<RenderSystem>(renderer, catalog);
     render.SetDrawEveryFrame(false);
+    render.SetTextScale(static_cast<float>(size.textScale) / 100.0f);
     if (const std::string problem = BuildGameScene(scene, parts); !problem.empty()) {
         picture.error = problem;
         return picture;

@@ -18,11 +18,13 @@ namespace lb::test {
 
 struct WindowSize {
     int width = 0, height = 0;
+    int textScale = 100; // the player's text size, in percent
 };
 
-/// The window sizes a phone's interface must read at: the default and the smallest the window allows.
+/// The window sizes a phone's interface must read at: the default and the smallest the window allows,
+/// each at the laid-out text size and at the largest the settings offer.
 inline const std::vector<WindowSize>& TourSizes() {
-    static const std::vector<WindowSize> sizes = {{540, 960}, {360, 640}};
+    static const std::vector<WindowSize> sizes = {{540, 960}, {360, 640}, {540, 960, 130}, {360, 640, 130}};
     return sizes;
 }
 

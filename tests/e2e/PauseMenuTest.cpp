@@ -39,9 +39,13 @@ TEST_F(ScriptedPlayer, SettingsChangedInThePauseMenuAreKeptForTheNextStart) {
     ASSERT_EQ(Run({"seconds 7.5", "key Escape", "click PauseMenu/_settingsBtn", "seconds 0.5",
                    "click SettingsUI/_masterVolume/_down", "click SettingsUI/_masterVolume/_down",
                    "click SettingsUI/_masterVolume/_down", "click SettingsUI/_muteWhenUnfocused/_switch",
-                   "key F11", "frames 2"}),
+                   "click SettingsUI/_interfaceScale/_up", "click SettingsUI/_reducedMotion/_switch",
+                   "click SettingsUI/_frameCap/_down", "key F11", "frames 2"}),
               0)
         << _output;
+    EXPECT_EQ(settings()["interfaceScale"], 115);
+    EXPECT_EQ(settings()["reducedMotion"], true);
+    EXPECT_EQ(settings()["frameCap"], 120);
     EXPECT_EQ(settings()["masterVolume"], 0.7);
     EXPECT_EQ(settings()["muteWhenUnfocused"], true);
     EXPECT_EQ(settings()["fullscreen"], true);
@@ -49,6 +53,7 @@ TEST_F(ScriptedPlayer, SettingsChangedInThePauseMenuAreKeptForTheNextStart) {
     ASSERT_EQ(Run({"frames 10", "key F11", "frames 2"}), 0) << _output;
     EXPECT_EQ(settings()["fullscreen"], false);
     EXPECT_EQ(settings()["masterVolume"], 0.7) << "the next start kept the rest";
+    EXPECT_EQ(settings()["interfaceScale"], 115);
 
     // A damaged file stops nothing and is kept for the player.
     std::ofstream(file) << "{\"version\": 1, \"masterVolume\": \"loud\"}";

@@ -1,9 +1,14 @@
 #include "screens/SettingsPanel.h"
 #include "config/SceneReferences.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteCatalog.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/DesktopSettings.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "presentation/SoundManager.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +22,21 @@ namespace fs = std::filesystem;
 
 // The settings page over a recording audio player, each step button a bare node.
 struct SettingsPage : testing::Test {
-    fs::path dir = fs::temp_directory_path() / "lb-settings-panel";
+    // One folder a test: ctest runs them side by side.
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("lb-settings-panel-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     Scene scene;
     NullAudioBackend* audio = nullptr;
     SettingsPanelDef def;
+    NullRenderer renderer;
+    SpriteCatalog catalog;
+    RenderSystem* render = nullptr;
+    TweenSystem* tweens = nullptr;
+
+    void Click(NodeHandle button) { scene.GetComponent<Button>(button)->Click(); }
+    std::string TextOf(NodeHandle node) { return scene.GetComponent<Label>(node)->Text(); }
+    Settings Stored() const { return SettingsFile::Open((dir / "settings.json").string()).Get(); }
 
     SettingsPage() {
         fs::remove_all(dir);
@@ -44,6 +60,15 @@ struct SettingsPage : testing::Test {
             row->down = button();
             row->up = button();
         }
+        for (ChoiceRow* row : {&def._interfaceScale, &def._frameCap}) {
+            row->down = button();
+            row->up = button();
+            row->text = scene.CreateNode("Choice").Handle();
+            scene.Get(row->text)->AddComponent<Label>();
+        }
+        def._reducedMotion.button = button();
+        render = &scene.AddSystem<RenderSystem>(renderer, catalog);
+        tweens = &TweenSystem::Of(scene);
         def._panel = scene.CreateNode("Panel").Handle();
         scene.CreateNode("Settings").AddComponent<SettingsPanel>(def);
         scene.RunFrame(1.0f / 60.0f);
@@ -68,6 +93,39 @@ TEST_F(SettingsPage, AVolumeStepSoundsItsSampleAtTheNewVolume) {
         ASSERT_EQ(audio->Played().size(), 1u);
         EXPECT_EQ(audio->Played()[0].clip, "volume_sample");
         EXPECT_NEAR(audio->Played()[0].volume, step.heard, 1e-5f);
+    }
+}
+
+// Each step is in force before the next frame (the text scale for the next draw, the motion for the
+// next tween step) and in the file; the steps stop at the ends of what is offered.
+TEST_F(SettingsPage, TheTextSizeReducedMotionAndFrameCapStepAndApplyAtOnce) {
+    const struct {
+        NodeHandle button;
+        int scale, cap;
+        bool reduced;
+        const char *scaleText, *capText;
+    } steps[] = {
+        {def._interfaceScale.up, 115, 0, false, "115%", "Vsync"},
+        {def._interfaceScale.up, 130, 0, false, "130%", "Vsync"},
+        {def._interfaceScale.up, 130, 0, false, "130%", "Vsync"},
+        {def._interfaceScale.down, 115, 0, false, "115%", "Vsync"},
+        {def._frameCap.down, 115, 120, false, "115%", "120"},
+        {def._frameCap.down, 115, 60, false, "115%", "60"},
+        {def._frameCap.down, 115, 30, false, "115%", "30"},
+        {def._frameCap.down, 115, 30, false, "115%", "30"},
+        {def._frameCap.up, 115, 60, false, "115%", "60"},
+        {def._reducedMotion.button, 115, 60, true, "115%", "60"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.scaleText + std::string(" ") + step.capText);
+        Click(step.button);
+        EXPECT_EQ(render->TextScale(), static_cast<float>(step.scale) / 100.0f);
+        EXPECT_EQ(tweens->ReducedMotion(), step.reduced);
+        EXPECT_EQ(Stored().interfaceScale, step.scale);
+        EXPECT_EQ(Stored().frameCap, step.cap);
+        EXPECT_EQ(Stored().reducedMotion, step.reduced);
+        EXPECT_EQ(TextOf(def._interfaceScale.text), step.scaleText);
+        EXPECT_EQ(TextOf(def._frameCap.text), step.capText);
     }
 }
 

@@ -32,7 +32,7 @@ struct Tint {
 inline constexpr Tint Orange{Color::FromRgba8(186, 84, 16), Color::FromRgba8(208, 98, 22)};
 inline constexpr Tint Green{Color::FromRgba8(28, 108, 44), Color::FromRgba8(50, 150, 62)};
 inline constexpr Tint Blue{Color::FromRgba8(30, 70, 160), Color::FromRgba8(52, 116, 214)};
-inline constexpr Tint Red{Color::FromRgba8(190, 52, 48), Color::FromRgba8(240, 96, 84)};
+inline constexpr Tint Red{Color::FromRgba8(190, 52, 48), Color::FromRgba8(204, 64, 56)};
 inline constexpr Tint Violet{Color::FromRgba8(104, 64, 190), Color::FromRgba8(152, 112, 240)};
 
 /// The menu's header at the top and tab bar at the bottom, which every page leaves free.

@@ -53,25 +53,44 @@ SwitchRow BuildSwitchRow(Node& card, const std::string& field, const char* capti
     return row;
 }
 
+ChoiceRow BuildChoiceRow(Node& card, const std::string& field, const char* caption, float y) {
+    ChoiceRow row;
+    Node& r = CreateRect(card, Centre(field, {RowWidth, 120}, {0, y}));
+    Text(r, At("Caption", {0, 0.5f}, {400, 64}, {200, 0}), caption, 44, Ink, TextAlign::Left);
+    auto step = [&](const char* name, float x, const char* sign) {
+        DipButton b = MakeDipButton(r, At(name, {1, 0.5f}, {104, 104}, {x, 0}), "battleui/button_square",
+                                    "battleui/inner_square", {84, 72}, Blue);
+        Text(*b.face, RectDef::Fill("Text"), sign, 64);
+        return b.node->Handle();
+    };
+    row.down = step("_down", -358, "\u2212");
+    row.up = step("_up", -52, "+");
+    row.text = Text(r, At("_text", {1, 0.5f}, {190, 64}, {-205, 0}), "", 48, Ink).GetNode().Handle();
+    return row;
+}
+
 } // namespace
 
 NodeHandle BuildSettingsPage(Node& parent) {
     Node& holder = CreateRect(parent, RectDef::Fill("SettingsUI"));
     Node& page = PopupDimmer(holder, "_panel");
     Node& card =
-        Picture(page, Centre("Panel", {960, 1560}), "battleui/dialog", Color::White(), true).GetNode();
-    Text(card, Centre("Title", {760, 120}, {0, 660}), "Settings", 96, Ink);
+        Picture(page, Centre("Panel", {960, 1840}), "battleui/dialog", Color::White(), true).GetNode();
+    Text(card, Centre("Title", {760, 120}, {0, 810}), "Settings", 96, Ink);
 
     SettingsPanelDef d;
     d._panel = page.Handle();
-    d._masterVolume = BuildVolumeRow(card, "_masterVolume", "Master volume", 450);
-    d._musicVolume = BuildVolumeRow(card, "_musicVolume", "Music", 240);
-    d._soundVolume = BuildVolumeRow(card, "_soundVolume", "Sound", 30);
-    d._mute = BuildSwitchRow(card, "_mute", "Mute", -130);
-    d._muteWhenUnfocused = BuildSwitchRow(card, "_muteWhenUnfocused", "Mute in the background", -260);
-    d._fullscreen = BuildSwitchRow(card, "_fullscreen", "Fullscreen (F11)", -390);
-    d._language = BuildSwitchRow(card, "_language", "Language", -520, 400);
-    d._backBtn = WideButton(card, Centre("_backBtn", {520, 160}, {0, -680}), Blue, "Back", 60).node->Handle();
+    d._masterVolume = BuildVolumeRow(card, "_masterVolume", "Master volume", 640);
+    d._musicVolume = BuildVolumeRow(card, "_musicVolume", "Music", 455);
+    d._soundVolume = BuildVolumeRow(card, "_soundVolume", "Sound", 270);
+    d._mute = BuildSwitchRow(card, "_mute", "Mute", 110);
+    d._muteWhenUnfocused = BuildSwitchRow(card, "_muteWhenUnfocused", "Mute in the background", -10);
+    d._fullscreen = BuildSwitchRow(card, "_fullscreen", "Fullscreen (F11)", -130);
+    d._language = BuildSwitchRow(card, "_language", "Language", -250, 400);
+    d._reducedMotion = BuildSwitchRow(card, "_reducedMotion", "Reduce motion", -370);
+    d._interfaceScale = BuildChoiceRow(card, "_interfaceScale", "Text size", -490);
+    d._frameCap = BuildChoiceRow(card, "_frameCap", "Frame rate cap", -610);
+    d._backBtn = WideButton(card, Centre("_backBtn", {520, 150}, {0, -770}), Blue, "Back", 60).node->Handle();
     WithFocusFirst(card.GetScene(), d._backBtn);
     page.SetActive(false);
     holder.AddComponent<SettingsPanel>(d);

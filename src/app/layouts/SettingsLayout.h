@@ -1,7 +1,8 @@
 #pragma once
 // The settings page of the pause menu on the 1080 x 1920 canvas, laid out like the game's other popups:
 // a volume row (caption, figure, steps and level bar) for the master, music and sound volumes, an on/off
-// row for mute, mute in the background and fullscreen, and Back. Every node is named after its field.
+// row for mute, mute in the background, fullscreen and reduced motion, a row of steps for the text size
+// and the frame cap, and Back. Every node is named after its field.
 
 #include "platform/scene/Node.h"
 

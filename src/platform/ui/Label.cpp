@@ -60,9 +60,11 @@ const TextLayout& Label::Layout(const TextMetrics& metrics, const SpriteCatalog*
             const SpriteInfo* info = catalog ? catalog->Find(name) : nullptr;
             return info && info->naturalSize.y > 0 ? info->naturalSize.x / info->naturalSize.y : 1.0f;
         };
-        // A grown text gives back its growth in steps until it fits its box: the layout was made for the
-        // text's own size, so that one is kept even when it does not fit.
+        // A grown text gives back its growth in steps until it fits its box with a tenth of its height to
+        // spare (a box's edge is often drawn: a pill's rim, a frame); the layout was made for the text's
+        // own size, so that one is kept even when it does not fit.
         constexpr int Steps = 4;
+        constexpr float Spare = 0.9f;
         const bool grows = textScale > 1.0f;
         for (int step = 0; step <= (grows ? Steps : 0); ++step) {
             TextLayoutDef def = _def;
@@ -70,7 +72,7 @@ const TextLayout& Label::Layout(const TextMetrics& metrics, const SpriteCatalog*
             def.fontSize = _def.fontSize * scale;
             _layout = LayoutRichText(_runs, def, measure, iconAspect);
             _laidSize = def.fontSize;
-            if (!grows || (_layout.width <= boxSize.x && _layout.height <= boxSize.y)) break;
+            if (!grows || (_layout.width <= boxSize.x && _layout.height <= boxSize.y * Spare)) break;
         }
         _laidAt = pixelsPerUnit;
         _laidScale = textScale;

@@ -75,22 +75,22 @@ NodeHandle BuildSettingsPage(Node& parent) {
     Node& holder = CreateRect(parent, RectDef::Fill("SettingsUI"));
     Node& page = PopupDimmer(holder, "_panel");
     Node& card =
-        Picture(page, Centre("Panel", {960, 1840}), "battleui/dialog", Color::White(), true).GetNode();
-    Text(card, Centre("Title", {760, 120}, {0, 810}), "Settings", 96, Ink);
+        Picture(page, Centre("Panel", {960, 1880}), "battleui/dialog", Color::White(), true).GetNode();
+    Text(card, Centre("Title", {760, 120}, {0, 815}), "Settings", 96, Ink);
 
     SettingsPanelDef d;
     d._panel = page.Handle();
-    d._masterVolume = BuildVolumeRow(card, "_masterVolume", "Master volume", 640);
-    d._musicVolume = BuildVolumeRow(card, "_musicVolume", "Music", 455);
-    d._soundVolume = BuildVolumeRow(card, "_soundVolume", "Sound", 270);
-    d._mute = BuildSwitchRow(card, "_mute", "Mute", 110);
-    d._muteWhenUnfocused = BuildSwitchRow(card, "_muteWhenUnfocused", "Mute in the background", -10);
-    d._fullscreen = BuildSwitchRow(card, "_fullscreen", "Fullscreen (F11)", -130);
-    d._language = BuildSwitchRow(card, "_language", "Language", -250, 400);
-    d._reducedMotion = BuildSwitchRow(card, "_reducedMotion", "Reduce motion", -370);
-    d._interfaceScale = BuildChoiceRow(card, "_interfaceScale", "Text size", -490);
-    d._frameCap = BuildChoiceRow(card, "_frameCap", "Frame rate cap", -610);
-    d._backBtn = WideButton(card, Centre("_backBtn", {520, 150}, {0, -770}), Blue, "Back", 60).node->Handle();
+    d._masterVolume = BuildVolumeRow(card, "_masterVolume", "Master volume", 650);
+    d._musicVolume = BuildVolumeRow(card, "_musicVolume", "Music", 440);
+    d._soundVolume = BuildVolumeRow(card, "_soundVolume", "Sound", 230);
+    d._mute = BuildSwitchRow(card, "_mute", "Mute", 75);
+    d._muteWhenUnfocused = BuildSwitchRow(card, "_muteWhenUnfocused", "Mute in the background", -45);
+    d._fullscreen = BuildSwitchRow(card, "_fullscreen", "Fullscreen (F11)", -165);
+    d._language = BuildSwitchRow(card, "_language", "Language", -285, 400);
+    d._reducedMotion = BuildSwitchRow(card, "_reducedMotion", "Reduce motion", -405);
+    d._interfaceScale = BuildChoiceRow(card, "_interfaceScale", "Text size", -525);
+    d._frameCap = BuildChoiceRow(card, "_frameCap", "Frame rate cap", -645);
+    d._backBtn = WideButton(card, Centre("_backBtn", {520, 150}, {0, -800}), Blue, "Back", 60).node->Handle();
     WithFocusFirst(card.GetScene(), d._backBtn);
     page.SetActive(false);
     holder.AddComponent<SettingsPanel>(d);

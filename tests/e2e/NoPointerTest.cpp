@@ -85,6 +85,21 @@ TEST_P(NoPointer, ANewcomerPlaysToTheFirstSummonAndTheShop) {
     }
 }
 
+TEST_F(ScriptedPlayer, TheTutorialRefusesAFocusedPressAsItRefusesATap) {
+    // A newcomer's locked Shop tab answers the focus (a tap would reach it), and refuses both alike.
+    ASSERT_EQ(Run({"seconds 7.5", "key Down", "key Down", "key Right", "key Return", "seconds 2",
+                   Dump("pressed"), "click NavigationBar/_shopBtn", "seconds 2", Dump("tapped")}),
+              0)
+        << _output;
+    const json pressed = Read("pressed"), tapped = Read("tapped");
+    EXPECT_EQ(pressed["focus"]["node"], "CanvasMenu/NavigationBar/_shopBtn");
+    for (const json& dump : {pressed, tapped}) {
+        EXPECT_EQ(dump["screen"], "BattleUI");
+        EXPECT_FALSE(dump["prefs"].contains("ClickBattle"));
+    }
+    EXPECT_FALSE(tapped["focus"]["shown"]) << "the tap hid the ring";
+}
+
 std::string PlayerName(const testing::TestParamInfo<Controls>& p) {
     return p.param.player;
 }

@@ -72,8 +72,10 @@ void WithFocusFirst(Scene& scene, NodeHandle button) {
 Node& KeyCapLabel(Node& parent, RectDef rect, NodeHandle button) {
     Node& cap =
         Picture(parent, std::move(rect), "battleui/pill", Color::FromRgba8(20, 24, 44, 230)).GetNode();
-    Node& text = Text(cap, RectDef::Fill("Key"), "", 34, Cream).GetNode();
-    text.AddComponent<KeyCap>(button);
+    Label& text = Text(cap, RectDef::Fill("Key"), "", 34, Cream);
+    // A key's name as printed on the key or the pad, in every language: the typed face is never translated.
+    text.SetFace(Typeface::Mono);
+    text.GetNode().AddComponent<KeyCap>(button);
     return cap;
 }
 

@@ -8,12 +8,15 @@
 #include "platform/core/Clock.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
+#include "platform/system/DesktopSettings.h"
 #include "platform/ui/UiSystem.h"
 #include "save/DataManager.h"
 #include "screens/TutorialManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -146,6 +149,43 @@ TEST(TapFeedback, TapsTheTutorialRefusesStaySilent) {
              "click GachaUI/_gachaTenTime\nclick GachaUI/_openSummoningRateVisual\nseconds 0.3");
     EXPECT_EQ(game.feedback->RefusalCount(), 0);
     EXPECT_EQ(game.feedback->ShownLine(), "");
+}
+
+// The player's reduced motion, set as the settings page sets it: a refused unit card neither dips nor
+// shakes, and still says why.
+TEST(TapFeedback, UnderReducedMotionARefusedTapStillSaysWhyWithoutMoving) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        Game game;
+        ASSERT_EQ(game.error, "");
+        DesktopSettings& settings = game.scene.AddSystem<DesktopSettings>(SettingsFile{}, nullptr);
+        Settings s = settings.Get();
+        s.reducedMotion = reduced;
+        settings.Change(s);
+        game.Run("click BattleUI/_battleBtn\nseconds 1");
+        Node* card = game.scene.Find("BattleUI/_cardOne");
+        ASSERT_NE(card, nullptr);
+        std::vector<std::pair<Node*, Vec2>> rest;
+        const std::function<void(Node&)> gather = [&](Node& n) {
+            rest.emplace_back(&n, n.Position());
+            for (Node* child : n.Children())
+                gather(*child);
+        };
+        gather(*card);
+        game.Run("click BattleUI/_cardOne");
+        float moved = 0.0f;
+        for (int frame = 0; frame < 40; ++frame) {
+            game.Run("frames 1");
+            for (const auto& [node, at] : rest)
+                moved = std::max(
+                    {moved, std::fabs(node->Position().x - at.x), std::fabs(node->Position().y - at.y)});
+        }
+        if (reduced)
+            EXPECT_EQ(moved, 0.0f);
+        else
+            EXPECT_GT(moved, 5.0f) << "the dip and the shake";
+        EXPECT_NE(game.feedback->ShownLine().find("Need 3 more food"), std::string::npos);
+    }
 }
 
 } // namespace

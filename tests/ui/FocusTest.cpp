@@ -55,6 +55,18 @@ TEST(NearestInDirection, PicksTheBoxAPlayerExpects) {
          D::Right,
          1},
         {"a box level with the focus is not above it", {Box(300, 500), Box(600, 500)}, D::Up, -1},
+        {"a tab a little that way and below, touching the row, loses to the button level with it",
+         {Box(290, 382, 480, 200), Box(540, 150, 200, 300), Box(790, 382, 480, 200)},
+         D::Right,
+         2},
+        {"with nothing else that way, the tab is better than nothing",
+         {Box(290, 382, 480, 200), Box(540, 150, 200, 300)},
+         D::Right,
+         1},
+        {"a grid: right goes along the row, not to the nearer cell of the next row",
+         {Box(100, 700), Box(150, 560), Box(400, 700)},
+         D::Right,
+         2},
     };
     for (const Case& c : cases) {
         const std::optional<size_t> got = NearestInDirection(c.boxes, c.boxes.front(), c.direction);
@@ -201,6 +213,42 @@ TEST(UiFocus, AShortcutPressesItsButtonOnlyWhileItAnswers) {
     CreateImage(*s.canvas, {RectDef::Fill("cover"), "", Color::Black(), 1.0f, true});
     s.Key(KeyOf('1'));
     EXPECT_EQ(s.clicks["slot"], 2) << "covered, as a tap would be";
+}
+
+TEST(UiFocus, MovingOntoAButtonScrolledOutOfViewScrollsItIn) {
+    FocusScene s;
+    // A view 400 high over a column of six buttons 120 apart: the last three lie below it.
+    ScrollView& view = CreateScrollView(
+        *s.canvas,
+        {{{"view", {0, 0}, {0, 0}, {0, 1}, {300, 400}, {100, 1500}}, "", Color::White(), 1.0f, true},
+         {300, 720}});
+    for (int i = 0; i < 6; ++i) {
+        Button& b = CreateButton(*view.Content(), {{{"row" + std::to_string(i),
+                                                     {0.5f, 1},
+                                                     {0.5f, 1},
+                                                     {0.5f, 1},
+                                                     {260, 100},
+                                                     {0, -10.0f - 120.0f * i}}},
+                                                   {}});
+        b.OnClick().Add([&s, i] { ++s.clicks["row" + std::to_string(i)]; });
+    }
+    s.Key(Key::Down);
+    ASSERT_EQ(s.Focused(), "row0");
+    for (int i = 0; i < 5; ++i)
+        s.Key(Key::Down);
+    EXPECT_EQ(s.Focused(), "row5") << "the focus went on past the view's edge";
+    const auto wholly = [&](const std::string& name) {
+        const FocusBox b = UiFocus::BoxOf(*s.scene.Find(name)), v = UiFocus::BoxOf(view.GetNode());
+        return b.min.y >= v.min.y - 0.01f && b.max.y <= v.max.y + 0.01f;
+    };
+    EXPECT_TRUE(wholly("row5")) << "scrolled into view";
+    s.Key(Key::Return);
+    EXPECT_EQ(s.clicks["row5"], 1) << "shown now, it takes the press a tap would";
+    for (int i = 0; i < 5; ++i)
+        s.Key(Key::Up);
+    EXPECT_EQ(s.Focused(), "row0");
+    EXPECT_TRUE(wholly("row0"));
+    EXPECT_FALSE(wholly("row5"));
 }
 
 TEST(UiFocus, TheStickMovesPastItsDeadZoneAndRepeatsWhileHeld) {

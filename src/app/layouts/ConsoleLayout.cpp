@@ -80,7 +80,8 @@ ConsoleHandles BuildConsole(Scene& scene, const ConsoleDef& def) {
     Image& open = CreateImage(
         canvas,
         {{"_openCheating", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {370, 104}, {0, -40}}, "", Color::Clear()});
-    open.GetNode().AddComponent<Button>();
+    // A developer's tap zone, not a control: the keyboard's focus passes it by.
+    open.GetNode().AddComponent<Button>().SetFocusable(false);
     console._openCheating = handles.OpenCheating = open.GetNode().Handle();
 
     // The panel: a green hairline around a dark body; it catches every tap that lands on it.

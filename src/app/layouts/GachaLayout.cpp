@@ -225,7 +225,8 @@ struct Overlay {
 Overlay BuildOverlay(Node& popups) {
     Overlay o;
     Node& root = Veiled(popups, "_rewardGacha");
-    root.AddComponent<Button>();
+    // A tap anywhere closes it; the keyboard's focus goes to its OK instead.
+    root.AddComponent<Button>().SetFocusable(false);
     o.root = o.otherExit = root.Handle();
     Art(root, Centre("Rays", {1300, 1300}, {0, 140}), "battleui/rays", Color{1, 1, 1, 0.3f});
     Image& ribbon = Art(root, Centre("Ribbon", {800, 180}, {0, 1540 - 960}), "battleui/ribbon", Gold);

@@ -45,12 +45,16 @@ public:
     /// up; a button with the back shortcut is one already.
     void SetFocusFirst(bool first) { _focusFirst = first; }
     bool FocusFirst() const { return _focusFirst || _shortcut == BackShortcut; }
+    /// False: the keyboard's focus passes the button by (an invisible tap zone); taps still reach it.
+    void SetFocusable(bool focusable) { _focusable = focusable; }
+    bool Focusable() const { return _focusable; }
 
 private:
     Event<> _onClick;
     bool _interactable = true;
     Shortcut _shortcut;
     bool _focusFirst = false;
+    bool _focusable = true;
 };
 
 /// A viewport that clips a larger content child (its first child with a rect transform, or SetContent)

@@ -18,10 +18,10 @@ struct FocusBox {
 
 enum class FocusDirection { Up, Down, Left, Right };
 
-/// The index of the box nearest to `from` in `direction`, or nullopt when none lies that way. A box
-/// counts when its centre lies beyond `from`'s centre along the direction; the nearest is the one
-/// least far along it, with a box beside the line (not overlapping `from` across it) counted three
-/// times as far for the gap.
+/// The index of the box nearest to `from` in `direction`, or nullopt when none lies that way (its centre
+/// beyond `from`'s along the direction). Boxes in line with `from` (overlapping it across by a quarter)
+/// or close to the line come first; the nearest is the least far along, with the gap across counted
+/// three times and the distance off the line a quarter (in line) or whole.
 std::optional<size_t> NearestInDirection(const std::vector<FocusBox>& boxes, const FocusBox& from,
                                          FocusDirection direction);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace lb {
 namespace {
@@ -43,7 +44,8 @@ void CollectButtons(Node& node, bool underCanvas, std::vector<Node*>& out) {
     if (const auto* canvas = node.GetComponent<Canvas>(); canvas && canvas->IsEnabled())
         underCanvas = canvas->IsScreenSpace();
     if (underCanvas)
-        if (const auto* b = node.GetComponent<Button>(); b && b->IsEnabled()) out.push_back(&node);
+        if (const auto* b = node.GetComponent<Button>(); b && b->IsEnabled() && b->Focusable())
+            out.push_back(&node);
     for (Node* child : node.Children())
         CollectButtons(*child, underCanvas, out);
 }
@@ -110,16 +112,69 @@ FocusBox UiFocus::BoxOf(const Node& node) {
     return {lo, hi};
 }
 
+namespace {
+
+ScrollView* ScrollAbove(Node& node) {
+    for (Node* n = node.Parent(); n; n = n->Parent())
+        if (auto* s = n->GetComponent<ScrollView>(); s && s->IsEnabled()) return s;
+    return nullptr;
+}
+
+bool Interactable(const Button& button) {
+    if (!button.Interactable()) return false;
+    for (const Node* n = &button.GetNode(); n; n = n->Parent())
+        if (const auto* g = n->GetComponent<CanvasGroup>();
+            g && g->IsEnabled() && (!g->Interactable() || !g->BlocksRaycasts()))
+            return false;
+    return true;
+}
+
+// Whether a tap in the middle of the scroll view reaches into it: nothing covers it.
+bool ViewAnswers(const Scene& scene, ScrollView& view) {
+    for (Node* n = UiSystem::HitTest(scene, UiSystem::TapPoint(view.GetNode())); n; n = n->Parent())
+        if (n == &view.GetNode()) return true;
+    return false;
+}
+
+} // namespace
+
 std::vector<UiFocus::Candidate> UiFocus::Candidates(const Scene& scene) {
     std::vector<Node*> buttons;
     for (Node* root : scene.Roots())
         CollectButtons(*root, false, buttons);
-    std::vector<Candidate> out;
+    std::vector<Candidate> out, hidden;
     for (Node* node : buttons) {
         auto* button = node->GetComponent<Button>();
-        if (UiSystem::TapTarget(scene, *node) == button) out.push_back({node, button, BoxOf(*node)});
+        if (UiSystem::TapTarget(scene, *node) == button) {
+            out.push_back({node, button, BoxOf(*node)});
+            continue;
+        }
+        ScrollView* view = ScrollAbove(*node);
+        const Node* content = view ? view->Content() : nullptr;
+        if (!content || !Interactable(*button)) continue;
+        const FocusBox box = BoxOf(*node), within = BoxOf(*content), shown = BoxOf(view->GetNode());
+        const bool outside = box.min.x < shown.min.x || box.max.x > shown.max.x || box.min.y < shown.min.y ||
+                             box.max.y > shown.max.y;
+        if (outside && within.Contains(box.Centre()) && ViewAnswers(scene, *view))
+            hidden.push_back({node, button, box, view});
     }
+    out.insert(out.end(), hidden.begin(), hidden.end());
     return out;
+}
+
+void UiFocus::Reveal(Node& node) {
+    ScrollView* view = ScrollAbove(node);
+    if (!view) return;
+    const FocusBox box = BoxOf(node), shown = BoxOf(view->GetNode());
+    const auto shift = [](float lo, float hi, float viewLo, float viewHi) {
+        if (hi - lo > viewHi - viewLo) return viewLo - lo; // larger than the view: its start shows
+        if (lo < viewLo) return viewLo - lo;
+        if (hi > viewHi) return viewHi - hi;
+        return 0.0f;
+    };
+    const Vec2 delta{shift(box.min.x, box.max.x, shown.min.x, shown.max.x),
+                     shift(box.min.y, box.max.y, shown.min.y, shown.max.y)};
+    if (delta != Vec2{}) view->Drag(delta);
 }
 
 Node* UiFocus::Focused(const Scene& scene) const {
@@ -141,6 +196,7 @@ void UiFocus::Suggest(std::optional<Vec2> canvasPoint) {
 }
 
 void UiFocus::Focus(Node& node, const FocusBox& box) {
+    Reveal(node);
     _focused = node.Handle();
     _lastBox = box;
     std::erase(_history, _focused);
@@ -157,7 +213,11 @@ const UiFocus::Candidate* UiFocus::Current(const std::vector<Candidate>& candida
 // Where the focus lands when it has nowhere to stand: where the tutorial points, the button focused
 // last that answers again (a popup closed), a popup's safe choice (it just came up), the one nearest to
 // where it stood (it went), the first in reading order.
-const UiFocus::Candidate* UiFocus::Default(const std::vector<Candidate>& candidates) const {
+const UiFocus::Candidate* UiFocus::Default(const std::vector<Candidate>& all) const {
+    // Those scrolled out of view come last, and are never where the focus lands by itself.
+    const auto firstHidden =
+        std::find_if(all.begin(), all.end(), [](const Candidate& c) { return c.hiddenIn != nullptr; });
+    const std::span<const Candidate> candidates(all.data(), static_cast<size_t>(firstHidden - all.begin()));
     if (candidates.empty()) return nullptr;
     if (_suggested)
         for (const Candidate& c : candidates)
@@ -195,6 +255,7 @@ bool UiFocus::Shortcuts(Scene& scene, Input& input, const std::vector<Candidate>
     for (const Input::KeyEvent& e : input.KeyEvents()) {
         if (!e.down || !input.GetKeyDown(e.key)) continue;
         for (const Candidate& c : candidates) {
+            if (c.hiddenIn) continue;
             const Shortcut& s = c.button->GetShortcut();
             if (s.key != e.key && s.pad != e.key) continue;
             input.Take(e.key);
@@ -266,7 +327,7 @@ void UiFocus::OnInput(Scene& scene) {
     if (anyKey && Shortcuts(scene, *input, candidates)) candidates = Candidates(scene);
     if (_suggestionFresh && _suggested)
         for (const Candidate& c : candidates)
-            if (c.box.Contains(*_suggested)) {
+            if (!c.hiddenIn && c.box.Contains(*_suggested)) {
                 Focus(*c.node, c.box);
                 _suggestionFresh = false;
                 break;

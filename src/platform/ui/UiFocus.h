@@ -26,6 +26,7 @@ namespace lb {
 
 class Button;
 class Scene;
+class ScrollView;
 
 /// Whether the ring shows, by the inputs of one frame: a pointer press hides it, then a navigation or
 /// press key shows it. `shown` is the state before the frame.
@@ -54,11 +55,15 @@ public:
     /// tutorial's hand points there); nullopt forgets it. The ring is not shown by this.
     void Suggest(std::optional<Vec2> canvasPoint);
 
-    /// The answering buttons, the topmost canvas first; what the focus may stand on.
+    /// The answering buttons, the topmost canvas first, then those scrolled out of a scroll view that
+    /// answers; what the focus may stand on.
     struct Candidate {
         Node* node;
         Button* button;
         FocusBox box;
+        /// Scrolled out of its scroll view, which answers: the focus may move there and scrolls it into
+        /// view; nothing else reaches it.
+        ScrollView* hiddenIn = nullptr;
     };
     static std::vector<Candidate> Candidates(const Scene& scene);
     /// `node`'s rectangle on the reference canvas.
@@ -68,6 +73,8 @@ private:
     bool Shortcuts(Scene& scene, Input& input, const std::vector<Candidate>& candidates);
     std::optional<FocusDirection> Direction(const Scene& scene, Input& input);
     void Focus(Node& node, const FocusBox& box);
+    /// Moves `node`'s scroll view, if it has one, so that the whole of `node` shows.
+    static void Reveal(Node& node);
     const Candidate* Current(const std::vector<Candidate>& candidates) const;
     const Candidate* Default(const std::vector<Candidate>& candidates) const;
     void EnsureRing(Scene& scene);

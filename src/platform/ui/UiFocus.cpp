@@ -80,7 +80,7 @@ public:
     int SortingOrder() const override { return 1 << 20; }
     void DrawLayer(DrawContext& context) override {
         const auto* focus = GetScene().GetSystem<UiFocus>();
-        const Node* node = focus ? focus->Focused(GetScene()) : nullptr;
+        const Node* node = focus ? focus->RingNode(GetScene()) : nullptr;
         if (!node) return;
         const FocusBox box = UiFocus::BoxOf(*node);
         const float m = UiFocus::RingMargin, w = UiFocus::RingWidth;
@@ -175,6 +175,10 @@ void UiFocus::Reveal(Node& node) {
     const Vec2 delta{shift(box.min.x, box.max.x, shown.min.x, shown.max.x),
                      shift(box.min.y, box.max.y, shown.min.y, shown.max.y)};
     if (delta != Vec2{}) view->Drag(delta);
+}
+
+Node* UiFocus::RingNode(const Scene& scene) const {
+    return _ringOn ? scene.Get(_focused) : nullptr;
 }
 
 Node* UiFocus::Focused(const Scene& scene) const {
@@ -321,6 +325,7 @@ void UiFocus::OnInput(Scene& scene) {
     _shown = FocusRingShown(_shown, pointerPressed, navigation);
     // Most frames have nothing for the focus to do: no key, no direction, no ring to keep standing.
     const bool lost = _shown && !Focused(scene);
+    _ringOn = _shown && !lost;
     if (!anyKey && !navigation && !lost && !_suggestionFresh) return;
 
     std::vector<Candidate> candidates = Candidates(scene);
@@ -337,6 +342,7 @@ void UiFocus::OnInput(Scene& scene) {
         current = Default(candidates);
         if (current) Focus(*current->node, current->box);
     }
+    _ringOn = _shown && current;
     if (!navigation) return;
     EnsureRing(scene);
     if (tab) input->Take(Key::Tab);

@@ -49,6 +49,8 @@ public:
     /// The focused node while the ring shows and the node answers; nullptr otherwise.
     Node* Focused(const Scene& scene) const;
     bool RingShown() const { return _shown; }
+    /// Where the ring stands this frame, as the input phase found it (no second hit test to draw it).
+    Node* RingNode(const Scene& scene) const;
     /// Focuses `node` (it must answer to take effect) and shows the ring; for tests and tools.
     void SetFocus(Scene& scene, Node& node);
     /// The answering button whose rectangle holds `canvasPoint` takes the focus once it answers (the
@@ -85,6 +87,7 @@ private:
     std::optional<Vec2> _suggested;
     bool _suggestionFresh = false;
     bool _shown = false;
+    bool _ringOn = false; // the focused node answered in this frame's input phase
     NodeHandle _ring;
     // Held direction: its key (Key::None for the stick) and when it next repeats, in unscaled seconds.
     std::optional<FocusDirection> _held;

@@ -270,6 +270,13 @@ TEST(UiFocus, TheStickMovesPastItsDeadZoneAndRepeatsWhileHeld) {
     s.input.PushStick({0.0f, 0.0f});
     s.Frames(60);
     EXPECT_EQ(s.Focused(), "b3");
+    // A held arrow key repeats the same way, and stops with its release.
+    s.input.PushKeyDown(Key::Left);
+    s.Frames(static_cast<int>(UiFocus::RepeatDelay * 60) + 2);
+    EXPECT_EQ(s.Focused(), "b1");
+    s.input.PushKeyUp(Key::Left);
+    s.Frames(60);
+    EXPECT_EQ(s.Focused(), "b1");
 }
 
 } // namespace

@@ -117,7 +117,7 @@ void MissionUI::CollectReward() {
     if (!_mission->AbleGetReward()) {
         // The task's line shakes rather than the panel, whose own tweens are stopped at every new task.
         RefuseTap(GetScene(),
-                  {_def._textNameMission, _def._textNameMission, "Finish the task to collect its gems"});
+                  {_def._textNameMission, _def._textNameMission, N_("Finish the task to collect its gems")});
         return;
     }
     Mission& mission = *_mission;

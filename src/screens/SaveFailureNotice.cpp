@@ -1,4 +1,5 @@
 #include "screens/SaveFailureNotice.h"
+#include "platform/files/Catalogue.h"
 
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -20,9 +21,9 @@ void SaveFailureNotice::Awake() {
 void SaveFailureNotice::Show(const std::string& reason, const std::string& folder) {
     if (_shown) return;
     _shown = true;
-    const std::string text = fmt::format("Progress cannot be saved: {}. Nothing you do now is kept until the "
-                                         "data folder {} can be written again.",
-                                         reason, folder);
+    const std::string text = TrFormat("Progress cannot be saved: {}. Nothing you do now is kept until the "
+                                      "data folder {} can be written again.",
+                                      reason, folder);
     if (Node* label = GetScene().Get(_def._textNotice))
         if (auto* l = label->GetComponent<Label>()) l->SetText(text);
     if (Node* panel = GetScene().Get(_def._panel)) panel->SetActive(true);

@@ -139,10 +139,11 @@ std::string BoxText(const PixelRect& r) {
     return fmt::format("{}x{} px at {},{}", r.w, r.h, r.x, r.y);
 }
 
-class ScreenText : public testing::TestWithParam<std::tuple<size_t, WindowSize>> {
+class ScreenText : public testing::TestWithParam<std::tuple<size_t, WindowSize, std::string>> {
 protected:
     const TourStop& Stop() const { return TourStops()[std::get<0>(GetParam())]; }
-    const TourPicture& Picture() const { return Visit(Stop(), std::get<1>(GetParam())); }
+    const TourPicture& Picture() const { return Visit(Stop(), std::get<1>(GetParam()), Language()); }
+    const std::string& Language() const { return std::get<2>(GetParam()); }
 };
 
 TEST_P(ScreenText, FitsItsBoxAndCrossesNoOtherTextOrControl) {
@@ -156,7 +157,8 @@ TEST_P(ScreenText, FitsItsBoxAndCrossesNoOtherTextOrControl) {
         if (!ShownWhole(text, picture)) continue;
         const Box ink = InkOf(text.piece), box = Of(text.piece.box);
         if (!box.Holds(ink))
-            ADD_FAILURE() << Describe(text) << " is cut by its box " << BoxText(text.piece.box);
+            ADD_FAILURE() << "[" << Language() << "] " << Describe(text) << " is cut by its box "
+                          << BoxText(text.piece.box);
         const Box shown = ink.Cut(ClipOf(text, picture));
         const Box taken = Box{std::min(ink.left, box.left), std::min(ink.top, box.top),
                               std::max(ink.right, box.right), std::max(ink.bottom, box.bottom)}
@@ -170,7 +172,8 @@ TEST_P(ScreenText, FitsItsBoxAndCrossesNoOtherTextOrControl) {
                 const Box both = shown.Cut(InkOf(other.piece).Cut(ClipOf(other, picture)));
                 if (both.Width() > Slack && both.Height() > Slack &&
                     !CoveredBetween(picture, first, last, both))
-                    ADD_FAILURE() << Describe(text) << " overlaps " << Describe(other);
+                    ADD_FAILURE() << "[" << Language() << "] " << Describe(text) << " overlaps "
+                                  << Describe(other);
             }
             // A control may not lie on a text's box either: a button over a plate hides the plate.
             if (other.isControl && other.piece.color.a > 0.1f && !IsBackdrop(other, picture) &&
@@ -178,9 +181,9 @@ TEST_P(ScreenText, FitsItsBoxAndCrossesNoOtherTextOrControl) {
                 const Box both = taken.Cut(Of(other.piece.box).Cut(ClipOf(other, picture)));
                 if (both.Width() > Slack && both.Height() > Slack &&
                     !CoveredBetween(picture, first, last, both))
-                    ADD_FAILURE() << Describe(text) << " in its box " << BoxText(text.piece.box)
-                                  << " runs into the control " << other.path << " ("
-                                  << BoxText(other.piece.box) << ")";
+                    ADD_FAILURE() << "[" << Language() << "] " << Describe(text) << " in its box "
+                                  << BoxText(text.piece.box) << " runs into the control " << other.path
+                                  << " (" << BoxText(other.piece.box) << ")";
             }
         }
     }
@@ -227,15 +230,48 @@ TEST_P(ScreenText, StandsOutFromWhatLiesBehindIt) {
         std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 10, ratios.end());
         const double ratio = ratios[ratios.size() / 10];
         if (ratio < MinimumContrast)
-            ADD_FAILURE() << Describe(text) << " stands at a contrast of " << fmt::format("{:.2f}", ratio)
-                          << ":1 against what lies behind it";
+            ADD_FAILURE() << "[" << Language() << "] " << Describe(text) << " stands at a contrast of "
+                          << fmt::format("{:.2f}", ratio) << ":1 against what lies behind it";
+    }
+}
+
+// Words of Latin letters that every language writes so: the game's name, keys, and the two badges
+// games write in English everywhere.
+constexpr std::string_view LatinEverywhere[] = {"LANEKEEP", "Lanekeep", "Esc", "F11", "MAX", "NEW", "OK"};
+
+// The languages not written in Latin letters: there a word of Latin letters on screen is a text the
+// catalogue lacks.
+class ScreenWords : public ScreenText {};
+
+TEST_P(ScreenWords, SpeakTheLanguageThroughout) {
+    const std::string& language = Language();
+    const TourPicture& picture = Picture();
+    ASSERT_EQ(picture.error, "");
+    for (size_t i : Texts(picture)) {
+        const SeenPiece& text = picture.pieces[i];
+        // The notice quotes the system's reason and the data folder in the system's own words.
+        if (text.path.ends_with("SaveFailureNotice/Card/_textNotice")) continue;
+        std::string_view rest = text.text;
+        while (!rest.empty()) {
+            const size_t start = rest.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+            if (start == std::string_view::npos) break;
+            size_t end = start;
+            while (end < rest.size() && std::isalpha(static_cast<unsigned char>(rest[end])))
+                ++end;
+            const std::string_view word = rest.substr(start, end - start);
+            const bool allowed =
+                word.size() < 3 || std::find(std::begin(LatinEverywhere), std::end(LatinEverywhere), word) !=
+                                       std::end(LatinEverywhere);
+            if (!allowed) ADD_FAILURE() << "[" << language << "] " << Describe(text) << " is in English";
+            rest.remove_prefix(end);
+        }
     }
 }
 
 std::string NameOf(const testing::TestParamInfo<ScreenText::ParamType>& info) {
     const WindowSize size = std::get<1>(info.param);
-    return fmt::format("{}_{}x{}{}", TourStops()[std::get<0>(info.param)].name, size.width, size.height,
-                       size.textScale == 100 ? "" : fmt::format("_text{}", size.textScale));
+    return fmt::format("{}_{}x{}{}_{}", TourStops()[std::get<0>(info.param)].name, size.width, size.height,
+                       size.textScale == 100 ? "" : fmt::format("_text{}", size.textScale), std::get<2>(info.param));
 }
 
 std::vector<size_t> StopIndices() {
@@ -246,7 +282,12 @@ std::vector<size_t> StopIndices() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenText,
-                         testing::Combine(testing::ValuesIn(StopIndices()), testing::ValuesIn(TourSizes())),
+                         testing::Combine(testing::ValuesIn(StopIndices()), testing::ValuesIn(TourSizes()),
+                                          testing::ValuesIn(TourLanguages())),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(OtherScripts, ScreenWords,
+                         testing::Combine(testing::ValuesIn(StopIndices()), testing::ValuesIn(TourSizes()),
+                                          testing::Values("ru", "ja", "zh_CN")),
                          NameOf);
 
 } // namespace

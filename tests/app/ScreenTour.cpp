@@ -5,6 +5,7 @@
 #include "app/session/ScriptRunner.h"
 #include "platform/core/Random.h"
 #include "platform/files/Assets.h"
+#include "platform/files/Catalogue.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
@@ -221,10 +222,17 @@ const std::vector<TourStop>& TourStops() {
     return stops;
 }
 
-const TourPicture& Visit(const TourStop& stop, WindowSize size) {
+std::vector<std::string> TourLanguages() {
+    std::vector<std::string> codes;
+    for (const LanguageInfo& l : Languages())
+        codes.emplace_back(l.code);
+    return codes;
+}
+
+const TourPicture& Visit(const TourStop& stop, WindowSize size, const std::string& language) {
     static std::map<std::string, TourPicture> visited;
-    const std::string key = fmt::format("{}@{}x{}{}", stop.name, size.width, size.height,
-                                        size.textScale == 100 ? "" : fmt::format("@{}", size.textScale));
+    const std::string key = fmt::format("{}@{}x{}{}@{}", stop.name, size.width, size.height,
+                                        size.textScale == 100 ? "" : fmt::format("@{}", size.textScale), language);
     if (const auto it = visited.find(key); it != visited.end()) return it->second;
     TourPicture& picture = visited[key];
 
@@ -242,6 +250,7 @@ const TourPicture& Visit(const TourStop& stop, WindowSize size) {
         picture.error = problem;
         return picture;
     }
+    SetLanguage(language);
     Random::Seed(1); // the same battle each run: the same units on the lane
     TextSwitch renderer(backend->GetRenderer());
     GameSceneParts parts;

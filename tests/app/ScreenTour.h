@@ -56,8 +56,12 @@ struct TourPicture {
     std::vector<uint32_t> background; // the same frame drawn without any text
 };
 
-/// Builds the game on an offscreen target of `size`, plays the stop's script and draws its last frame.
-/// Kept per stop and size for the process: the checks look at the same pictures.
-const TourPicture& Visit(const TourStop& stop, WindowSize size);
+/// The codes of every language the game speaks: each stop is seen in each.
+std::vector<std::string> TourLanguages();
+
+/// Builds the game on an offscreen target of `size` in `language`, plays the stop's script and draws
+/// its last frame. Kept per stop, size and language for the process: the checks look at the same
+/// pictures.
+const TourPicture& Visit(const TourStop& stop, WindowSize size, const std::string& language = "en");
 
 } // namespace lb::test

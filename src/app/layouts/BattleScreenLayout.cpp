@@ -321,8 +321,8 @@ BattleScreen BuildBattleScreen(Scene& scene, const BattleScreenDef& def) {
     const NodeHandle toolBarNode = BuildFoodToolBar(screen);
     const Popup victory = BuildResult(screen, true);
     const Popup defeat = BuildResult(screen, false);
-    const SurrenderDialog surrender =
-        BuildSurrenderDialog(screen, "You will lose this battle.", "The coins collected so far are kept.");
+    const SurrenderDialog surrender = BuildSurrenderDialog(screen, N_("You will lose this battle."),
+                                                           N_("The coins collected so far are kept."));
     const SweepParts sweep = BuildSweep(scene, def.camera, def.environmentHolder);
     // The field is drawn above the toolbar's band only, so that nothing of it (a sunk castle, the next
     // battle's castle) shows there once the bar hides.

@@ -3,6 +3,7 @@
 //   2. the in-battle view
 //   3. the result popup and BuildDungeonScreen
 #include "app/layouts/DungeonLayout.h"
+#include "platform/files/Catalogue.h"
 
 #include "app/layouts/BattleScreenLayout.h"
 #include "app/layouts/LayoutKit.h"
@@ -120,8 +121,8 @@ DungeonScreen BuildDungeonScreen(Scene& scene, const DungeonScreenDef& def) {
     BuildInBattle(screen, d);
     BuildResult(screen, d);
     // The battle's question, over everything of the dungeon's battle (no coins are paid here).
-    const SurrenderDialog surrender =
-        BuildSurrenderDialog(screen, "The dungeon run ends here.", "The waves survived so far are counted.");
+    const SurrenderDialog surrender = BuildSurrenderDialog(screen, N_("The dungeon run ends here."),
+                                                           N_("The waves survived so far are counted."));
     d._surrenderPlaceholder = surrender.placeholder;
     d._surrenderBtn = surrender.surrender;
     d._exitSurrenderBtn = surrender.exit;

@@ -6,6 +6,7 @@
 //   5. the odds, total-boost and card-detail popups
 //   6. BuildGachaScreen
 #include "app/layouts/GachaLayout.h"
+#include "platform/files/Catalogue.h"
 
 #include "app/layouts/LayoutKit.h"
 
@@ -116,8 +117,8 @@ Page BuildPage(Node& screen) {
         Words(*b.face, Centre("Text", {190, 60}, {30, 0}), caption, 40);
         return b.button;
     };
-    p.openOdds = chip("_openSummoningRateVisual", "Odds", -110, "cards/odds");
-    p.openBoosts = chip("_openTotalBoostsPopup", "Boosts", 230, "cards/boosts");
+    p.openOdds = chip("_openSummoningRateVisual", N_("Odds"), -110, "cards/odds");
+    p.openBoosts = chip("_openTotalBoostsPopup", N_("Boosts"), 230, "cards/boosts");
 
     const float gridTop = 1920.0f - HeaderHeight - 310.0f, gridBottom = BarHeight + 250.0f;
     const float gridHeight = gridTop - gridBottom;
@@ -140,9 +141,9 @@ Page BuildPage(Node& screen) {
         priceText = Words(*b.face, Centre(priceName, {420, 56}, {0, -34}), price, 46);
         return b.button;
     };
-    p.one = summon("_gachaOneTime", -250, Orange, "Summon x1", "_textPriceOneTime",
+    p.one = summon("_gachaOneTime", -250, Orange, N_("Summon x1"), "_textPriceOneTime",
                    "<sprite name=\"Gem\">100", p.priceOne);
-    p.ten = summon("_gachaTenTime", 250, Violet, "Summon x10", "_textPriceTenTime",
+    p.ten = summon("_gachaTenTime", 250, Violet, N_("Summon x10"), "_textPriceTenTime",
                    "<sprite name=\"Gem\">950", p.priceTen);
     return p;
 }
@@ -252,7 +253,7 @@ Node& Dialog(Node& root, Vec2 size, const char* title, float titleY) {
 
 NodeHandle BuildOdds(Node& popups) {
     Node& root = Veiled(popups, "_summoningRateVisual");
-    Node& panel = Dialog(root, {880, 900}, "Summon odds", 350);
+    Node& panel = Dialog(root, {880, 900}, N_("Summon odds"), 350);
     SummoningRateVisualDef d;
     auto arrow = [&panel](const char* name, const char* sprite, float x) {
         return PictureButton(panel, Centre(name, {110, 120}, {x, 230}), sprite, Gold).Handle();
@@ -289,7 +290,7 @@ Boosts BuildBoosts(Node& popups) {
     Boosts b;
     Node& root = Veiled(popups, "_totalBoostsPlaceHolder");
     // Room for all fourteen statistics.
-    Node& panel = Dialog(root, {900, 1400}, "Total boosts", 600);
+    Node& panel = Dialog(root, {900, 1400}, N_("Total boosts"), 600);
     Words(panel, Centre("Subtitle", {760, 50}, {0, 520}), "From all your cards together", 38, Brown);
     Art(panel, Centre("ListBack", {780, 900}, {0, 30}), "cards/list");
     LabelDef list{Centre("_textTotalBoosts", {720, 860}, {0, 30}), "", 42, Ink, TextAlign::Left};

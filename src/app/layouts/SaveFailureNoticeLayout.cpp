@@ -1,4 +1,5 @@
 #include "app/layouts/SaveFailureNoticeLayout.h"
+#include "platform/files/Catalogue.h"
 
 #include "app/layouts/LayoutKit.h"
 
@@ -31,7 +32,7 @@ NodeHandle BuildSaveFailureNotice(Scene& scene) {
         CreateImage(panel, {{"Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {920, 760}, {}}, "", Card})
             .GetNode();
     CreateLabel(card, {{"Title", {0, 1}, {1, 1}, {0.5f, 1}, {-80, 110}, {0, -40}},
-                       "Progress is not being saved",
+                       N_("Progress is not being saved"),
                        58,
                        Warning});
     LabelDef message{{{}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -360}, {0, 20}}, "", 40, Cream};

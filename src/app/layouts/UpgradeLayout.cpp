@@ -102,7 +102,7 @@ StatCard BuildStatCard(Node& page, const char* name, float x, const char* title,
     StatCard s;
     s.value = Text(card, At(valueName, Top, {460, 80}, {0, -330}), "0", 64, Cream).GetNode().Handle();
     Text(card, At("Hint", Top, {460, 50}, {0, -385}), hint, 34, Mist);
-    s.upgrade = MakePriceButton(card, At(buttonName, {0.5f, 0.0f}, {420, 170}, {0, 100}), "Upgrade",
+    s.upgrade = MakePriceButton(card, At(buttonName, {0.5f, 0.0f}, {420, 170}, {0, 100}), N_("Upgrade"),
                                 priceName, Green);
     return s;
 }
@@ -140,7 +140,7 @@ Slot BuildSlot(Node& page, int index) {
         Node& veil = Picture(locked, At("Veil", Top, {240, 240}, {0, -200}), "upgrade/frame", Veil).GetNode();
         Icon(veil, Centre("Lock", {110, 110}), "Lock");
         const PriceButton b = MakePriceButton(locked, At(buttons[i], {0.5f, 0.0f}, {290, 150}, {0, 92}),
-                                              "Unlock", prices[i], Green, 34.0f, 46.0f);
+                                              N_("Unlock"), prices[i], Green, 34.0f, 46.0f);
         s.button = b.button;
         s.price = b.price;
         unlock._unlockBtn = locked.Handle();
@@ -171,11 +171,11 @@ AgeCard BuildAgeCard(Node& panel, const char* name, float x, const char* caption
 NodeHandle BuildUpgradesTab(Node& screen, UpgradeUIDef& d) {
     Node& upgradesPage = CreateRect(screen, RectDef::Fill("_tabUpgradesPlaceholder"));
     const StatCard food =
-        BuildStatCard(upgradesPage, "FoodRate", -255, "Food Rate", "Meat", "_textCurrentRateFood",
-                      "_upgradeRateFood", "_textCoinUpgradeFood", "food per second");
-    const StatCard castle = BuildStatCard(upgradesPage, "CastleHealth", 255, "Castle Health", "Castle",
+        BuildStatCard(upgradesPage, "FoodRate", -255, N_("Food Rate"), "Meat", "_textCurrentRateFood",
+                      "_upgradeRateFood", "_textCoinUpgradeFood", N_("food per second"));
+    const StatCard castle = BuildStatCard(upgradesPage, "CastleHealth", 255, N_("Castle Health"), "Castle",
                                           "_textCurrentCastleHealth", "_upgradeHealthCastle",
-                                          "_textCoinUpgradeCastle", "health of your castle");
+                                          "_textCoinUpgradeCastle", N_("health of your castle"));
     d._textCurrentRateFood = food.value;
     d._upgradeRateFood = food.upgrade.button;
     d._textCoinUpgradeFood = food.upgrade.price;
@@ -206,7 +206,7 @@ NodeHandle BuildEvolutionTab(Node& screen, UpgradeUIDef& d) {
     Node& evolutionPage = CreateRect(screen, RectDef::Fill("_tabEvolutionPlaceholder"));
     Node& panel =
         Picture(evolutionPage, At("Panel", Top, {1000, 1240}, {0, PageTop - 620}), "upgrade/panel").GetNode();
-    Text(panel, At("Title", Top, {900, 90}, {0, -80}), "Evolution", 70, Gold);
+    Text(panel, At("Title", Top, {900, 90}, {0, -80}), N_("Evolution"), 70, Gold);
     Text(panel, At("Subtitle", Top, {900, 60}, {0, -150}), "New units, a new castle and stronger enemies", 36,
          Mist);
     const AgeCard current =
@@ -230,7 +230,7 @@ NodeHandle BuildEvolutionTab(Node& screen, UpgradeUIDef& d) {
                                  .GetNode()
                                  .Handle();
     const PriceButton evolveBtn =
-        MakePriceButton(evolve, At("_evolveBtn", Top, {600, 200}, {0, -920}), "EVOLVE",
+        MakePriceButton(evolve, At("_evolveBtn", Top, {600, 200}, {0, -920}), N_("EVOLVE"),
                         "_amountCoinNeedToUpgradeEvolve", Orange, 50.0f, 54.0f);
     d._evolveBtn = evolveBtn.button;
     d._amountCoinNeedToUpgradeEvolve = evolveBtn.price;
@@ -251,7 +251,7 @@ NodeHandle BuildEvolutionTab(Node& screen, UpgradeUIDef& d) {
     d._nextTimelineAgeText =
         Text(portal, At("_nextTimelineAgeText", Top, {390, 70}, {0, -405}), "", 40, Gold).GetNode().Handle();
     Wrapped(offer, At("Note", Top, {860, 110}, {0, -745}),
-            "The last age of this timeline. Travel on: your progress starts again, stronger.", 36, Mist);
+            N_("The last age of this timeline. Travel on: your progress starts again, stronger."), 36, Mist);
     Node& travelBtn =
         *WideButton(offer, At("_travelToNextTimelineBtn", Top, {600, 200}, {0, -920}), Violet, "TRAVEL", 64)
              .node;
@@ -385,9 +385,9 @@ UpgradeScreen BuildUpgradeScreen(Scene& scene, const UpgradeScreenDef& def) {
     d._notEnoughCoinTextColor = Color::FromRgba8(255, 170, 160);
     UpgradeScreen out;
     const TabButton upgrades =
-        BuildTab(screen, "_tabUpgrades", "_btnTabUpgradesActive", "Upgrades", -245, "NoticeIcons[1]");
+        BuildTab(screen, "_tabUpgrades", "_btnTabUpgradesActive", N_("Upgrades"), -245, "NoticeIcons[1]");
     const TabButton evolution =
-        BuildTab(screen, "_tabEvolution", "_btnEvolutionActive", "Evolution", 245, "NoticeIcons[2]");
+        BuildTab(screen, "_tabEvolution", "_btnEvolutionActive", N_("Evolution"), 245, "NoticeIcons[2]");
     d._tabUpgrades = upgrades.button;
     d._btnTabUpgradesActive = upgrades.active;
     d._tabEvolution = evolution.button;

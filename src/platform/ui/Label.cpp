@@ -61,19 +61,28 @@ const TextLayout& Label::Layout(const TextMetrics& metrics, const SpriteCatalog*
             return info && info->naturalSize.y > 0 ? info->naturalSize.x / info->naturalSize.y : 1.0f;
         };
         // A grown text gives back its growth in steps until it fits its box with a tenth of its height to
-        // spare (a box's edge is often drawn: a pill's rim, a frame); the layout was made for the text's
-        // own size, so that one is kept even when it does not fit.
+        // spare (a box's edge is often drawn: a pill's rim, a frame).
         constexpr int Steps = 4;
         constexpr float Spare = 0.9f;
         const bool grows = textScale > 1.0f;
+        TextLayoutDef def = _def;
         for (int step = 0; step <= (grows ? Steps : 0); ++step) {
-            TextLayoutDef def = _def;
             const float scale = textScale + (1.0f - textScale) * static_cast<float>(step) / Steps;
             def.fontSize = _def.fontSize * scale;
             _layout = LayoutRichText(_runs, def, measure, iconAspect);
-            _laidSize = def.fontSize;
             if (!grows || (_layout.width <= boxSize.x && _layout.height <= boxSize.y * Spare)) break;
         }
+        // A text longer than its box at its own size (a language's longer words) is drawn smaller until
+        // it fits: a line too wide, or wrapped lines too tall. One that fits keeps its size.
+        auto overflows = [&] {
+            if (boxSize.x <= 0.0f || boxSize.y <= 0.0f) return false;
+            return _layout.width > boxSize.x + 0.01f || (_layout.lines > 1 && _layout.height > boxSize.y + 0.01f);
+        };
+        while (overflows() && def.fontSize > _def.fontSize * SmallestFit) {
+            def.fontSize = std::max(def.fontSize * 0.94f, _def.fontSize * SmallestFit);
+            _layout = LayoutRichText(_runs, def, measure, iconAspect);
+        }
+        _laidSize = def.fontSize;
         _laidAt = pixelsPerUnit;
         _laidScale = textScale;
         _laidWith = &metrics;

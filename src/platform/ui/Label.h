@@ -14,6 +14,9 @@ class SpriteCatalog;
 
 class Label : public Graphic {
 public:
+    /// The smallest share of its size a text too long for its box is drawn at.
+    static constexpr float SmallestFit = 0.6f;
+
     Label() { SetRaycastTarget(false); }
 
     /// The text as set, in English: it shows in the language in force (see Tr).
@@ -65,7 +68,7 @@ private:
     float _laidAt = 0.0f; // pixels per unit of the last layout
     uint32_t _readAt = 0; // the language generation `_runs` were read in
     float _laidScale = 1.0f;
-    float _laidSize = 0.0f;
+    float _laidSize = 0.0f; // the font size of the last layout: smaller than asked when it did not fit
     bool _dirty = true;
 };
 

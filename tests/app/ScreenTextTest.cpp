@@ -271,7 +271,8 @@ TEST_P(ScreenWords, SpeakTheLanguageThroughout) {
 std::string NameOf(const testing::TestParamInfo<ScreenText::ParamType>& info) {
     const WindowSize size = std::get<1>(info.param);
     return fmt::format("{}_{}x{}{}_{}", TourStops()[std::get<0>(info.param)].name, size.width, size.height,
-                       size.textScale == 100 ? "" : fmt::format("_text{}", size.textScale), std::get<2>(info.param));
+                       size.textScale == 100 ? "" : fmt::format("_text{}", size.textScale),
+                       std::get<2>(info.param));
 }
 
 std::vector<size_t> StopIndices() {

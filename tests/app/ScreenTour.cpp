@@ -231,8 +231,9 @@ std::vector<std::string> TourLanguages() {
 
 const TourPicture& Visit(const TourStop& stop, WindowSize size, const std::string& language) {
     static std::map<std::string, TourPicture> visited;
-    const std::string key = fmt::format("{}@{}x{}{}@{}", stop.name, size.width, size.height,
-                                        size.textScale == 100 ? "" : fmt::format("@{}", size.textScale), language);
+    const std::string key =
+        fmt::format("{}@{}x{}{}@{}", stop.name, size.width, size.height,
+                    size.textScale == 100 ? "" : fmt::format("@{}", size.textScale), language);
     if (const auto it = visited.find(key); it != visited.end()) return it->second;
     TourPicture& picture = visited[key];
 

@@ -76,7 +76,8 @@ const TextLayout& Label::Layout(const TextMetrics& metrics, const SpriteCatalog*
         // it fits: a line too wide, or wrapped lines too tall. One that fits keeps its size.
         auto overflows = [&] {
             if (boxSize.x <= 0.0f || boxSize.y <= 0.0f) return false;
-            return _layout.width > boxSize.x + 0.01f || (_layout.lines > 1 && _layout.height > boxSize.y + 0.01f);
+            return _layout.width > boxSize.x + 0.01f ||
+                   (_layout.lines > 1 && _layout.height > boxSize.y + 0.01f);
         };
         while (overflows() && def.fontSize > _def.fontSize * SmallestFit) {
             def.fontSize = std::max(def.fontSize * 0.94f, _def.fontSize * SmallestFit);

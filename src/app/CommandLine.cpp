@@ -270,6 +270,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         "  LB_ASSETS_DIR       read the art and content from this folder instead of the installed one\n"
         "  LB_FONT             the game's font file (default: DejaVu Sans, found by fontconfig)\n"
         "  LB_MONO_FONT        the console's monospaced font file (default: DejaVu Sans Mono)\n"
+        "  LB_FALLBACK_FONT    the font of the letters the game's font lacks (default: Droid Sans Fallback)\n"
+        "  LB_LANG_DIR         read the built language catalogues (.mo) from this folder\n"
+        "  LC_ALL, LC_MESSAGES, LANG\n"
+        "                      the language until one is picked in Settings (de_DE.UTF-8: German)\n"
         "  SDL_RENDER_DRIVER   what draws the window, as SDL names it; wins over --renderer\n"
         "  XDG_DATA_HOME       the saves, settings and logs go to XDG_DATA_HOME/lanekeep\n"
         "                      (default: ~/.local/share/lanekeep)");

@@ -1,4 +1,5 @@
 #include "config/Constant.h"
+#include "platform/files/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,33 @@ TEST(ConstantKeys, AreTheStoredNames) {
     EXPECT_EQ(Constant::CPA_COUNT_FULLADS, "CPA count full ads");
     EXPECT_EQ(Constant::LAST_TIME_GET_GEM_REWARD, "LastTimeGetGemReward");
     EXPECT_EQ(Constant::LAST_TIME_GET_FOOD_REWARD, "LastTimeGetFoodReward");
+}
+
+} // namespace
+} // namespace lb
+
+namespace lb {
+namespace {
+
+// Shown numbers group and point as the language does; the stored ones never pass through here.
+TEST(ConvertNumber, GroupsAndPointsAsTheLanguageInForce) {
+    const struct {
+        const char* language;
+        float amount;
+        const char* text;
+    } cases[] = {
+        {"en", 999999.0f, "1,000.0K"},    {"de", 999999.0f, "1.000,0K"},      {"de", 12.5f, "12,5"},
+        {"fr", 1500.0f, "1,5K"},          {"fr", 999999.0f, "1\u00a0000,0K"}, {"ru", 2500000.0f, "2,5M"},
+        {"pt_BR", 999999.0f, "1.000,0K"}, {"ja", 999999.0f, "1,000.0K"},      {"zh_CN", 1500.0f, "1.5K"},
+    };
+    for (const auto& c : cases) {
+        SetLanguage(c.language);
+        EXPECT_EQ(Constant::ConvertNumber(c.amount), c.text) << c.language << " " << c.amount;
+    }
+    SetLanguage("de");
+    EXPECT_EQ(Constant::FormatGrouped(1234.5f, 2), "1.234,50");
+    SetLanguage("en");
+    EXPECT_EQ(Constant::FormatGrouped(1234.5f, 2), "1,234.50");
 }
 
 } // namespace

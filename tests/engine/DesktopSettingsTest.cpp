@@ -1,5 +1,6 @@
 #include "platform/system/DesktopSettings.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/files/Catalogue.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
@@ -191,6 +192,30 @@ TEST(FramePacer, TheWindowsFrameTimeFollowsTheCap) {
             last = now;
         }
     }
+}
+
+// The first start speaks the system's language; once the player picks one, that one, whatever the
+// system says; a change is in force at once.
+TEST_F(Desktop, TheLanguageIsTheSystemsUntilThePlayerPicksOne) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string before = saved ? saved : "";
+    setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    Restart();
+    EXPECT_EQ(CurrentLanguage().code, "ru");
+    EXPECT_EQ(Stored().language, "") << "nothing picked, nothing stored";
+    Settings s = settings->Get();
+    s.language = "ja";
+    settings->Change(s);
+    EXPECT_EQ(CurrentLanguage().code, "ja");
+    EXPECT_EQ(Stored().language, "ja");
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    Restart();
+    EXPECT_EQ(CurrentLanguage().code, "ja") << "the pick outlasts the system's language";
+    if (saved)
+        setenv("LC_ALL", before.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    SetLanguage("en");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "config/SceneReferences.h"
 #include "config/ScriptTableObjectReference.h"
 #include "platform/core/Log.h"
+#include "platform/files/Catalogue.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -416,6 +417,36 @@ TEST_F(SaveGame, OwedCoinsAreStoredWithTheRecordAndPaidOnceAtTheNextStart) {
     data->PayOwed(5.0f, true);
     EXPECT_EQ(Record().Gem, 7.0f);
     EXPECT_EQ(data->Owed(true), 0.0f);
+}
+
+} // namespace
+} // namespace lb
+
+namespace lb {
+namespace {
+
+// A language changes what is shown, never what is stored: a save written in one loads in every other.
+TEST_F(SaveGame, TheRecordAndItsTimesAreStoredAlikeInEveryLanguage) {
+    Build();
+    Record().Coin = 1234567.5f;
+    Record().Gem = 9500.0f;
+    Record().CurrentCoinNeedToUpgradeFood = 0.24f;
+    auto store = [&](std::string_view language) {
+        SetLanguage(language);
+        data->AbleGetGemByRewardAds();
+        data->SaveData();
+        return std::make_pair(Stored(), scene.GetPrefs().GetString("LastTimeGetGemReward"));
+    };
+    const auto english = store("en");
+    for (const LanguageInfo& language : Languages()) {
+        SCOPED_TRACE(language.code);
+        EXPECT_EQ(store(language.code), english);
+        const ParsedDataGame loaded = ParseDataGame(english.first);
+        ASSERT_TRUE(loaded.data) << loaded.error;
+        EXPECT_EQ(*loaded.data, Record());
+        EXPECT_TRUE(ParseIso8601(english.second));
+    }
+    SetLanguage("en");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "screens/SettingsPanel.h"
+
 #include "config/SceneReferences.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/files/Catalogue.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCatalog.h"
@@ -67,14 +69,37 @@ struct SettingsPage : testing::Test {
             scene.Get(row->text)->AddComponent<Label>();
         }
         def._reducedMotion.button = button();
+        def._language.button = button();
+        def._language.text = scene.CreateNode("Language").Handle();
+        scene.Get(def._language.text)->AddComponent<Label>();
         render = &scene.AddSystem<RenderSystem>(renderer, catalog);
         tweens = &TweenSystem::Of(scene);
         def._panel = scene.CreateNode("Panel").Handle();
         scene.CreateNode("Settings").AddComponent<SettingsPanel>(def);
         scene.RunFrame(1.0f / 60.0f);
     }
-    ~SettingsPage() override { fs::remove_all(dir); }
+    ~SettingsPage() override {
+        SetLanguage("en");
+        fs::remove_all(dir);
+    }
 };
+
+// Each press shows the next language at once, by its own name, and keeps it in the file; after the last
+// comes English again.
+TEST_F(SettingsPage, TheLanguageRowStepsThroughEveryLanguageAndKeepsTheChoice) {
+    EXPECT_EQ(Stored().language, "") << "until chosen, the system's language";
+    const auto languages = Languages();
+    size_t at = 0;
+    while (languages[at].code != CurrentLanguage().code)
+        ++at;
+    for (size_t i = 0; i < languages.size(); ++i) {
+        Click(def._language.button);
+        at = (at + 1) % languages.size();
+        EXPECT_EQ(Stored().language, languages[at].code);
+        EXPECT_EQ(CurrentLanguage().code, languages[at].code);
+        EXPECT_EQ(TextOf(def._language.text), languages[at].name);
+    }
+}
 
 // Each step sounds its sample at once, at the volume just set: the music's for the music's row, the
 // sound's (master times sound) for the other two. The steps themselves do not tap.

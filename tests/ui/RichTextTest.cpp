@@ -1,5 +1,6 @@
 #include "platform/ui/RichText.h"
 
+#include "platform/files/Catalogue.h"
 #include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,78 @@ TEST(Label, BreaksItsLinesAsTheyAreDrawnAtTheWindowsPixelSize) {
     // 9 x (10 + 1) = 99 of 100 canvas units; drawn a quarter as big, 9 x (2.5 + 1) px = 126 units.
     EXPECT_EQ(label.Layout(metrics, nullptr, {100, 100}).lines, 1);
     EXPECT_EQ(label.Layout(metrics, nullptr, {100, 100}, 0.25f).lines, 2);
+}
+
+} // namespace
+} // namespace lb
+
+namespace lb {
+namespace {
+
+// Unicode's rules: Japanese and Chinese break between any two ideographs, never before a closing
+// mark nor after an opening one.
+TEST(LineBreaks, CjkBreaksBetweenIdeographsAndKeepsItsMarks) {
+    const FixedTextMetrics metrics;
+    const struct {
+        std::string_view text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Five pixels a code point: four fit in the 20 of the box.
+        {"\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059",
+         {"\u65e5\u672c\u8a9e\u306e", "\u6587\u7ae0\u3067\u3059"}},
+        {"\u5b9d\u77f3\u3092\u5f97\u3002\u6b21", {"\u5b9d\u77f3\u3092", "\u5f97\u3002\u6b21"}},
+        {"\u300c\u52dd\u5229\u300d\u3060", {"\u300c\u52dd\u5229\u300d", "\u3060"}},
+        {"ab cd efgh", {"ab ", "cd ", "efgh"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        const TextLayout layout = LayoutRichText(
+            ParseRichText(c.text), {10, 20, 100, true, TextAlign::Left, TextVerticalAlign::Top}, metrics);
+        std::vector<std::string> lines;
+        for (const PlacedRun& run : layout.runs) {
+            if (lines.empty() || run.x == 0.0f) lines.emplace_back();
+            lines.back() += run.text;
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+// A label reads its text again in a new language at its next layout, with nothing set anew.
+TEST(Languages, ALabelShowsItsTextInTheLanguageInForce) {
+    const FixedTextMetrics metrics;
+    Label label;
+    label.SetText("Back");
+    auto shown = [&] {
+        std::string text;
+        for (const PlacedRun& run : label.Layout(metrics, nullptr, {400, 100}).runs)
+            text += run.text;
+        return text;
+    };
+    EXPECT_EQ(shown(), "Back");
+    SetLanguage("de");
+    EXPECT_EQ(shown(), "Zur\u00fcck");
+    EXPECT_EQ(label.Text(), "Back") << "the text as set stays the English";
+    SetLanguage("ja");
+    EXPECT_EQ(shown(), "\u623b\u308b");
+    SetLanguage("en");
+    EXPECT_EQ(shown(), "Back");
+}
+
+// A German word longer than its box shrinks to fit; an English one that fits keeps its size.
+TEST(Languages, ATextTooLongForItsBoxIsDrawnSmallerUntilItFits) {
+    const FixedTextMetrics metrics;
+    Label label;
+    label.SetFontSize(10);
+    label.SetText("Settings"); // 40 px at 5 a letter
+    label.Layout(metrics, nullptr, {40, 20});
+    EXPECT_EQ(label.LaidFontSize(), 10.0f);
+    label.SetText("Einstellungen"); // 65 px
+    const TextLayout& layout = label.Layout(metrics, nullptr, {40, 20});
+    EXPECT_LE(layout.width, 40.0f);
+    EXPECT_LT(label.LaidFontSize(), 10.0f);
+    label.SetText("Einstellungseinstellungen"); // would need half the size: stops at the smallest
+    label.Layout(metrics, nullptr, {40, 20});
+    EXPECT_FLOAT_EQ(label.LaidFontSize(), 10.0f * Label::SmallestFit);
 }
 
 } // namespace

@@ -2,13 +2,21 @@
 
 #include "platform/files/Catalogue.h"
 
+#ifdef LB_UNIBREAK
 #include <linebreak.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
 
 namespace lb {
 namespace {
+
+#ifdef LB_UNIBREAK
+constexpr char BreakAllowed = LINEBREAK_ALLOWBREAK;
+#else
+constexpr char BreakAllowed = 1;
+#endif
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -131,11 +139,13 @@ std::vector<RichRun> ParseRichText(std::string_view text) {
 
 TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef& def,
                           const TextMetrics& metrics, const SpriteAspect& spriteAspect) {
+#ifdef LB_UNIBREAK
     static const bool breakingReady = [] {
         init_linebreak();
         return true;
     }();
     (void)breakingReady;
+#endif
     const float size = def.fontSize;
     const float lineHeight = metrics.LineHeight(size);
     // Pieces are words (with their trailing spaces) when wrapping, whole runs otherwise.
@@ -175,12 +185,17 @@ TextLayout LayoutRichText(const std::vector<RichRun>& runs, const TextLayoutDef&
             // A piece ends where Unicode's rules allow a break in the language in force: after the
             // spaces of a word, or between two ideographs, never before a closing mark.
             std::vector<char> breaks(run.text.size());
+#ifdef LB_UNIBREAK
             set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(run.text.data()), run.text.size(),
                                 std::string(CurrentLanguage().breakTag).c_str(), breaks.data());
+#else
+            for (size_t i = 0; i < run.text.size(); ++i)
+                breaks[i] = run.text[i] == ' ' && (i + 1 == run.text.size() || run.text[i + 1] != ' ');
+#endif
             size_t start = 0;
             while (start < run.text.size()) {
                 size_t end = start;
-                while (end < run.text.size() && breaks[end] != LINEBREAK_ALLOWBREAK)
+                while (end < run.text.size() && breaks[end] != BreakAllowed)
                     ++end;
                 end = std::min(end + 1, run.text.size());
                 std::string word = run.text.substr(start, end - start);

@@ -33,6 +33,27 @@ TEST_F(ScriptedPlayer, ThePauseMenuLeavesTheTutorialsOwnPauseInForce) {
     EXPECT_EQ(Read("closed")["battle"]["food"], 3);
 }
 
+// The first start speaks the system's language; the settings row picks the next, and the pick is what
+// the next start speaks, whatever the system says then.
+TEST_F(ScriptedPlayer, TheLanguageIsTheSystemsUntilPickedInSettings) {
+    const fs::path file = _dir / "data" / "settings.json";
+    const char* saved = std::getenv("LC_ALL");
+    const std::string before = saved ? saved : "";
+    setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    const int first = Run({"seconds 7.5", "key Escape", "click PauseMenu/_settingsBtn", "seconds 0.5",
+                           "click SettingsUI/_language/_switch", "frames 2"});
+    const std::string firstOutput = _output;
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const int second = Run({"frames 10"});
+    if (saved)
+        setenv("LC_ALL", before.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    ASSERT_EQ(first, 0) << firstOutput;
+    ASSERT_EQ(second, 0) << _output;
+    EXPECT_EQ(json::parse(std::ifstream(file))["language"], "ja") << "Russian, then the next: Japanese";
+}
+
 TEST_F(ScriptedPlayer, SettingsChangedInThePauseMenuAreKeptForTheNextStart) {
     const fs::path file = _dir / "data" / "settings.json";
     auto settings = [&] { return json::parse(std::ifstream(file)); };

@@ -6,7 +6,8 @@
 set(LB_WEB_FONT_SOURCE /usr/share/fonts/truetype/dejavu CACHE PATH "Where the DejaVu fonts are packed from")
 set(LB_WEB_FONTS ${LB_WEB_FONT_SOURCE}/DejaVuSans.ttf ${LB_WEB_FONT_SOURCE}/DejaVuSansMono.ttf)
 set_target_properties(lanekeep PROPERTIES SUFFIX .js)
-# The assets go where an installed copy keeps them beside its program (the page's program folder is /).
+# The assets go where an installed copy keeps them beside its program (the page's program folder is /),
+# the catalogues built from assets/lang with them.
 target_link_options(lanekeep PRIVATE
   -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=5242880
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -lidbfs.js
@@ -14,11 +15,12 @@ target_link_options(lanekeep PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sound-functions.json # what SDL's sound calls
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/data@/share/lanekeep/data"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/art@/share/lanekeep/art"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/lang@/share/lanekeep/lang"
   "SHELL:--preload-file ${LB_WEB_FONT_SOURCE}/DejaVuSans.ttf@${LB_FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${LB_WEB_FONT_SOURCE}/DejaVuSansMono.ttf@${LB_FONT_DIR}/DejaVuSansMono.ttf")
 set_property(TARGET lanekeep APPEND PROPERTY LINK_DEPENDS ${LB_WEB_FONTS})
 file(GLOB_RECURSE LB_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/data/* ${CMAKE_SOURCE_DIR}/assets/art/*)
-set_property(TARGET lanekeep APPEND PROPERTY LINK_DEPENDS ${LB_WEB_ASSETS})
+set_property(TARGET lanekeep APPEND PROPERTY LINK_DEPENDS ${LB_WEB_ASSETS} ${LB_CATALOGUES})
 
 # The page's icons, drawn from the game's own SVG (the favicon is the SVG itself).
 set(LB_ICON_SVG ${CMAKE_SOURCE_DIR}/assets/art/icons/Lanekeep.svg)

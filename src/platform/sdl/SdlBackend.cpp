@@ -423,8 +423,8 @@ private:
     Vec2 _mouse;
     SDL_FingerID _finger = 0;
     bool _fingerDown = false;
-    bool _vsync = false;     // the present waits for the display
-    bool _vsyncAble = false; // and can be told not to
+    bool _vsync = false;                      // the present waits for the display
+    [[maybe_unused]] bool _vsyncAble = false; // and can be told not to (the browser paces its frames)
     FramePacer _pacer;
     bool _software = false; // SDL's software renderer draws the window
     std::string _iconPath;

@@ -254,7 +254,8 @@ TEST(UiFocus, MovingOntoAButtonScrolledOutOfViewScrollsItIn) {
 TEST(UiFocus, TheStickMovesPastItsDeadZoneAndRepeatsWhileHeld) {
     FocusScene s;
     for (int i = 0; i < 6; ++i)
-        s.Add("b" + std::to_string(i), {100.0f + 170.0f * i, 500});
+        // (not "b" + …: GCC 12 at -O3 warns falsely of an overlapping copy for a one-letter literal)
+        s.Add(std::string(1, 'b') + std::to_string(i), {100.0f + 170.0f * i, 500});
     s.Key(Key::Tab);
     ASSERT_EQ(s.Focused(), "b0");
     s.input.PushStick({0.3f, 0.0f}); // inside the dead zone of the focus

@@ -87,7 +87,13 @@ void MissionUI::UpdateState(float achieved) {
 }
 
 void MissionUI::UpdateState(const std::string& achieved) {
+    _achieved = achieved;
+    _language = LanguageGeneration();
     SetText(GetScene(), _def._textNameMission, NameText(_nameMission, achieved, _targetOfMission));
+}
+
+void MissionUI::Update() {
+    if (_language != LanguageGeneration() && !_nameMission.empty()) UpdateState(_achieved);
 }
 
 void MissionUI::MissionWaitCollectReward() {

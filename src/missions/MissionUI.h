@@ -60,6 +60,8 @@ public:
 
 protected:
     void Awake() override;
+    /// Writes the task's line again after a change of language.
+    void Update() override;
 
 private:
     void Paint(bool done) const;
@@ -70,6 +72,8 @@ private:
     MissionUIDef _def;
     Mission* _mission = nullptr; // owned by the manager; checked against its current mission
     std::string _nameMission;
+    std::string _achieved;  // the progress last shown
+    uint32_t _language = 0; // the language generation the line was written in
     float _targetOfMission = 0.0f;
     bool _waiting = false;
 };

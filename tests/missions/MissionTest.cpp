@@ -8,6 +8,7 @@
 #include "missions/IMissionScreen.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionUI.h"
+#include "platform/files/Catalogue.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -147,6 +148,18 @@ protected:
         Tap();
     }
 };
+
+// The task's line is written again in a new language at the next frame, its progress kept.
+TEST_F(Missions, TheTaskLineFollowsAChangeOfLanguage) {
+    Build(FiveDaily());
+    constant->EventOnPerformAnUpgrade.Raise();
+    SetLanguage("de");
+    Seconds(0.1f);
+    EXPECT_EQ(Label(name), "Kauf eine Verbesserung 1/1");
+    SetLanguage("en");
+    Seconds(0.1f);
+    EXPECT_EQ(Label(name), "Buy an upgrade 1/1");
+}
 
 TEST_F(Missions, TheBeginnerRewardStoresTheStepOnlyWithItsGemsThenTheDailyListStartsAtOne) {
     Build(FiveDaily());

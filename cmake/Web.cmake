@@ -2,9 +2,13 @@
 # assets and fonts packed into lanekeep.data, and the page around it from web/ (the loading bar, the
 # persistent data folder, the scripted session, the service worker and the manifest), all in the build
 # folder, which is what a server serves.
-# The fonts are packed from the folder fonts-dejavu-core installs them to, into LB_FONT_DIR of the page.
+# The fonts are packed from the folders fonts-dejavu-core and fonts-droid-fallback install them to, into
+# LB_FONT_DIR and LB_FALLBACK_FONT_DIR of the page: a browser has no fontconfig to find Chinese or Japanese.
 set(LB_WEB_FONT_SOURCE /usr/share/fonts/truetype/dejavu CACHE PATH "Where the DejaVu fonts are packed from")
-set(LB_WEB_FONTS ${LB_WEB_FONT_SOURCE}/DejaVuSans.ttf ${LB_WEB_FONT_SOURCE}/DejaVuSansMono.ttf)
+set(LB_WEB_FALLBACK_FONT_SOURCE /usr/share/fonts/truetype/droid CACHE PATH
+    "Where Droid Sans Fallback is packed from")
+set(LB_WEB_FONTS ${LB_WEB_FONT_SOURCE}/DejaVuSans.ttf ${LB_WEB_FONT_SOURCE}/DejaVuSansMono.ttf
+    ${LB_WEB_FALLBACK_FONT_SOURCE}/DroidSansFallbackFull.ttf)
 set_target_properties(lanekeep PROPERTIES SUFFIX .js)
 # The assets go where an installed copy keeps them beside its program (the page's program folder is /),
 # the catalogues built from assets/lang with them.
@@ -17,7 +21,8 @@ target_link_options(lanekeep PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/art@/share/lanekeep/art"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/lang@/share/lanekeep/lang"
   "SHELL:--preload-file ${LB_WEB_FONT_SOURCE}/DejaVuSans.ttf@${LB_FONT_DIR}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${LB_WEB_FONT_SOURCE}/DejaVuSansMono.ttf@${LB_FONT_DIR}/DejaVuSansMono.ttf")
+  "SHELL:--preload-file ${LB_WEB_FONT_SOURCE}/DejaVuSansMono.ttf@${LB_FONT_DIR}/DejaVuSansMono.ttf"
+  "SHELL:--preload-file ${LB_WEB_FALLBACK_FONT_SOURCE}/DroidSansFallbackFull.ttf@${LB_FALLBACK_FONT_DIR}/DroidSansFallbackFull.ttf")
 set_property(TARGET lanekeep APPEND PROPERTY LINK_DEPENDS ${LB_WEB_FONTS})
 file(GLOB_RECURSE LB_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/data/* ${CMAKE_SOURCE_DIR}/assets/art/*)
 set_property(TARGET lanekeep APPEND PROPERTY LINK_DEPENDS ${LB_WEB_ASSETS} ${LB_CATALOGUES})

@@ -34,6 +34,7 @@ LOOK = ["frames 2", "dump look.json"]
 SEED = "5"
 CLOCK_SLACK = 300  # seconds: the native run follows the page's
 TIMEOUT = 240
+FALLBACK_FONT = "/fonts/DroidSansFallbackFull.ttf"  # where the web preset packs it
 
 
 class Chromium:
@@ -278,11 +279,15 @@ def main():
         results.append((name, problem))
         print(f"{'ok  ' if not problem else 'FAIL'} {name}{'' if not problem else ': ' + problem}", flush=True)
 
+    fonts_packed = {}
+
     def scripted(browser, script, width=390, height=844):
         tab = browser.open_tab(f"{server.url}/index.html?seed={SEED}&script=/session/{script}", width, height, 3, True)
         state = tab.wait_for("['done','failed'].includes(document.body.dataset.lanekeep) && document.body.dataset.lanekeep")
         text = tab.eval("document.getElementById('lanekeep-result').textContent")
         log = tab.eval("JSON.stringify(window.lanekeep.log.slice(-5))")
+        # Chinese and Japanese draw from the fallback font, which a browser has no fontconfig to find.
+        fonts_packed[script] = tab.eval(f"Module.FS.analyzePath('{FALLBACK_FONT}').exists")
         tab.close()
         if state != "done":
             raise RuntimeError(f"the session {script} failed: {log}")
@@ -316,6 +321,9 @@ def main():
             except Exception as e:
                 check("the newcomer's player record equals the native run's", str(e))
                 played = None
+
+            check("the page packs the font of Chinese and Japanese",
+                  "" if fonts_packed.get("newcomer.txt") else f"the page has no {FALLBACK_FONT}")
 
             # A later visit in the same browser finds what the first kept.
             try:

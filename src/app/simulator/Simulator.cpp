@@ -10,11 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <new>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <tuple>
@@ -210,8 +213,9 @@ BotRun FromJson(const nlohmann::json& j) {
 
 // ---------------------------------------------------------------- players in parallel
 
-// Each worker process plays every jobs-th player of [first, end) and leaves its runs in a file of the
-// shared folder; the game's battle state lives in statics, so players never share a process.
+// Each worker process takes the next unplayed player of [first, end) from a counter they share, so a
+// long-playing bot holds up no one queued behind it, and leaves each run in a file of the shared folder,
+// read back in player order; the game's battle state lives in statics, so players never share a process.
 std::vector<BotRun> PlayAll(const SimulateOptions& options, int first, int end) {
     if (end - first == 1 && options.players == 1) return {PlayOne(options, first)};
     const int jobs =
@@ -220,12 +224,21 @@ std::vector<BotRun> PlayAll(const SimulateOptions& options, int first, int end) 
     BotRun failed;
     const std::string folder = ScratchFolder("lanekeep-players", failed.error);
     if (folder.empty()) return {failed};
+    void* shared =
+        mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        failed.error = "the players' shared counter cannot be made";
+        fs::remove_all(folder);
+        return {failed};
+    }
+    static_assert(std::atomic<int>::is_always_lock_free, "the counter is shared between processes");
+    auto* next = new (shared) std::atomic<int>(first);
     std::fflush(stdout);
     std::vector<pid_t> workers;
     for (int w = 0; w < jobs; ++w) {
         const pid_t pid = fork();
         if (pid == 0) {
-            for (int p = first + w; p < end; p += jobs) {
+            for (int p = next->fetch_add(1); p < end; p = next->fetch_add(1)) {
                 const BotRun run = PlayOne(options, p);
                 std::string error;
                 WriteFileAtomically(fmt::format("{}/{}.json", folder, p), ToJson(run).dump(), &error);
@@ -239,6 +252,7 @@ std::vector<BotRun> PlayAll(const SimulateOptions& options, int first, int end) 
         int status = 0;
         waitpid(pid, &status, 0);
     }
+    munmap(shared, sizeof(std::atomic<int>));
     std::vector<BotRun> runs;
     for (int p = first; p < end; ++p) {
         const std::optional<std::string> text = ReadWholeFile(fmt::format("{}/{}.json", folder, p));
